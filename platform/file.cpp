@@ -1,0 +1,326 @@
+#include "platform/file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/codepage.h"
+
+bool ToFsPath(const CString& path, std::string& fsPath) {
+    fsPath.clear();
+    if (path.IsEmpty()) return false;
+    return ConvertBetweenCodePagesStrict(path.str(), CP_ACP, CP_UTF8, fsPath);
+}
+
+CString FromFsPath(const std::string& fsPath) {
+    return CString(ConvertBetweenCodePages(fsPath, CP_UTF8, CP_ACP));
+}
+
+namespace {
+bool StatPath(const CString& path, struct stat& st, bool follow = true) {
+    std::string p;
+    if (!ToFsPath(path, p)) return false;
+    return (follow ? stat(p.c_str(), &st) : lstat(p.c_str(), &st)) == 0;
+}
+}  // namespace
+
+bool PathFileExists(const CString& path) {
+    struct stat st;
+    return StatPath(path, st);
+}
+
+bool PathIsDirectory(const CString& path) {
+    struct stat st;
+    return StatPath(path, st) && S_ISDIR(st.st_mode);
+}
+
+bool IsSymbolicLink(const CString& path) {
+    CString p(path);
+    p.TrimRight('/');
+    struct stat st;
+    return StatPath(p, st, false) && S_ISLNK(st.st_mode);
+}
+
+bool CreateDirectory(const CString& path) {
+    std::string p;
+    if (!ToFsPath(path, p)) return false;
+    if (mkdir(p.c_str(), 0777) == 0) return true;
+    return errno == EEXIST && PathIsDirectory(path);
+}
+
+bool CreateDirectoryTree(const CString& path) {
+    std::string p;
+    if (!ToFsPath(path, p)) return false;
+    for (size_t i = 1; i <= p.size(); ++i) {
+        if (i == p.size() || p[i] == '/') {
+            std::string part = p.substr(0, i);
+            if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+        }
+    }
+    return PathIsDirectory(path);
+}
+
+bool DeleteFile(const CString& path) {
+    std::string p;
+    return ToFsPath(path, p) && unlink(p.c_str()) == 0;
+}
+
+bool RemoveDirectory(const CString& path) {
+    std::string p;
+    return ToFsPath(path, p) && rmdir(p.c_str()) == 0;
+}
+
+bool ReadWholeFile(const CString& path, std::string& bytes) {
+    bytes.clear();
+    std::string p;
+    if (!ToFsPath(path, p)) return false;
+    FILE* f = fopen(p.c_str(), "rb");
+    if (!f) return false;
+    char buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    bool ok = !ferror(f);
+    fclose(f);
+    return ok;
+}
+
+namespace {
+bool WriteAll(const std::string& fsPath, const std::string& bytes) {
+    FILE* f = fopen(fsPath.c_str(), "wb");
+    if (!f) return false;
+    bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = (fflush(f) == 0) && ok;
+    ok = (fsync(fileno(f)) == 0 || errno == EINVAL) && ok;
+    ok = (fclose(f) == 0) && ok;
+    return ok;
+}
+}  // namespace
+
+bool WriteFileAtomically(const CString& path, const std::string& bytes) {
+    std::string p;
+    if (!ToFsPath(path, p)) return false;
+    std::string tmp = p + ".tmp" + std::to_string((long)getpid());
+    if (!WriteAll(tmp, bytes)) {
+        unlink(tmp.c_str());
+        return false;
+    }
+    if (rename(tmp.c_str(), p.c_str()) != 0) {
+        unlink(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool CopyFile(const CString& from, const CString& to, bool failIfExists) {
+    std::string src, dst;
+    if (!ToFsPath(from, src) || !ToFsPath(to, dst)) return false;
+    if (failIfExists && access(dst.c_str(), F_OK) == 0) return false;
+    if (src == dst) return true;
+    FILE* in = fopen(src.c_str(), "rb");
+    if (!in) return false;
+    FILE* out = fopen(dst.c_str(), "wb");
+    if (!out) {
+        fclose(in);
+        return false;
+    }
+    char buf[65536];
+    size_t n;
+    bool ok = true;
+    while ((n = fread(buf, 1, sizeof buf, in)) > 0)
+        if (fwrite(buf, 1, n, out) != n) { ok = false; break; }
+    if (ferror(in)) ok = false;
+    fclose(in);
+    if (fclose(out) != 0) ok = false;
+    if (!ok) unlink(dst.c_str());
+    return ok;
+}
+
+bool MoveFile(const CString& from, const CString& to) {
+    std::string src, dst;
+    if (!ToFsPath(from, src) || !ToFsPath(to, dst)) return false;
+    if (rename(src.c_str(), dst.c_str()) == 0) return true;
+    if (errno != EXDEV) return false;
+    return CopyFile(from, to, false) && DeleteFile(from);
+}
+
+int64_t GetFileSize(const CString& path) {
+    struct stat st;
+    if (!StatPath(path, st)) return -1;
+    return (int64_t)st.st_size;
+}
+
+CString GetProgramFolder() {
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return CString();
+    std::string p(buf, (size_t)n);
+    size_t slash = p.rfind('/');
+    if (slash == std::string::npos) return CString();
+    return FromFsPath(p.substr(0, slash + 1));
+}
+
+// ---- CFile ----
+
+CFile::~CFile() { Close(); }
+
+BOOL CFile::Open(const char* path, UINT flags) {
+    Close();
+    path_ = path ? path : "";
+    text_ = (flags & typeText) != 0;
+    std::string p;
+    if (!ToFsPath(path_, p)) return FALSE;
+    const char* mode = "rb";
+    if (flags & modeCreate) {
+        if (flags & modeNoTruncate) {
+            int fd = open(p.c_str(), O_CREAT | O_RDWR, 0666);
+            if (fd < 0) return FALSE;
+            fp_ = fdopen(fd, "r+b");
+            if (fp_ && !(flags & (modeWrite | modeReadWrite))) { /* read after create */ }
+            return fp_ != nullptr;
+        }
+        mode = (flags & modeReadWrite) ? "w+b" : "wb";
+    } else if (flags & modeReadWrite) {
+        mode = "r+b";
+    } else if (flags & modeWrite) {
+        mode = "r+b";
+    }
+    fp_ = fopen(p.c_str(), mode);
+    return fp_ != nullptr;
+}
+
+void CFile::Close() {
+    if (fp_) fclose(fp_);
+    fp_ = nullptr;
+}
+
+UINT CFile::Read(void* buf, UINT count) { return fp_ ? (UINT)fread(buf, 1, count, fp_) : 0; }
+
+void CFile::Write(const void* buf, UINT count) {
+    if (fp_) fwrite(buf, 1, count, fp_);
+}
+
+int64_t CFile::Seek(int64_t offset, UINT from) {
+    if (!fp_) return -1;
+    int whence = from == current ? SEEK_CUR : (from == end ? SEEK_END : SEEK_SET);
+    if (fseeko(fp_, (off_t)offset, whence) != 0) return -1;
+    return (int64_t)ftello(fp_);
+}
+
+uint64_t CFile::GetLength() const {
+    if (!fp_) return 0;
+    struct stat st;
+    fflush(fp_);
+    if (fstat(fileno(fp_), &st) != 0) return 0;
+    return (uint64_t)st.st_size;
+}
+
+uint64_t CFile::GetPosition() const { return fp_ ? (uint64_t)ftello(fp_) : 0; }
+
+void CFile::Flush() {
+    if (fp_) fflush(fp_);
+}
+
+// ---- CStdioFile ----
+
+BOOL CStdioFile::Open(const char* path, UINT flags) { return CFile::Open(path, flags); }
+
+BOOL CStdioFile::ReadString(CString& line) {
+    line.Empty();
+    if (!fp_) return FALSE;
+    std::string& s = line.str();
+    int c;
+    bool any = false;
+    while ((c = getc(fp_)) != EOF) {
+        any = true;
+        if (c == '\n') break;
+        s += (char)c;
+    }
+    if (!any) return FALSE;
+    if (!s.empty() && s.back() == '\r') s.pop_back();
+    return TRUE;
+}
+
+void CStdioFile::WriteString(const char* text) {
+    if (!fp_ || !text) return;
+    if (!text_) {
+        fputs(text, fp_);
+        return;
+    }
+    for (const char* p = text; *p; ++p) {
+        if (*p == '\n') putc('\r', fp_);
+        putc(*p, fp_);
+    }
+}
+
+// ---- CFileFind ----
+
+BOOL CFileFind::FindFile(const char* pattern) {
+    Close();
+    CString pat(pattern ? pattern : "*.*");
+    int slash = pat.ReverseFind('/');
+    folder_ = slash >= 0 ? pat.Left(slash + 1) : CString("./");
+    CString namePat = slash >= 0 ? pat.Mid(slash + 1) : pat;
+    if (namePat.IsEmpty()) return FALSE;
+    bool wild = namePat.FindOneOf("*?") >= 0;
+    if (!wild) {
+        if (!PathFileExists(pat)) return FALSE;
+        if (slash < 0) folder_ = "";
+        names_.push_back(namePat);
+        return TRUE;
+    }
+    std::string dir, np;
+    if (!ToFsPath(folder_, dir) || !ToFsPath(namePat, np)) return FALSE;
+    bool all = (np == "*.*" || np == "*");
+    DIR* d = opendir(dir.c_str());
+    if (!d) return FALSE;
+    while (struct dirent* e = readdir(d)) {
+        if (all || fnmatch(np.c_str(), e->d_name, 0) == 0) names_.push_back(FromFsPath(e->d_name));
+    }
+    closedir(d);
+    if (slash < 0) folder_ = "";
+    std::sort(names_.begin(), names_.end());
+    return names_.empty() ? FALSE : TRUE;
+}
+
+BOOL CFileFind::FindNextFile() {
+    if (names_.empty()) return FALSE;
+    if (index_ + 1 < (long)names_.size()) ++index_;
+    return index_ + 1 < (long)names_.size() ? TRUE : FALSE;
+}
+
+CString CFileFind::GetFileName() const {
+    if (index_ < 0 || index_ >= (long)names_.size()) return CString();
+    return names_[(size_t)index_];
+}
+
+CString CFileFind::GetFilePath() const { return folder_ + GetFileName(); }
+
+CString CFileFind::GetFileTitle() const {
+    CString n = GetFileName();
+    int dot = n.ReverseFind('.');
+    return dot > 0 ? n.Left(dot) : n;
+}
+
+BOOL CFileFind::IsDirectory() const { return PathIsDirectory(GetFilePath()) ? TRUE : FALSE; }
+
+BOOL CFileFind::IsDots() const {
+    CString n = GetFileName();
+    return (n == "." || n == "..") ? TRUE : FALSE;
+}
+
+uint64_t CFileFind::GetLength() const {
+    int64_t s = GetFileSize(GetFilePath());
+    return s < 0 ? 0 : (uint64_t)s;
+}
+
+void CFileFind::Close() {
+    names_.clear();
+    index_ = -1;
+    folder_.Empty();
+}

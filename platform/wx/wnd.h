@@ -1,0 +1,62 @@
+// What the program's windows add to wxWidgets windows: numbered timers and posted messages.
+#pragma once
+#include <wx/timer.h>
+#include <wx/window.h>
+
+#include <map>
+#include <memory>
+
+#include "platform/cstring.h"
+#include "platform/types.h"
+
+// Main-window messages, numbered as the program always has.
+constexpr UINT WM_MAINFRAME_COMMAND = WM_USER + 100;  // 1124
+constexpr UINT WM_JOB_RESULT = WM_USER + 106;         // 1130
+constexpr UINT WM_FULLSCREEN_CURSOR = WM_APP + 1;
+
+// A posted message. It carries its own copy of any text, never a pointer into the sender.
+struct PostedMessage {
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    CString text;
+};
+
+// Numbered timers: SetTimer(id, ms) starts or restarts timer id; OnTimer(id) runs on the UI thread.
+class TimerHost {
+public:
+    virtual ~TimerHost();
+    void SetTimer(UINT id, UINT elapseMs);
+    void KillTimer(UINT id);
+    bool IsTimerRunning(UINT id) const;
+    virtual void OnTimer(UINT id) = 0;
+
+private:
+    class NumberedTimer : public wxTimer {
+    public:
+        NumberedTimer(TimerHost* host, UINT id) : host_(host), id_(id) {}
+        void Notify() override { host_->OnTimer(id_); }
+
+    private:
+        TimerHost* host_;
+        UINT id_;
+    };
+    std::map<UINT, std::unique_ptr<NumberedTimer>> timers_;
+};
+
+// Posted messages are queued from any thread and delivered to OnPostedMessage on the UI thread.
+// A message posted to a window that is destroyed before delivery is dropped.
+class MessageTarget {
+public:
+    explicit MessageTarget(wxEvtHandler* handler) : handler_(handler) {}
+    virtual ~MessageTarget() = default;
+    void PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, const CString& text = CString());
+    virtual LRESULT OnPostedMessage(const PostedMessage& msg) = 0;
+
+private:
+    wxEvtHandler* handler_;
+};
+
+// Window helpers that the program calls with Windows' names.
+void ShowWindow(wxWindow* w, bool show);
+void MoveWindow(wxWindow* w, int x, int y, int width, int height);
