@@ -5,23 +5,26 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
 // Processes pending events for about ms milliseconds, or until done() is true.
 inline bool PumpEvents(int ms, const std::function<bool()>& done = nullptr) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
     std::unique_ptr<wxEventLoop> own;
-    if (!loop) {
+    if (!wxEventLoopBase::GetActive()) {
         own.reset(new wxEventLoop);
         wxEventLoopBase::SetActive(own.get());
     }
+    struct Restore {
+        bool owned;
+        ~Restore() { if (owned) wxEventLoopBase::SetActive(nullptr); }
+    } restore{own != nullptr};
     while (std::chrono::steady_clock::now() < end) {
         if (done && done()) return true;
         wxTheApp->ProcessPendingEvents();
         wxTheApp->Yield(true);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    if (own) wxEventLoopBase::SetActive(nullptr);
     return done ? done() : true;
 }

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include "guitest.h"
+#include "platform/wx/wnd.h"
+#include "platform/wx/wxstring.h"
+
+namespace {
+class Probe : public wxFrame, public TimerHost, public MessageTarget {
+public:
+    Probe() : wxFrame(nullptr, wxID_ANY, "probe"), MessageTarget(this) {}
+    void OnTimer(UINT id) override {
+        ticks[id]++;
+        if (id == 2) KillTimer(2);  // a timer that ends itself fires once
+    }
+    LRESULT OnPostedMessage(const PostedMessage& msg) override {
+        onUiThread = wxThread::IsMain();
+        lastMessage = msg.message;
+        lastText = msg.text;
+        received++;
+        return 0;
+    }
+    std::map<UINT, int> ticks;
+    bool onUiThread = false;
+    UINT lastMessage = 0;
+    CString lastText;
+    int received = 0;
+};
+}  // namespace
+
+TEST(WindowBase, NumberedTimersStartRestartAndStop) {
+    auto* w = new Probe;
+    w->SetTimer(1, 20);
+    w->SetTimer(2, 20);
+    PumpEvents(300);
+    EXPECT_GE(w->ticks[1], 3);
+    EXPECT_EQ(w->ticks[2], 1);
+    w->KillTimer(1);
+    int seen = w->ticks[1];
+    PumpEvents(150);
+    EXPECT_EQ(w->ticks[1], seen);
+    EXPECT_FALSE(w->IsTimerRunning(1));
+    w->Destroy();
+    PumpEvents(50);
+}
+
+TEST(WindowBase, PostedMessagesCarryTheirOwnTextToTheUiThread) {
+    auto* w = new Probe;
+    char buffer[64];
+    strcpy(buffer, "VopaSoftPlayerPlay:");
+    std::thread worker([&] {
+        w->PostMessage(WM_MAINFRAME_COMMAND, 0, 0, CString(buffer));
+        strcpy(buffer, "overwritten");  // the sender reuses its buffer at once
+    });
+    worker.join();
+    EXPECT_TRUE(PumpEvents(2000, [&] { return w->received == 1; }));
+    EXPECT_TRUE(w->onUiThread);
+    EXPECT_EQ(w->lastMessage, WM_MAINFRAME_COMMAND);
+    EXPECT_EQ(w->lastText, "VopaSoftPlayerPlay:");
+    w->Destroy();
+    PumpEvents(50);
+}
+
+TEST(WindowBase, WxBoundaryConvertsBothWays) {
+    CString gbk("\xD6\xD0\xCE\xC4 Bj\x81\x30\x8B\x32rk");  // "中文 Björk" in GB18030
+    wxString w = ToWx(gbk);
+    EXPECT_EQ(w.utf8_string(), std::string(u8"中文 Björk"));
+    EXPECT_EQ(FromWx(w), gbk);
+}
