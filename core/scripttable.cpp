@@ -10,4 +10,21 @@ void ScriptTable::ResetTable() {
     chnTexts.RemoveAll();
     scriptText.Empty();
     lastEndTime = 0;
+    sentenceCount = 0;
+}
+
+bool ScriptTable::AddSentence(int startMs, int endMs, const CString& eng, const CString& chn) {
+    int k = engTexts.GetSize();
+    if (k >= kMaxScriptLines) return false;
+    ScriptLine& line = scriptLines[k];
+    line = ScriptLine{};
+    line.linecnt = k;
+    line.starttime = startMs;
+    line.endtime = endMs;
+    lastEndTime = endMs;
+    CString engLine = eng + "\n";
+    engTexts.Add(engLine);
+    scriptText += engLine;
+    chnTexts.Add(chn + "\n");
+    return true;
 }

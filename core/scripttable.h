@@ -27,7 +27,12 @@ struct ScriptTable {
     int sentenceFlags[kMaxScriptLines];
     CString scriptText;
     int lastEndTime;
+    int scriptLacksChinese;  // 1 when the first sentences have (almost) no Chinese
 
     // Zero lines and flags and empty texts, as every reader starts.
     void ResetTable();
+    // Stores a sentence as the subtitle readers do: linecnt, times, each text with one "\n"
+    // appended, the English text also appended to scriptText. False, storing nothing, when the
+    // table is full.
+    bool AddSentence(int startMs, int endMs, const CString& eng, const CString& chn);
 };

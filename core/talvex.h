@@ -1,9 +1,11 @@
 // The application object: start-up and shut-down, and the program-wide state that every window,
 // worker and helper reads and writes. The helper library's routines are its members.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
+#include "core/queryresult.h"
 #include "core/scripttable.h"
 #include "platform/cstring.h"
 #include "platform/file.h"
@@ -14,6 +16,7 @@ class CMiniHtmlDlg;
 class CTedInfoDlg;
 class CShowMsgDlg;
 class CPureWMPDialog;
+class wxWindow;
 
 class CTalvexApp : public CWinAppEx, public ScriptTable {
 public:
@@ -45,18 +48,170 @@ public:
     BOOL IsUtf8Text(const void* bytes, int length);
 
     // ---- SQLite access and key/value tables ----
+    // Every operation opens its own connection and closes it before it returns; the connection
+    // and the result that RunQuery fills belong to the calling thread, so a worker and the UI
+    // thread never share them. Values go in as bound parameters for the "?" of the statement;
+    // SQL text and stored cells are program text (GBK), paths go to SQLite as UTF-8.
+    // Opens the calling thread's connection (closing the one it held); FALSE when the open fails.
+    BOOL OpenDatabase(CString path, BOOL create = FALSE, BOOL readOnly = FALSE);
+    void CloseDatabase();
+    int GetLastResultCode();  // of the calling thread's last open or statement
+    // The whole result of the statement(s) on the calling thread's connection, or null on an
+    // error; the record stays valid until this thread's next query.
+    QueryResult* RunQuery(CString sql);
+    QueryResult* RunQuery(CString sql, const std::vector<CString>& params);
+    // Runs statements that return no rows; SQLITE_OK (0) or the error code.
+    int ExecuteSql(CString sql, const std::vector<CString>& params = {});
+    // Cell of data row `row` (0 = first row after the header); null when out of range or NULL.
+    const char* GetQueryCell(QueryResult* result, int row, int column);
+    int SaveKeyValueRow(CString table, CString key, CString content1, CString content2, CString content3,
+        CString content4, CString content5);
+    int DeleteKeyValueRow(CString table, CString key);
+    int LoadPlaylistTableRows(CString table, CString key);
+    CString GetPlaylistEntryInfo(CString key);
+    BOOL KeyExistsInTable(CString databasePath, CString table, CString key);
+    void LoadKeywordList();
+    CString LookUpKeywordContent(CString keyword);
+    void LoadVocabularyWords();
+    void ImportWordsToVocabularyBook();
+    void LoadTedTalkCatalogue();
 
     // ---- File, folder and media-name helpers ----
+    // Paths use "/" as separator; an extension is looked for only in the file name.
+    int GetMediaFileKind(CString path);  // 1 video, 2 audio, 3 subtitle or data file, 9 other
+    BOOL HasExtension(CString path, CString extension);
+    CString GetFileNameFromPath(CString path);
+    CString GetFileTitleFromPath(CString path);
+    CString GetFolderFromPath(CString path);
+    CString ReplaceFileExtension(CString path, CString extension);
+    void ListFilesInFolder(CString folder);  // appends to folderFileList, sorted by name
+    void FindMp4Recursive(CString folder, CString nameA, CString nameB);
+    void CollectScriptFilesRecursive(CString folder);
+    BOOL FolderExists(CString path);
+    BOOL IsFolderPath(CString path);
+    BOOL CreateFolder(CString path);
+    void DeleteFileIfExists(CString path);
+    void DeleteFilesInFolder(CString folder);
+    BOOL TryDeleteFile(CString path);
+    uint64_t GetFileSize(CString path);
+    CString BrowseForFolder(wxWindow* owner, CString title);  // needs the window system
+    CString NormalizeMediaName(CString name);
+    CString FindSeasonEpisodeTag(CString name);
+    CString FindUpperSeasonEpisodeTag(CString name);
+    CString GetEpisodeKey(CString path);
+    CString GetReleaseTag(CString name);
+    int GetMediaKindByName(CString name);
+    int GetPartialDownloadKind(CString name);
+    BOOL IsPartialDownload(CString name);
+    void CollectDataFilesRecursive(CString folder);
+    void FindSeriesArchives();
 
     // ---- Time stamps and random numbers ----
+    CString GetTimeStamp();
+    CString GetCompactTimeStamp();
+    CString GetDateStamp();
+    int GetCurrentSecond();
+    int RandomBelow(int n);  // 0 for n == 0
+    void WriteLog(CString text);
+    void* GetListItem(const std::vector<void*>& list, int index);
 
     // ---- Media file fingerprint ----
+    // CSha1Fingerprint (core/sha1fingerprint.h) computes mediaDigest for the main window.
 
     // ---- Subtitle loading, normalisation, readers and time texts ----
+    // Every loader and reader fills the table it is given (the forms without one fill this
+    // object's own from scriptPath) and works from its own normalised copy held in memory, so a
+    // worker loading into a private table never disturbs the script being played. A file that
+    // cannot be read leaves the table empty and posts a notice; more than kMaxScriptLines
+    // sentences are cut with a warning.
+    void LoadScriptForMedia();
+    void LoadScriptForMedia(ScriptTable& table, CString path);
+    void ParseScriptDatabase();
+    void ParseScriptDatabase(ScriptTable& table, CString path);
+    CString FindSubtitleFileForScript(CString scriptFilePath);
+    void ParseSrtFile();
+    void ParseSrtFile(ScriptTable& table, CString path);
+    void ParseAssFile();
+    void ParseAssFile(ScriptTable& table, CString path);
+    void ParseLrcFile();
+    void ParseLrcFile(ScriptTable& table, CString path);
+    // The readers over the lines of a normalised copy; they set sentenceCount.
+    void ParseSrtLines(ScriptTable& table, const CStringArray& copy);
+    void ParseAssLines(ScriptTable& table, const CStringArray& copy);
+    void ParseLrcLines(ScriptTable& table, const CStringArray& copy);
+    // The code-page-936 copy of a ".srt", ".ass", ".ssa", ".mysub" or ".lrc" file, one entry per
+    // line; FALSE (and no lines) when the file is missing, unreadable or of another kind.
+    BOOL NormalizeSubtitleFile(CString path, CStringArray& copy);
+    BOOL IsUtf8Subtitle(CString path);
+    CString DetectScriptLanguage(CString path);  // "eng", "chn", "engchn" or "Unkown"
+    BOOL IsEnglishLine(CString text);
+    BOOL HasChinese(CString text);
+    CString CleanSubtitleText(CString text);
+    CString CleanSubtitleTextAscii(CString text);
+    CString StripOverrideBlocks(CString text);
+    CString RepairAssDialogueLine(CString line);
+    BOOL IsCreditOrAdvert(CString text);
+    BOOL ContainsListWord(CString text);  // keywordList when wordListSwitch is set, else vocabularyWords
+    CString FormatSrtTime(int ms);
+    CString FormatAssTime(CString ms);
+    CString FormatLrcTime(int ms);
+    CString FormatPageTime(CString ms);
+    CString FormatMinSec(uint64_t ms);
+    CString FormatPaddedSrtTime(uint64_t ms);
+    int SubtitleTimeToMs(CString text);
 
     // ---- Sentence groups, subtitle candidates, writers, keyword marking, vocabulary ----
+    // Joins consecutive sentences into whole sentences (groupEngTexts, groupChnTexts and the times);
+    // at most kMaxSentenceGroups groups are kept.
+    void BuildSentenceGroups();
+    BOOL IsSubtitleFile(CString path);
+    // Candidates are the files of the media's folder in name order, copied to tempSubtitleFolder.
+    void CollectSubtitleCandidates(CString mediaPath);
+    int ChooseSubtitleCandidate();
+    CString FindSubtitleForMedia(CString mediaPath);
+    void SplitScriptName(CString name);
+    CString ScriptPathForFile(CString path);
+    CString FindMediaForScript(CString scriptFilePath);
+    // The writers return FALSE when a file could not be written completely.
+    BOOL WritePlayerSubtitleFiles(CString currentScriptPath = CString());
+    BOOL WriteMediaSubtitleSet();
+    BOOL WriteMediaSubtitleSet(const ScriptTable& table);  // a table loaded by the job itself
+    BOOL SaveOffsetSubtitle();
+    BOOL CreateEmptyFile(CString path);
+    // Marks the words of scriptListWords; markedWords (when given) receives each marked word as
+    // written in the text, in the order the words stand there, once.
+    CString MarkKeywordsAss(CString text, CStringArray* markedWords = nullptr);
+    CString MarkKeywordsAss(CString text, const CStringArray& listWords, CStringArray* markedWords);
+    // The result is HTML: the text's & < > " come back escaped, around the program's own tags.
+    CString MarkKeywordsHtml(CString text);
+    CString MakeKeywordNoteAss(CString word);
+    CString PadWordsForMatching(CString text);
+    // The analyses run on workers: they build their results privately and publish them under
+    // one lock (replacing, never appending to, the lists); readers on other threads take copies.
+    void FindListWordsInScript();
+    void MarkSentencesWithListWords();
+    void CollectListWordsInScript();
+    void CollectListWordsInScript(const ScriptTable& table);
+    void GetFoundWords(CStringArray& keywordsFound, CStringArray& vocabularyFound);
+    void ResetWordAnalysis();  // empties both found lists before a new script's analysis
+    CStringArray GetScriptListWords();
+    // progressText is shared with the UI thread: workers set it and the UI takes it, both locked.
+    void SetProgressText(CString text);
+    CString TakeProgressText();
+    BOOL IsValidEnglishWord(CString word);
+    BOOL HasNoDigitOrPunctuation(CString text);
+    // Appends the new words of a text (over 3 bytes, not excluded, not yet listed) to newWords.
+    void CollectNewWords(CString text);
 
     // ---- External tools, language model, remote files, pages ----
+    // Tools run from an argument vector, never through a shell (see core/toolrunner.h).
+    void StartMediaProbe(CString mediaPath);
+    UINT RunProbeCommandThread();
+    void KillProcessesByName(CString imageName);  // only processes this program started
+    BOOL IsProcessRunning(CString imageName);
+    // probeOutput is appended by the probe's pipe thread: read and empty it only through these.
+    CString ReadProbeOutput();
+    void ClearProbeOutput();
 
     // ================= Program-wide state =================
 
@@ -73,7 +228,8 @@ public:
     int barePlayerShown;
     UINT appLookId;
 
-    // SQLite
+    // SQLite. Unused by the data helpers: each operation keeps its connection, result code and
+    // result to the calling thread (OpenDatabase, GetLastResultCode, RunQuery).
     void* dbConnection;
     int lastResultCode;
     void* queryResult;
@@ -161,7 +317,7 @@ public:
 
     // Jobs and progress
     CString progressText;
-    int escCancelFlag;
+    std::atomic<int> escCancelFlag;  // set by the UI thread, polled by workers
     int wordListSwitch;
     int wordImportDone;
     int subtitleFileCounter;
@@ -189,8 +345,7 @@ public:
 
     // Subtitle loading and candidates
     CString mediaCategory;
-    int subtitleCandidateIndex;
-    int scriptLacksChinese;
+    int subtitleCandidateIndex;  // scriptLacksChinese is in ScriptTable: it describes the loaded table
     CStringArray scriptNameParts;
     CString serverSubtitleName, serverSubtitleUrl, serverSubtitleReady;
     int subtitleChosenByLearner;
@@ -208,11 +363,16 @@ public:
 
     // Vocabulary analysis and language model
     CStringArray scriptListWords;
-    int wordListAnalysisDone, wordAnalysisDone, analysisCancelled, languageModelReady;
+    CStringArray newWords, newWordExclusions;
+    // Set and polled across threads.
+    std::atomic<int> wordListAnalysisDone, wordAnalysisDone, analysisCancelled;
+    int languageModelReady;
     CStringArray lmSentences, lmChosenSentences, lmSentenceKeys, pronunciationLines;
 
     // File helpers and remote files
     CStringArray folderFileList, scriptFileList;
+    CStringArray dataFileList, seriesArchiveList;
+    CString episodeKey, episodeSeriesKey;
     CString talkVideoPath, talkVideoFolder;
     CStringArray talkSearchFolders;
 
@@ -229,6 +389,9 @@ public:
 
 private:
     std::mutex noticeLock_;
+    std::mutex analysisLock_;  // the analyses' result lists, progressText and sentenceFlags
+    std::atomic<unsigned> findRunGeneration_;
+    size_t analysedScriptHash_;  // of the scriptText the found lists were made from
 };
 
 extern CTalvexApp theApp;

@@ -43,7 +43,12 @@ BOOL CTalvexApp::InitInstance() {
 
     g_docTemplate.reset(new CSingleDocTemplate(
         128, LoadResourceString(128), [] { return new CTalvexDoc; },
-        [](CDocument* doc) -> wxFrame* { return new CMainFrame(static_cast<CTalvexDoc*>(doc)); }));
+        [](CDocument* doc) -> wxFrame* {
+            auto* frame = new CMainFrame(static_cast<CTalvexDoc*>(doc));
+            if (frame->GetCreateResult() == 0) return frame;
+            frame->Destroy();  // a part of the window could not be made: start-up ends
+            return nullptr;
+        }));
 
     // The first argument that is no option is a document to open.
     CString fileToOpen;

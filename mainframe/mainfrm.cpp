@@ -1,28 +1,246 @@
+// The main window's creation, size, activation and close, the application looks and the
+// keyboard filter, and the routing of ribbon and status-bar commands.
 #include "mainframe/mainfrm.h"
 
+#include <wx/display.h>
+#include <wx/log.h>
 #include <wx/sizer.h>
+#include <wx/utils.h>
 
 #include "core/talvex.h"
+#include "mainframe/noticebar.h"
+#include "mainframe/ribbonbar.h"
+#include "mainframe/statusbar.h"
+#include "platform/profile.h"
+#include "platform/wx/resources.h"
 #include "platform/wx/wxstring.h"
 #include "scriptview/talvexdoc.h"
 #include "scriptview/talvexview.h"
 
+namespace {
+// The frame's own title; the document's title goes in front of it.
+const char kFrameTitle[] = "Talvex";
+constexpr UINT kDefaultLook = 216;
+// Commands arrive from the ribbon, its menus and the status bar with ids in this range.
+constexpr int kFirstCommandId = 200;
+constexpr int kLastCommandId = 59999;
+
+// The helper programs that may still run at close, by the names they were started with.
+const char* const kHelperPrograms[] = {"ffmpeg", "wkhtmltopdf", "pocketsphinx_continuous", "curl"};
+}  // namespace
+
 CMainFrame::CMainFrame(CTalvexDoc* doc)
-    : wxFrame(nullptr, wxID_ANY, "Talvex", wxDefaultPosition, wxSize(1024, 700)),
-      MessageTarget(this), doc_(doc) {
-    view_ = new CTalvexView(this, doc);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(view_, 1, wxEXPAND);
-    SetSizer(sizer);
-    SetTitle(ToWx(doc->GetTitle() + " - Talvex"));
-    Bind(wxEVT_DROP_FILES, &CMainFrame::OnDropFiles, this);
+    : wxFrame(nullptr, wxID_ANY, ToWx(CString(kFrameTitle)), wxDefaultPosition, wxSize(1024, 700),
+              wxDEFAULT_FRAME_STYLE | wxMAXIMIZE),
+      MessageTarget(this),
+      logic(*this),
+      doc_(doc) {
+    theApp.appLookId = (UINT)Profile::GetInt("Workspace", "ApplicationLook", (int)kDefaultLook);
+    SetTitle(ToWx(doc->GetTitle() + " - " + kFrameTitle));
+    createResult_ = OnCreate();
 }
 
-void CMainFrame::OnTimer(UINT id) { (void)id; }
+CMainFrame::~CMainFrame() {
+    if (paneManager.GetManagedWindow()) paneManager.UnInit();
+}
 
-LRESULT CMainFrame::OnPostedMessage(const PostedMessage& msg) {
-    (void)msg;
+int CMainFrame::OnCreate() {
+    // The client area holds the reading view, the framework's first client view, and the panes.
+    clientArea = new wxPanel(this, wxID_ANY);
+    paneManager.SetManagedWindow(clientArea);
+    view_ = new CTalvexView(clientArea, doc_);
+    view_->SetId(501);
+
+    wxRect screen = wxDisplay(0u).GetGeometry();
+    theApp.screenWidth = screen.width;
+    theApp.screenHeight = screen.height;
+    theApp.screenScale = theApp.screenWidth / 1280.0;
+    theApp.screenScaleY = theApp.screenHeight / 800.0;
+
+    OnApplicationLook(theApp.appLookId);
+
+    ribbonBar = new CTalvexRibbon(this, wxID_ANY);
+    RibbonModel model;
+    if (LoadRibbonModel(ResourceFolder() + "ribbon.xml", model)) ribbonBar->LoadFromModel(model);
+    OnApplicationLook(theApp.appLookId);  // the ribbon takes the look's colours too
+
+    if (!CreateStatusBarElements()) {
+        wxLogDebug("Failed to create status bar\n");
+        return -1;
+    }
+    if (!CreateNoticeBar()) return -1;
+    noticeBar->Hide();
+
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(ribbonBar, 0, wxEXPAND);
+    sizer->Add(clientArea, 1, wxEXPAND);
+    sizer->Add(noticeBar, 0, wxEXPAND);
+    sizer->Add(statusBar, 0, wxEXPAND);
+    SetSizer(sizer);
+
+    paneManager.SetFlags(wxAUI_MGR_DEFAULT | wxAUI_MGR_TRANSPARENT_HINT | wxAUI_MGR_ALLOW_ACTIVE_PANE);
+    if (!CreatePanes()) {
+        wxLogDebug("Failed to create tasks pane\n");
+        return -1;
+    }
+    DockPanes();
+
+    if (!InitPathsAndDefaults()) return -1;
+    LoadSettings();
+
+    SetTimer(900, 3000);
+    SetTimer(1300, 1000);
+
+    theApp.CreatePlayerDialog();
+
+    int hidden = ribbonBar->Model().CategoryIndex("词汇管理");
+    if (hidden >= 0) ribbonBar->HidePage((size_t)hidden);
+
+    view_->SetPlayCommand([this] { OnMediaPlay(); });
+    Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
+    Bind(wxEVT_ACTIVATE, &CMainFrame::OnActivate, this);
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
+    Bind(wxEVT_DROP_FILES, &CMainFrame::OnDropFiles, this);
+    Bind(wxEVT_MENU, &CMainFrame::OnCommandRange, this, kFirstCommandId, kLastCommandId);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommandRange, this, kFirstCommandId, kLastCommandId);
+    Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
+    Layout();
     return 0;
 }
 
-void CMainFrame::OnDropFiles(wxDropFilesEvent& event) { (void)event; }
+void CMainFrame::OnSize(wxSizeEvent& event) {
+    event.Skip();
+    if (closing_ || !clientArea) return;
+    int cx = GetClientSize().x;
+    if (theApp.playerMiniStyle) SetPlayerPaneSize(cx);
+    if (IsPaneShown(kDialoguePaneName)) SetDialoguePaneSize(cx);
+}
+
+void CMainFrame::OnActivate(wxActivateEvent& event) {
+    event.Skip();
+    theApp.mainWindowActive = event.GetActive() ? 1 : 0;
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
+    (void)event;
+    if (closing_) return;
+    closing_ = true;
+    KillTimer(900);
+    KillTimer(1300);
+    KillTimer(2400);
+    KillTimer(2500);
+    ShowLyrics(false);
+    OnMediaStop();
+    StopBarePlayer();
+    DockPanes();
+    SaveSettings();
+    for (const char* name : kHelperPrograms) theApp.KillProcessesByName(name);
+    paneManager.UnInit();
+    Destroy();
+}
+
+void CMainFrame::OnCharHook(wxKeyEvent& event) {
+    PreTranslateMessage(event.GetKeyCode());
+    event.Skip();
+}
+
+void CMainFrame::PreTranslateMessage(int keyCode) {
+    CTalvexApp& a = theApp;
+    switch (keyCode) {
+        case WXK_SPACE: {
+            IMediaPlayer* player = MainPlayer();
+            int state = player ? player->GetState() : 0;
+            if (state == 3) OnMediaPause();
+            else if (state == 4) OnMediaPlay();
+            break;
+        }
+        case WXK_ESCAPE:
+            if (a.playerMiniStyle && !a.playerFullscreen) {
+                SetCompactMode(false);
+                a.playerMiniStyle = 0;
+            }
+            if (a.pdfExportRunning) {
+                a.escCancelFlag = 1;
+                a.PostStatusMessage(2, "已经取消生成PDF文件。", 5);
+            }
+            if (a.mp3ExportRunning) {
+                a.mp3CancelFlag = 1;
+                a.mp3ConversionActive = 0;
+                a.mp3ExportRunning = 0;
+                a.PostStatusMessage(3, "已经取消生成媒体文件。", 5);
+                a.KillProcessesByName("ffmpeg");
+            }
+            break;
+        case WXK_LEFT:
+        case WXK_RIGHT:
+            if (a.playerState == "OnPlay") {
+                if (IMediaPlayer* player = MainPlayer())
+                    player->SetTime(player->GetTime() + (keyCode == WXK_LEFT ? -10000 : 10000));
+            }
+            break;
+        case WXK_UP:
+        case WXK_DOWN:
+            if (a.playerState == "OnPlay")
+                PostMessage(WM_MAINFRAME_COMMAND, 0, 0,
+                            keyCode == WXK_UP ? "VopaSoftPlayerPlayPre:" : "VopaSoftPlayerPlayNext:");
+            break;
+        default: break;
+    }
+}
+
+// Commands go first to the view in front, then to the frame's playback and script commands,
+// then to the frame's own.
+void CMainFrame::OnCommandRange(wxCommandEvent& event) {
+    UINT id = (UINT)event.GetId();
+    if (view_ && view_->IsShown()) {
+        if (id == 32787 || id == 32788) {
+            COLORREF c = ribbonBar->GetElementColour(id);
+            if (id == 32787) view_->OnFontColor(c);
+            else view_->OnButtonBackcolor(c);
+            return;
+        }
+        if (id == 32798) {
+            ribbonBar->SetElementText(id, view_->OnFontFontsize(ribbonBar->GetElementText(id)));
+            return;
+        }
+        if (view_->ExecuteCommand(id)) return;
+    }
+    if (logic.OnCommand(id)) return;
+    if (id >= 205 && id <= 219) {
+        OnApplicationLook(id);
+        return;
+    }
+    if (id == 57664) {
+        theApp.OnAppAbout();
+        return;
+    }
+    event.Skip();
+}
+
+void CMainFrame::OnUpdateCommandRange(wxUpdateUIEvent& event) {
+    UINT id = (UINT)event.GetId();
+    bool enabled = true, checked = false;
+    if ((view_ && view_->IsShown() && view_->GetCommandState(id, enabled, checked)) ||
+        logic.OnUpdateCommand(id, enabled, checked)) {
+        event.Enable(enabled);
+        if (event.IsCheckable() || checked) event.Check(checked);
+        return;
+    }
+    if (id >= 205 && id <= 219) {
+        OnUpdateApplicationLook(event);
+        return;
+    }
+    event.Skip();
+}
+
+void CMainFrame::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    if (closing_) return;
+    if (statusBar) statusBar->UpdateElementsUI(GetEventHandler());
+    if (ribbonBar) ribbonBar->UpdateControlsUI(GetEventHandler());
+}
+
+void CMainFrame::OnTimer(UINT id) {
+    if (logic.OnTimer(id)) return;
+}

@@ -1,21 +1,179 @@
-// The main window.
+// The main window: ribbon, status bar, notice bar, five dockable panes around the main view. It
+// dispatches the command words other windows post or leave in the mailboxes, shows notices and
+// runs the frame timers, whose branches live in FrameLogic.
 #pragma once
 #include <wx/frame.h>
 
+#include "mainframe/framehost.h"
+#include "mainframe/framelogic.h"
+#include "mainframe/panemanager.h"
+#include "mainframe/updatedlg.h"
 #include "platform/wx/wnd.h"
 
 class CTalvexDoc;
 class CTalvexView;
+class CTalvexRibbon;
+class CRibbonStatusBar;
+class CMyCaptionBar;
+class CLyricsWindow;
+class wxDropFilesEvent;
 
-class CMainFrame : public wxFrame, public TimerHost, public MessageTarget {
+class CMainFrame : public wxFrame, public TimerHost, public MessageTarget, public FrameHost {
 public:
     explicit CMainFrame(CTalvexDoc* doc);
-    void OnTimer(UINT id) override;
-    LRESULT OnPostedMessage(const PostedMessage& msg) override;
+    ~CMainFrame() override;
+    // 0 when the window was built, -1 when a part of it could not be made (start-up then ends).
+    int GetCreateResult() const { return createResult_; }
     CTalvexView* GetActiveView() const { return view_; }
 
-private:
+    // ---- Creation, size, activation, close, keys (mainfrm.cpp) ----
+    int OnCreate();
+    void OnSize(wxSizeEvent& event);
+    void OnActivate(wxActivateEvent& event);
+    void OnClose(wxCloseEvent& event);
+    // The keyboard filter: looks at every key-down of the window; never swallows a key.
+    void PreTranslateMessage(int keyCode);
+    void OnApplicationLook(UINT id);
+    void OnUpdateApplicationLook(wxUpdateUIEvent& event);
+    void ApplyLookColours(UINT id);
+    // Stops the speaking practice's bare player when there is one.
+    void StopBarePlayer();
+
+    // ---- Status bar and notice bar (mainfrm_bars.cpp) ----
+    BOOL CreateStatusBarElements();
+    BOOL CreateNoticeBar();
+    void ShowNotice(int level, const CString& text, int seconds) override;
+    bool IsNoticeBarVisible() override;
+    void HideNoticeBar() override;
+    void SetStatusText(UINT id, const CString& text) override;
+    void SetProgressSlider(int position) override;
+    int GetProgressSlider() override;
+    void SetVolumeSlider(int position) override;
+    int GetVolumeSlider() override;
+    CString GetElementText(UINT id) override;
+    void SetElementText(UINT id, const CString& text) override;
+    COLORREF GetElementColour(UINT id) override;
+    void SetElementColour(UINT id, COLORREF colour) override;
+    void ShowRibbonCategoryElements(bool show) override;
+    void ApplyRibbonSettings() override;
+
+    // ---- Command words and mailboxes (mainfrm_dispatch.cpp) ----
+    LRESULT OnPostedMessage(const PostedMessage& msg) override;
+    LRESULT OnMainFrameCommand(const CString& command, const CString& argument);
+    void DispatchCommand(CString command, CString argument);
+    void PollCommandMailboxes() override;
+    void PlayNextInQueue() override;
+    void PlayPreviousInQueue();
+    LRESULT OnFullscreenCursor(WPARAM wParam, LPARAM lParam);
     void OnDropFiles(wxDropFilesEvent& event);
+    void PlayQueueEntry();
+    void SetCompactMode(bool on);
+    void BringToFront();
+
+    // ---- Panes and their sizes (mainfrm_panes.cpp) ----
+    BOOL CreatePanes();
+    void DockPanes();
+    void SetPlaylistPaneSize(int size);
+    void SetWordPaneSize(int size);
+    void SetPlayerPaneSize(int size);
+    void SetDialoguePaneSize(int size);
+    bool IsPaneShown(const char* name);
+    void ShowPane(const char* name, bool show);
+    void SetTopmost(bool topmost) override;
+    bool IsPlayerPaneVisible() override;
+    void ShowPlayerPane() override;
+    void ShowPlaylistPane(int width) override;
+    void ShowWordPane(int width) override;
+    void HidePanesForPlaylist() override;
+    void OpenPlayerWindow() override;
+    IMediaPlayer* MainPlayer() override;
+    void HidePlayerControlBar();
+
+    // ---- Paths, defaults, settings file, desktop shortcut (mainfrm_paths.cpp) ----
+    BOOL InitPathsAndDefaults();
+    void FindProgramFolder();
+    void LoadSettings();
+    void SaveSettings();
+    void CreateDesktopShortcut() override;
+    // The desktop subtitle window.
+    void SetLyricsFont(int pixels) override;
+    void SetLyricsColour(COLORREF colour) override;
+    void SetLyricsText(const CString& text) override;
+    void ShowLyrics(bool show) override;
+    BOOL CreateShortcutFile(const CString& target, const CString& link);
+    void NotifyShellOfNewFile(const CString& path);
+
+    // ---- Playback commands (FrameLogic) ----
+    void OnMediaPlay() { logic.OnMediaPlay(); }
+    void OnMediaPause() { logic.OnMediaPause(); }
+    void OnMediaStop() { logic.OnMediaStop(); }
+
+    // ---- Subtitle search, player hand-over and the reading view's loading (mainfrm_road.cpp) ----
+    void MatchSubtitleForMedia(CString mediaFile) { logic.MatchSubtitleForMedia(mediaFile); }
+    void RequestServerSubtitle() { logic.RequestServerSubtitle(); }
+    void ExtractSubtitleFromVideo() { logic.ExtractSubtitleFromVideo(); }
+    BOOL LoadScript() { return logic.LoadScript(); }
+    void OnSelectSubtitle();
+    static CString FormatPlayTime(int64_t ms) { return FrameLogic::FormatPlayTime(ms); }
+    static CString AnsiToUtf8(const CString& text) { return FrameLogic::AnsiToUtf8(text); }
+    void SetOtherPlayersVolume(int volume) override;
+    void SetDialoguePlayerVolume(int volume) override;
+    void SelectPlayerSubtitleTrack(int track) override;
+    void SetPlayerSubtitleFile(const CString& utf8Path) override;
+    void SetPlayerAudioTrack(int track) override;
+    void OpenMediaInPlayer(const CString& utf8Path) override;
+    void PlayerSubtitleCommand(int mode) override;
+    void LoadScriptIntoView() override;
+    void OpenSubtitleChooser() override { OnSelectSubtitle(); }
+    void SetDocumentTitle(const CString& title) override;
+    void RememberReadingView() override;
+    void ShellOpen(const CString& pathOrUrl, bool maximised) override;
+    class CPlayerDlg* GetPlayerDlg() const;
+    class CSubtitleChooser* subtitleChooser = nullptr;
+    CTalvexView* readingView = nullptr;  // the view to return to
+
+    // Timers: the frame's own numbered timers, also as FrameHost sees them.
+    void SetTimer(UINT id, UINT elapseMs) override { TimerHost::SetTimer(id, elapseMs); }
+    void KillTimer(UINT id) override { TimerHost::KillTimer(id); }
+    void OnTimer(UINT id) override;
+
+    // ---- Members ----
+    CUpdateDlg taskHost;         // starts the worker jobs; its hidden window gets their results
+    CUpdateDlg* TaskHost() override { return &taskHost; }
+    FrameLogic logic;
+    CString programFolder;       // the frame's own copy, from which every path is built
+    CString webServerBase, cloudDiskBase;  // configured server addresses; empty: none
+    CLyricsWindow* lyricsWindow = nullptr;
+    CTalvexRibbon* ribbonBar = nullptr;
+    CRibbonStatusBar* statusBar = nullptr;
+    CMyCaptionBar* noticeBar = nullptr;
+    wxWindow* clientArea = nullptr;  // holds the main view and the docked panes
+    CPaneManager paneManager;
+    wxWindow* playListPane = nullptr;
+    wxWindow* wordPane = nullptr;
+    wxWindow* cloudDiskPane = nullptr;
+    wxWindow* playerPane = nullptr;
+    wxWindow* dialoguePane = nullptr;
+    CString currentMediaPath, startingMediaPath;
+    int dialogueActive = 0;
+    int dialogueStep = 1, dialogueTurn = 1;
+
+private:
+    void OnCommandRange(wxCommandEvent& event);
+    void OnUpdateCommandRange(wxUpdateUIEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    void SizePane(const char* name, int size);
+
     CTalvexDoc* doc_;
-    CTalvexView* view_;
+    CTalvexView* view_ = nullptr;
+    int createResult_ = -1;
+    bool closing_ = false;
 };
+
+// Names of the panes in the pane manager.
+constexpr const char* kPlaylistPaneName = "playlist";
+constexpr const char* kWordPaneName = "word";
+constexpr const char* kCloudDiskPaneName = "clouddisk";
+constexpr const char* kPlayerPaneName = "player";
+constexpr const char* kDialoguePaneName = "dialogue";

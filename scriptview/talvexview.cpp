@@ -1,8 +1,488 @@
 #include "scriptview/talvexview.h"
 
-CTalvexView::CTalvexView(wxWindow* parent, CTalvexDoc* doc)
-    : wxStyledTextCtrl(parent, wxID_ANY), doc_(doc) {
-    SetReadOnly(true);
+#include <wx/menu.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "core/talvex.h"
+#include "platform/wx/fontface.h"
+#include "platform/wx/menuresource.h"
+#include "platform/wx/wxstring.h"
+#include "scriptview/fontsize.h"
+#include "scriptview/lyricswnd.h"
+#include "scriptview/viewcommands.h"
+
+namespace {
+constexpr UINT kPositionsTimerId = 5000;
+constexpr int kMarkedStyle = 1;
+const char* const kNoSubtitle = "No Subtitle!";
+
+wxColour ToColour(COLORREF c, wxSystemColour automatic) {
+    if (c == (COLORREF)-1) return wxSystemSettings::GetColour(automatic);
+    return wxColour((unsigned char)GetRValue(c), (unsigned char)GetGValue(c), (unsigned char)GetBValue(c));
 }
 
-void CTalvexView::OnTimer(UINT id) { (void)id; }
+// A face name fits the 32 bytes of a font record: at most 31 bytes, whole characters only.
+CString FitFaceName(const CString& face) {
+    int end = 0;
+    while (end < face.GetLength()) {
+        int len = face.CharLengthAt(end);
+        if (end + len > 31) break;
+        end += len;
+    }
+    return face.Left(end);
+}
+}  // namespace
+
+CTalvexView::CTalvexView(wxWindow* parent, CTalvexDoc* doc)
+    : wxStyledTextCtrl(parent, wxID_ANY), doc_(doc), tracker_(theApp, *this) {
+    SetLexer(wxSTC_LEX_NULL);
+    SetCodePage(wxSTC_CP_UTF8);
+    for (int m = 0; m < 5; ++m) SetMarginWidth(m, 0);
+    SetWrapMode(wxSTC_WRAP_NONE);
+    SetScrollWidth(1);
+    SetScrollWidthTracking(true);
+    SetUndoCollection(false);
+    UsePopUp(wxSTC_POPUP_NEVER);
+    SetReadOnly(true);
+    Bind(wxEVT_RIGHT_UP, &CTalvexView::OnRightUp, this);
+    Bind(wxEVT_CONTEXT_MENU, &CTalvexView::OnContextMenu, this);
+    Bind(wxEVT_MOUSEWHEEL, &CTalvexView::OnMouseWheel, this);
+    Bind(wxEVT_MENU, &CTalvexView::OnMenuCommand, this);
+}
+
+CTalvexView::~CTalvexView() = default;
+
+// ---------------------------------------------------------------- text
+
+void CTalvexView::SetLayout(ScriptLayout layout, bool wrap) {
+    layout_ = std::move(layout);
+    positions_.Build(layout_.text);
+    SetReadOnly(false);
+    SetWrapMode(wrap ? wxSTC_WRAP_WORD : wxSTC_WRAP_NONE);
+    SetTextRaw(positions_.Utf8().c_str());
+    SetReadOnly(true);
+    tracker_.state.rangeMarked = 0;  // a new text carries no marking
+}
+
+void CTalvexView::ShowNoSubtitle() {
+    ScriptLayout none;
+    none.text = kNoSubtitle;
+    none.charCount = CountChars(none.text);
+    none.lineStarts.assign(1, 0);
+    SetLayout(std::move(none), false);
+}
+
+void CTalvexView::ShowScriptText() {
+    const CString path = theApp.scriptPath;
+    // The readers work from their own normalised copy of the file.
+    if (theApp.HasExtension(path, ".script") || theApp.HasExtension(path, ".jar")) ShowDatabaseScript();
+    else if (theApp.HasExtension(path, ".nsub") || theApp.HasExtension(path, ".srt")) ShowSrtScript();
+    else if (theApp.HasExtension(path, ".ass") || theApp.HasExtension(path, ".ssa") ||
+             theApp.HasExtension(path, ".mysub"))
+        ShowAssScript();
+    else if (theApp.HasExtension(path, ".lrc")) ShowLrcScript();
+    theApp.scriptTextShown = "true";
+    SetTimer(kPositionsTimerId, 1000);
+}
+
+void CTalvexView::ShowDatabaseScript() {
+    theApp.ParseScriptDatabase();
+    CString text = theApp.scriptText;
+    if (text.Trim().GetLength() > 0) {
+        SetLayout(BuildScriptLayout(theApp, "script"), false);
+    } else {
+        ShowNoSubtitle();
+    }
+    ApplySubtitleFont();
+    theApp.scriptShown = "true";
+}
+
+namespace {
+enum class TextReader { Srt, Ass, Lrc };
+}
+
+static void RunTextReader(TextReader reader) {
+    switch (reader) {
+        case TextReader::Srt: theApp.ParseSrtFile(); break;
+        case TextReader::Ass: theApp.ParseAssFile(); break;
+        case TextReader::Lrc:
+            theApp.ParseLrcFile();
+            theApp.sentenceCount = theApp.engTexts.GetSize();
+            break;
+    }
+}
+
+void CTalvexView::ShowSrtScript() {
+    SetWrapMode(wxSTC_WRAP_NONE);
+    RunTextReader(TextReader::Srt);
+    AcceptTextScript();
+}
+
+void CTalvexView::ShowAssScript() {
+    SetWrapMode(wxSTC_WRAP_NONE);
+    RunTextReader(TextReader::Ass);
+    AcceptTextScript();
+}
+
+void CTalvexView::ShowLrcScript() {
+    SetWrapMode(wxSTC_WRAP_NONE);
+    RunTextReader(TextReader::Lrc);
+    AcceptTextScript();
+}
+
+// A subtitle file whose text is too short to be a script is unloaded.
+void CTalvexView::AcceptTextScript() {
+    CString text = theApp.scriptText;
+    if (text.Trim().GetLength() > 9) {
+        SetLayout(BuildScriptLayout(theApp, "script"), false);
+        ApplySubtitleFont();
+        theApp.scriptShown = "true";
+    } else {
+        ShowNoSubtitle();
+        theApp.scriptPath = theApp.blankScriptPath;
+        theApp.scriptLoaded = 0;
+    }
+}
+
+void CTalvexView::BuildScriptText() {
+    const CString mode = theApp.displayMode;
+    SetLayout(BuildScriptLayout(theApp, mode), mode == "para");
+    ApplySubtitleFont();
+    int start = 0, end = 0;
+    if (::GetSentenceRange(theApp, layout_, theApp.currentSentence, start, end)) {
+        tracker_.state.selStart = start;
+        tracker_.state.selEnd = end;
+        SetCharSelection(start, end);
+    }
+}
+
+// Positions are recorded while a text is built; what is left is showing the learner's mode.
+void CTalvexView::RecordSentencePositions() {
+    KillTimer(kPositionsTimerId);
+    UpdateVisibleLineCount();
+    if (theApp.displayMode == "para") OnScriptPara();
+    else if (theApp.displayMode == "engchn") OnScriptDouble();
+    SetCharSelection(0, 0);
+}
+
+// ---------------------------------------------------------------- fonts and colours
+
+void CTalvexView::ApplySubtitleFont() {
+    const wxColour fore = ToColour(theApp.scriptTextColour, wxSYS_COLOUR_WINDOWTEXT);
+    const wxColour back = ToColour(theApp.scriptBackgroundColour, wxSYS_COLOUR_WINDOW);
+    StyleSetFaceName(wxSTC_STYLE_DEFAULT, ResolveFontFace(FitFaceName(theApp.scriptFontFace)));
+    StyleSetSizeFractional(wxSTC_STYLE_DEFAULT, theApp.scriptFontPoints * 100);
+    StyleSetBold(wxSTC_STYLE_DEFAULT, true);
+    StyleSetForeground(wxSTC_STYLE_DEFAULT, fore);
+    StyleSetBackground(wxSTC_STYLE_DEFAULT, back);
+    StyleClearAll();
+    StyleSetForeground(kMarkedStyle, wxColour(255, 255, 255));
+    StyleSetBackground(kMarkedStyle, wxColour(255, 153, 18));
+    SetCaretForeground(fore);
+    SetEmptySelection(GetCurrentPos());
+}
+
+void CTalvexView::RefreshFont() {
+    if (theApp.fontGeneration != theApp.readingViewFontSeen) ApplySubtitleFont();
+    theApp.readingViewFontSeen = theApp.fontGeneration;
+}
+
+void CTalvexView::OnFontColor(COLORREF colour) {
+    theApp.scriptTextColour = colour;
+    const wxColour fore = ToColour(colour, wxSYS_COLOUR_WINDOWTEXT);
+    StyleSetForeground(wxSTC_STYLE_DEFAULT, fore);
+    StyleSetForeground(0, fore);
+    SetCaretForeground(fore);
+    SetEmptySelection(GetCurrentPos());
+    ++theApp.fontGeneration;
+}
+
+void CTalvexView::OnButtonBackcolor(COLORREF colour) {
+    const wxColour back = ToColour(colour, wxSYS_COLOUR_WINDOW);
+    StyleSetBackground(wxSTC_STYLE_DEFAULT, back);
+    StyleSetBackground(0, back);
+    theApp.scriptBackgroundColour = colour;
+    ++theApp.fontGeneration;
+}
+
+CString CTalvexView::OnFontFontsize(const CString& boxText) {
+    CString shown = boxText;
+    const int twips = ParseFontSizeTwips(boxText);
+    if (IsFontSizeRejected(twips)) {
+        shown = FormatFontSizePoints(theApp.scriptFontPoints * 20);
+        theApp.PostStatusMessageByKind("The number must be between 1 and 1638.", "error", 5000);
+    } else if (twips > 0) {
+        for (int style : {(int)wxSTC_STYLE_DEFAULT, 0, kMarkedStyle}) StyleSetSizeFractional(style, twips * 5);
+        theApp.scriptFontPoints = twips / 20;
+        SetEmptySelection(GetCurrentPos());
+        ++theApp.fontGeneration;
+    }
+    UpdateVisibleLineCount();
+    return shown;
+}
+
+// ---------------------------------------------------------------- lines and scrolling
+
+int CTalvexView::GetLineHeight() {
+    if (GetLineCount() < 2) return 10;
+    int y0 = PointFromPosition(PositionFromLine(0)).y;
+    int y1 = PointFromPosition(PositionFromLine(1)).y;
+    return y1 == y0 ? 10 : y1 - y0;
+}
+
+void CTalvexView::UpdateVisibleLineCount() {
+    int h = GetLineHeight();
+    theApp.lineHeight = h == 0 ? 1 : h;
+    theApp.visibleLineCount = GetClientSize().y / theApp.lineHeight;
+}
+
+void CTalvexView::ScrollToSentence(int charIndex) {
+    UpdateVisibleLineCount();
+    const int pos = positions_.ByteFromChar(charIndex);
+    const int docLine = LineFromPosition(pos);
+    // The display line: wrapped paragraphs take several.
+    int line = VisibleFromDocLine(docLine);
+    if (GetWrapMode() != wxSTC_WRAP_NONE) {
+        int h = TextHeight(docLine);
+        if (h > 0) line += (PointFromPosition(pos).y - PointFromPosition(PositionFromLine(docLine)).y) / h;
+    }
+    const int first = GetFirstVisibleLine();
+    int n = theApp.visibleLineCount;
+    if (theApp.displayMode == "engchn") n -= 5;
+    if (!theApp.annotationSwitch.IsEmpty()) n -= n / 4;
+    theApp.visibleLineCount = n;
+    // Forward only. A sentence further down than the window (after a seek) lands where the
+    // next sentence of a page would: two lines below the top.
+    if (line - first > n - 5) LineScroll(0, std::max({n - 6, line - first - 2, 1}));
+}
+
+// ---------------------------------------------------------------- selection and marking
+
+void CTalvexView::GetCharSelection(int& start, int& end) const {
+    start = positions_.CharFromByte(GetSelectionStart());
+    end = positions_.CharFromByte(GetSelectionEnd());
+}
+
+// Selects without scrolling: scrolling is the tracking tick's own decision.
+void CTalvexView::SetCharSelection(int start, int end) {
+    SetAnchor(positions_.ByteFromChar(start));
+    SetCurrentPos(positions_.ByteFromChar(end));
+}
+
+int CTalvexView::CharFromPoint(const wxPoint& p) const {
+    int byte = PositionFromPoint(p);
+    return byte < 0 ? -1 : positions_.CharFromByte(byte);
+}
+
+CString CTalvexView::GetSelectedText() const {
+    return FromWx(const_cast<CTalvexView*>(this)->wxStyledTextCtrl::GetSelectedText());
+}
+
+void CTalvexView::ReplaceCharRange(int start, int end, const CString& text) {
+    const bool readOnly = GetReadOnly();
+    SetReadOnly(false);
+    SetUndoCollection(true);
+    SetAnchor(positions_.ByteFromChar(start));
+    SetCurrentPos(positions_.ByteFromChar(end));
+    ReplaceSelection(ToWx(text));
+    SetUndoCollection(false);
+    SetReadOnly(readOnly);
+    ApplyTextEdit(theApp, layout_, start, end, text);
+    positions_.Build(layout_.text);
+}
+
+void CTalvexView::MarkRange(int start, int end) {
+    int b0 = positions_.ByteFromChar(start), b1 = positions_.ByteFromChar(end);
+    if (b1 <= b0) return;
+    StartStyling(b0);
+    SetStyling(b1 - b0, kMarkedStyle);
+}
+
+void CTalvexView::UnmarkRange(int start, int end) {
+    int b0 = positions_.ByteFromChar(start), b1 = positions_.ByteFromChar(end);
+    if (b1 <= b0) return;
+    StartStyling(b0);
+    SetStyling(b1 - b0, 0);
+}
+
+// ---------------------------------------------------------------- tracking
+
+bool CTalvexView::GetSentenceRange(int i, int& start, int& end) {
+    return ::GetSentenceRange(theApp, layout_, i, start, end);
+}
+
+void CTalvexView::SelectAndScroll(int start, int end) {
+    SetCharSelection(start, end);
+    ScrollToSentence(start);
+}
+
+void CTalvexView::ShowLyrics(const CString& text) {
+    if (lyricsWindow_) lyricsWindow_->SetText(text, 50);
+}
+
+// Vocabulary annotation of the sentence belongs to the annotation window.
+void CTalvexView::AnnotateSentence(const CString& english) { (void)english; }
+
+void CTalvexView::RunPlayCommand() {
+    if (playCommand_) {
+        playCommand_();
+        return;
+    }
+    if (auto* frame = dynamic_cast<MessageTarget*>(theApp.m_pMainWnd)) {
+        frame->PostMessage(WM_MAINFRAME_COMMAND, 0, 0, "VopaSoftPlayerPlay:");
+    } else if (IMediaPlayer* player = tracker_.Player()) {
+        player->Play();
+        theApp.playerState = "OnPlay";
+        theApp.playingFlag = "true";
+    }
+}
+
+void CTalvexView::CreatePopupDialogs() {
+    // The annotation window and the subtitle editor are created by their own windows' code;
+    // until then the view works without them.
+}
+
+void CTalvexView::StartTracking() {
+    SetTimer(kTrackTimerId, 100);
+    theApp.currentSentence = 0;
+}
+
+void CTalvexView::OnTimer(UINT id) {
+    if (id == kResumeTimerId) {
+        tracker_.OnResumeTimer();
+        return;
+    }
+    if (theApp.playerState != "OnPlay") return;
+    if (id == kTrackTimerId) tracker_.OnTrackTimer();
+    else if (id == kPositionsTimerId) RecordSentencePositions();
+}
+
+// ---------------------------------------------------------------- commands
+
+void CTalvexView::OnScriptScript() {
+    theApp.displayMode = "script";
+    SetWrapMode(wxSTC_WRAP_NONE);
+    BuildScriptText();
+}
+
+void CTalvexView::OnScriptPara() {
+    theApp.displayMode = "para";
+    SetWrapMode(wxSTC_WRAP_WORD);
+    BuildScriptText();
+}
+
+void CTalvexView::OnScriptDouble() {
+    theApp.displayMode = "engchn";
+    SetWrapMode(wxSTC_WRAP_NONE);
+    BuildScriptText();
+}
+
+void CTalvexView::OnRepeat(int count) {
+    theApp.repeatCount = count;
+    StartRepeat();
+}
+
+void CTalvexView::StartRepeat() {
+    int start = 0, end = 0;
+    GetCharSelection(start, end);
+    tracker_.StartRepeat(layout_, start, end);
+}
+
+void CTalvexView::OnBeginRepeat() {
+    if (theApp.repeatCount >= 1) {
+        OnCancelRepeat();
+        return;
+    }
+    CString selected = GetSelectedText();
+    if (!selected.Trim().IsEmpty()) OnRepeat2();
+    else theApp.PostStatusMessage(1, "请选择要复读的句子或段落！", 5);
+}
+
+void CTalvexView::OnCancelRepeat() { tracker_.CancelRepeat(); }
+
+void CTalvexView::OnSentencePause(int mode) { theApp.pauseAfterSentenceMode = mode; }
+
+bool CTalvexView::ExecuteCommand(UINT id) {
+    switch (id) {
+        case ID_SCRIPT_SCRIPT: OnScriptScript(); return true;
+        case ID_SCRIPT_PARA: OnScriptPara(); return true;
+        case ID_SCRIPT_DOUBLE: OnScriptDouble(); return true;
+        case ID_REPEAT1: OnRepeat1(); return true;
+        case ID_REPEAT2: OnRepeat2(); return true;
+        case ID_REPEAT3: OnRepeat3(); return true;
+        case ID_REPEAT4: OnRepeat4(); return true;
+        case ID_REPEAT5: OnRepeat5(); return true;
+        case ID_REPEAT6: OnRepeat6(); return true;
+        case ID_BEGIN_REPEAT: OnBeginRepeat(); return true;
+        case ID_CANCEL_REPEAT: OnCancelRepeat(); return true;
+        default: break;
+    }
+    if (id >= ID_SEN_NOPAUSE && id <= ID_SEN_PAUSE1_6S) {
+        OnSentencePause((int)(id - ID_SEN_NOPAUSE));
+        return true;
+    }
+    return false;
+}
+
+bool CTalvexView::GetCommandState(UINT id, bool& enabled, bool& checked) const {
+    const bool shown = theApp.scriptShown.GetLength() > 1;
+    enabled = true;
+    checked = false;
+    switch (id) {
+        case ID_SCRIPT_SCRIPT:
+        case ID_SCRIPT_PARA:
+        case ID_SCRIPT_DOUBLE:
+            enabled = shown && theApp.scriptLoaded;
+            checked = theApp.displayMode == (id == ID_SCRIPT_SCRIPT ? "script" : id == ID_SCRIPT_PARA ? "para" : "engchn");
+            return true;
+        case ID_FONT_COLOR:
+        case ID_BUTTON_BACKCOLOR: enabled = shown; return true;
+        case ID_FONT_FONTSIZE: enabled = !theApp.scriptShown.IsEmpty(); return true;
+        case ID_REPEAT1: case ID_REPEAT2: case ID_REPEAT3: case ID_REPEAT4: case ID_REPEAT5: case ID_REPEAT6:
+            return true;
+        case ID_BEGIN_REPEAT:
+            enabled = (theApp.playerState == "OnPlay" || theApp.playerState == "OnPause") && theApp.scriptLoaded &&
+                      theApp.clickReadSwitch.IsEmpty();
+            checked = theApp.repeatCount > 0;
+            return true;
+        case ID_CANCEL_REPEAT: enabled = theApp.repeatCount > 0; return true;
+        default: break;
+    }
+    if (id >= ID_SEN_NOPAUSE && id <= ID_SEN_PAUSE1_6S) {
+        checked = theApp.pauseAfterSentenceMode == (int)(id - ID_SEN_NOPAUSE);
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- mouse and context menu
+
+void CTalvexView::ShowContextMenu(const wxPoint& screen) {
+    std::unique_ptr<wxMenu> menu(LoadMenuResource(119));
+    if (!menu) return;
+    // Items whose command this view does not handle are shown disabled; the others by their state.
+    for (UINT id : {ID_VIEW_LOOKUP_DICT, ID_VIEW_SAVE_WORD, ID_VIEW_EDIT_SCRIPT, ID_VIEW_EXPORT_AUDIO, ID_CANCEL_REPEAT}) {
+        bool enabled = false, checked = false;
+        GetCommandState(id, enabled, checked);
+        if (menu->FindItem(MenuItemIdFromCommand(id))) menu->Enable(MenuItemIdFromCommand(id), enabled);
+    }
+    PopupMenu(menu.get(), ScreenToClient(screen));
+}
+
+void CTalvexView::OnRightUp(wxMouseEvent& e) {
+    if (theApp.scriptLoaded) ShowContextMenu(ClientToScreen(e.GetPosition()));
+}
+
+// The mouse opens the menu on button release; only the keyboard's menu request comes here.
+void CTalvexView::OnContextMenu(wxContextMenuEvent& e) {
+    if (e.GetPosition() == wxDefaultPosition) ShowContextMenu(ClientToScreen(wxPoint(0, 0)));
+}
+
+void CTalvexView::OnMouseWheel(wxMouseEvent& e) { LineScroll(0, e.GetWheelRotation() >= 0 ? -10 : 10); }
+
+void CTalvexView::OnMenuCommand(wxCommandEvent& e) {
+    if (!ExecuteCommand(CommandFromMenuItemId(e.GetId()))) e.Skip();
+}

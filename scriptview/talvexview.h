@@ -1,17 +1,121 @@
-// The reading view: the whole script in a rich edit that follows playback.
+// The reading view: the whole script in a read-only Scintilla control that follows playback.
+// The text and the tracking logic are built without a window (scripttext.h, playbacktracker.h);
+// this class draws them and turns commands and timers into calls of that logic.
 #pragma once
 #include <wx/stc/stc.h>
 
+#include <functional>
+
+#include "platform/cstring.h"
+#include "platform/types.h"
 #include "platform/wx/wnd.h"
+#include "player/mediaplayer.h"
+#include "scriptview/playbacktracker.h"
+#include "scriptview/positionmap.h"
+#include "scriptview/scripttext.h"
 
 class CTalvexDoc;
+class CLyricsWindow;
+class CShowChnDlg;
+class CEditScriptDlg;
 
-class CTalvexView : public wxStyledTextCtrl, public TimerHost {
+class CTalvexView : public wxStyledTextCtrl, public TimerHost, private TrackingView {
 public:
     CTalvexView(wxWindow* parent, CTalvexDoc* doc);
+    ~CTalvexView() override;
     CTalvexDoc* GetDocument() const { return doc_; }
+
+    // What the main window hands the view: its player, its desktop subtitle window and its Play
+    // command. Without a Play command the view posts "VopaSoftPlayerPlay:" to the main window.
+    void SetPlayer(IMediaPlayer* player) { tracker_.SetPlayer(player); }
+    void SetLyricsWindow(CLyricsWindow* lyrics) { lyricsWindow_ = lyrics; }
+    void SetPlayCommand(std::function<void()> play) { playCommand_ = std::move(play); }
+
+    // ---- Operations the main window calls ----
+    void ShowScriptText();
+    void ApplySubtitleFont();
+    void RefreshFont();
+    void CreatePopupDialogs();
+    void StartTracking();
+    int GetLineHeight();
+    void UpdateVisibleLineCount();
+    void ScrollToSentence(int charIndex);
+    void BuildScriptText();
+
+    // The four loaders of ShowScriptText.
+    void ShowDatabaseScript();
+    void ShowSrtScript();
+    void ShowAssScript();
+    void ShowLrcScript();
+
+    // ---- Commands (ids in scriptview/viewcommands.h) ----
+    void OnScriptScript();
+    void OnScriptPara();
+    void OnScriptDouble();
+    void OnFontColor(COLORREF colour);        // colour of ribbon button 32787
+    void OnButtonBackcolor(COLORREF colour);  // colour of ribbon button 32788
+    // Text of the size box 32798; returns the text the box shows afterwards.
+    CString OnFontFontsize(const CString& boxText);
+    void OnRepeat(int count);
+    void OnRepeat1() { OnRepeat(3); }
+    void OnRepeat2() { OnRepeat(6); }
+    void OnRepeat3() { OnRepeat(10); }
+    void OnRepeat4() { OnRepeat(20); }
+    void OnRepeat5() { OnRepeat(50); }
+    void OnRepeat6() { OnRepeat(100); }
+    void OnBeginRepeat();
+    void OnCancelRepeat();
+    void OnSentencePause(int mode);  // ID_SEN_NOPAUSE .. ID_SEN_PAUSE1_6S give modes 0..7
+    void StartRepeat();
+    // Runs a command of this view by id (the ones without a value); false when it is not one.
+    bool ExecuteCommand(UINT id);
+    // Enabled and check state of a command of this view; false when it is not one.
+    bool GetCommandState(UINT id, bool& enabled, bool& checked) const;
+
+    void MarkRange(int start, int end) override;
+    void UnmarkRange(int start, int end) override;
+
     void OnTimer(UINT id) override;
 
+    // ---- For the other parts of the view and for tests ----
+    PlaybackTracker& Tracker() { return tracker_; }
+    const ScriptLayout& Layout() const { return layout_; }
+    // Selection in characters of the text shown.
+    void GetCharSelection(int& start, int& end) const;
+    void SetCharSelection(int start, int end);
+    // Character under a client point, -1 when there is none.
+    int CharFromPoint(const wxPoint& p) const;
+    CString GetSelectedText() const;
+    // Replaces characters start..end of the text (undoably) and keeps the sentence positions.
+    void ReplaceCharRange(int start, int end, const CString& text);
+
+    CShowChnDlg* annotationWindow = nullptr;
+    CEditScriptDlg* subtitleEditor = nullptr;
+
 private:
+    // TrackingView
+    bool GetSentenceRange(int i, int& start, int& end) override;
+    void SelectAndScroll(int start, int end) override;
+    void ShowLyrics(const CString& text) override;
+    void AnnotateSentence(const CString& english) override;
+    void StartTimer(UINT id, UINT ms) override { SetTimer(id, ms); }
+    void StopTimer(UINT id) override { KillTimer(id); }
+    void RunPlayCommand() override;
+
+    void SetLayout(ScriptLayout layout, bool wrap);
+    void ShowNoSubtitle();
+    void AcceptTextScript();
+    void RecordSentencePositions();
+    void ShowContextMenu(const wxPoint& screen);
+    void OnRightUp(wxMouseEvent& e);
+    void OnContextMenu(wxContextMenuEvent& e);
+    void OnMouseWheel(wxMouseEvent& e);
+    void OnMenuCommand(wxCommandEvent& e);
+
     CTalvexDoc* doc_;
+    CLyricsWindow* lyricsWindow_ = nullptr;
+    std::function<void()> playCommand_;
+    PlaybackTracker tracker_;
+    ScriptLayout layout_;
+    PositionMap positions_;
 };

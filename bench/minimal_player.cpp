@@ -1,0 +1,43 @@
+// The reference for the player window's CPU use: libvlc with the program's five start arguments
+// drawing into a plain X window. Usage: minimal_player <clip> <seconds> <width> <height>
+#include <X11/Xlib.h>
+#include <vlc/vlc.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+int main(int argc, char** argv) {
+    if (argc < 5) {
+        fprintf(stderr, "usage: %s clip seconds width height\n", argv[0]);
+        return 2;
+    }
+    const int seconds = atoi(argv[2]), width = atoi(argv[3]), height = atoi(argv[4]);
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return 1;
+    Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, (unsigned)width,
+                                        (unsigned)height, 0, 0, 0);
+    XMapWindow(display, window);
+    XSync(display, False);
+
+    const char* const args[] = {"--no-ignore-config", "--no-video-title-show", "--no-sub-autodetect-file",
+                                "--config=./AppData/CommonData/Player.cfg", "--plugin-path=./plugins"};
+    libvlc_instance_t* vlc = libvlc_new(5, args);
+    if (!vlc) return 1;
+    libvlc_media_player_t* player = libvlc_media_player_new(vlc);
+    libvlc_media_t* media = libvlc_media_new_path(vlc, argv[1]);
+    libvlc_media_player_set_media(player, media);
+    libvlc_media_release(media);
+    libvlc_media_player_set_xwindow(player, (uint32_t)window);
+    libvlc_media_player_play(player);
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    printf("state %d time %lld\n", (int)libvlc_media_player_get_state(player),
+           (long long)libvlc_media_player_get_time(player));
+    libvlc_media_player_stop(player);
+    libvlc_media_player_release(player);
+    libvlc_release(vlc);
+    XDestroyWindow(display, window);
+    XCloseDisplay(display);
+    return 0;
+}

@@ -1,0 +1,99 @@
+// Loading whole subtitle files into the sentence table: a bilingual SubRip file of 1,500 cues
+// in GBK and in UTF-8, and an ASS file of 10,000 lines.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "core/talvex.h"
+#include "platform/codepage.h"
+
+namespace {
+
+std::string Clock(int ms, bool ass) {
+    char buf[32];
+    if (ass)
+        snprintf(buf, sizeof buf, "%d:%02d:%02d.%02d", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000 / 10);
+    else
+        snprintf(buf, sizeof buf, "%02d:%02d:%02d,%03d", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
+    return buf;
+}
+
+// UTF-8 text; the GBK form is converted from it.
+std::string BilingualSrt(int cues) {
+    std::string s;
+    for (int i = 0; i < cues; ++i) {
+        int start = i * 2500;
+        s += std::to_string(i + 1) + "\r\n" + Clock(start, false) + " --> " + Clock(start + 2000, false) + "\r\n";
+        s += "{\\an8}This is sentence number " + std::to_string(i) + ", and it's a <i>fairly</i> long one.\r\n";
+        s += u8"这是第" + std::to_string(i) + u8"句，一个相当长的中文句子。\r\n\r\n";
+    }
+    return s;
+}
+
+std::string LongAss(int lines) {
+    std::string s = "[Script Info]\r\nScriptType: v4.00+\r\n\r\n[Events]\r\n"
+                    "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n";
+    for (int i = 0; i < lines; ++i) {
+        int start = i * 1500;
+        s += "Dialogue: 0," + Clock(start, true) + "," + Clock(start + 1000, true) + ",Default,,0000,0000,0000,," +
+             u8"{\\fad(200,200)}这是第" + std::to_string(i) + u8"行\\NThis is line " + std::to_string(i) + ", spoken aloud.\r\n";
+    }
+    return s;
+}
+
+class Inputs {
+public:
+    Inputs() {
+        char pattern[] = "/tmp/talvex-bench-XXXXXX";
+        folder_ = mkdtemp(pattern) ? pattern : "/tmp";
+        std::string srt = BilingualSrt(1500);
+        Write("utf8.srt", srt);
+        Write("gbk.srt", Utf8ToAnsiText(srt));
+        Write("long.ass", LongAss(10000));
+    }
+    ~Inputs() {
+        for (const char* name : {"utf8.srt", "gbk.srt", "long.ass"}) unlink(Path(name).c_str());
+        rmdir(folder_.c_str());
+    }
+    std::string Path(const char* name) const { return folder_ + "/" + name; }
+
+private:
+    void Write(const char* name, const std::string& bytes) {
+        FILE* f = fopen(Path(name).c_str(), "wb");
+        if (!f) return;
+        fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
+    }
+    std::string folder_;
+};
+
+const Inputs& TheInputs() {
+    static Inputs inputs;
+    return inputs;
+}
+
+void Load(benchmark::State& state, const char* name, int expected) {
+    CString path(TheInputs().Path(name));
+    auto table = std::make_unique<ScriptTable>();
+    for (auto _ : state) {
+        theApp.LoadScriptForMedia(*table, path);
+        benchmark::DoNotOptimize(table->sentenceCount);
+    }
+    if (table->sentenceCount != expected) state.SkipWithError("wrong number of sentences");
+    state.counters["sentences"] = table->sentenceCount;
+}
+
+void BM_LoadBilingualSrtGbk(benchmark::State& state) { Load(state, "gbk.srt", 1500); }
+void BM_LoadBilingualSrtUtf8(benchmark::State& state) { Load(state, "utf8.srt", 1500); }
+void BM_LoadAss10000Lines(benchmark::State& state) { Load(state, "long.ass", 10000); }
+
+BENCHMARK(BM_LoadBilingualSrtGbk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadBilingualSrtUtf8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAss10000Lines)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,165 @@
+// Path pieces, media kinds by extension, folder listings and file deletion.
+#include <sys/stat.h>
+
+#include "core/talvex.h"
+
+namespace {
+
+const char* const kVideoExtensions[] = {".avi", ".mkv", ".rm", ".rmvb", ".mp4", ".mov", ".flv", ".mpg", ".mpe",
+                                        ".3gp", ".wma", ".wmv", ".asf", ".m4v", ".f4v", ".swf", ".ts", ".m2ts",
+                                        ".dat", ".vob", ".media"};
+const char* const kAudioExtensions[] = {".mp3", ".ogg", ".ape", ".acc", ".m4a", ".flac"};
+const char* const kScriptExtensions[] = {".script", ".jar", ".srt", ".ass", ".ssa", ".lrc", ".mysub"};
+
+template <size_t N>
+bool InList(const CString& ext, const char* const (&list)[N]) {
+    for (const char* e : list)
+        if (ext == e) return true;
+    return false;
+}
+
+// Index of the dot that starts the extension: the last "." of the file name, never of a folder.
+int ExtensionDot(const CString& path) {
+    int slash = path.ReverseFind('/');
+    int dot = path.ReverseFind('.');
+    return dot > slash ? dot : -1;
+}
+
+// Entries of one folder, sorted by name; dot entries left out.
+void ListFolder(const CString& folder, CStringArray& files, CStringArray& subfolders) {
+    CFileFind finder;
+    BOOL more = finder.FindFile(folder + "*.*");
+    while (more) {
+        more = finder.FindNextFile();
+        if (finder.IsDots()) continue;
+        CString path = finder.GetFilePath();
+        // A link to a folder is never entered: it could lead back up the tree.
+        if (IsSymbolicLink(path) && PathIsDirectory(path)) continue;
+        if (finder.IsDirectory()) subfolders.Add(finder.GetFileName());
+        else files.Add(path);
+    }
+}
+
+}  // namespace
+
+int CTalvexApp::GetMediaFileKind(CString path) {
+    // No dot, or a name that starts with its only dot (".mp4", a hidden file): no extension.
+    if (ExtensionDot(path) <= path.ReverseFind('/') + 1) return 9;
+    int dot = ExtensionDot(path);
+    CString ext = path.Mid(dot);
+    ext.MakeLower();
+    if (InList(ext, kVideoExtensions)) return 1;
+    if (InList(ext, kAudioExtensions)) return 2;
+    if (InList(ext, kScriptExtensions)) return 3;
+    return 9;
+}
+
+BOOL CTalvexApp::HasExtension(CString path, CString extension) {
+    int dot = ExtensionDot(path);
+    CString ext = dot >= 0 ? path.Mid(dot) : path;
+    ext.MakeLower();
+    return ext == extension ? TRUE : FALSE;
+}
+
+CString CTalvexApp::GetFileNameFromPath(CString path) { return path.Mid(path.ReverseFind('/') + 1); }
+
+CString CTalvexApp::GetFileTitleFromPath(CString path) {
+    CString name = GetFileNameFromPath(path);
+    int dot = name.ReverseFind('.');
+    return dot >= 0 ? name.Left(dot) : CString();
+}
+
+CString CTalvexApp::GetFolderFromPath(CString path) {
+    int slash = path.ReverseFind('/');
+    return slash >= 0 ? path.Left(slash + 1) : CString();
+}
+
+CString CTalvexApp::ReplaceFileExtension(CString path, CString extension) {
+    int dot = ExtensionDot(path);
+    return (dot >= 0 ? path.Left(dot) : path) + extension;
+}
+
+void CTalvexApp::ListFilesInFolder(CString folder) {
+    CStringArray files, subfolders;
+    ListFolder(folder, files, subfolders);
+    folderFileList.Append(files);
+}
+
+void CTalvexApp::FindMp4Recursive(CString folder, CString nameA, CString nameB) {
+    CFileFind finder;
+    BOOL more = finder.FindFile(folder + "*.*");
+    while (more) {
+        more = finder.FindNextFile();
+        if (finder.IsDots()) continue;
+        CString path = finder.GetFilePath();
+        if (IsSymbolicLink(path) && PathIsDirectory(path)) continue;
+        if (finder.IsDirectory()) {
+            FindMp4Recursive(path + "/", nameA, nameB);
+            continue;
+        }
+        CString name = finder.GetFileName();
+        if (name.Find(".mp4", 1) < 0) continue;
+        name.MakeLower();
+        if (name == nameA || name == nameB) {
+            talkVideoPath = path;
+            return;
+        }
+    }
+}
+
+namespace {
+void CollectRecursive(const CString& folder, const char* mark, CStringArray& list) {
+    CStringArray files, subfolders;
+    CFileFind finder;
+    BOOL more = finder.FindFile(folder + "*.*");
+    while (more) {
+        more = finder.FindNextFile();
+        if (finder.IsDots()) continue;
+        CString path = finder.GetFilePath();
+        if (IsSymbolicLink(path) && PathIsDirectory(path)) continue;
+        if (finder.IsDirectory()) CollectRecursive(path + "/", mark, list);
+        else if (path.Find(mark, 1) >= 0) list.Add(path);
+    }
+}
+}  // namespace
+
+void CTalvexApp::CollectScriptFilesRecursive(CString folder) { CollectRecursive(folder, ".script", scriptFileList); }
+
+void CTalvexApp::CollectDataFilesRecursive(CString folder) { CollectRecursive(folder, ".data", dataFileList); }
+
+BOOL CTalvexApp::FolderExists(CString path) {
+    // The path names the folder itself: one written with its closing "/" is no folder.
+    if (path.IsEmpty() || path[path.GetLength() - 1] == '/') return FALSE;
+    return PathIsDirectory(path) ? TRUE : FALSE;
+}
+
+BOOL CTalvexApp::IsFolderPath(CString path) { return FolderExists(path); }
+
+BOOL CTalvexApp::CreateFolder(CString path) {
+    std::string fsPath;
+    if (path.IsEmpty() || !ToFsPath(path, fsPath)) return FALSE;
+    return mkdir(fsPath.c_str(), 0777) == 0 ? TRUE : FALSE;
+}
+
+void CTalvexApp::DeleteFileIfExists(CString path) {
+    if (PathFileExists(path) && !PathIsDirectory(path)) DeleteFile(path);
+}
+
+void CTalvexApp::DeleteFilesInFolder(CString folder) {
+    folderFileList.RemoveAll();
+    // Only a whole, absolute folder: an empty or relative one could name the working folder.
+    if (folder.IsEmpty() || folder[0] != '/') return;
+    if (folder[folder.GetLength() - 1] != '/') folder += '/';
+    ListFilesInFolder(folder);
+    for (const CString& file : folderFileList) DeleteFile(file);
+}
+
+BOOL CTalvexApp::TryDeleteFile(CString path) {
+    if (!PathFileExists(path) && !IsSymbolicLink(path)) return TRUE;
+    return DeleteFile(path) ? TRUE : FALSE;
+}
+
+uint64_t CTalvexApp::GetFileSize(CString path) {
+    int64_t size = ::GetFileSize(path);
+    return size < 0 ? 0 : (uint64_t)size;
+}

@@ -1,0 +1,96 @@
+// The main window's logic that needs no window: the frame timers' branches, the playback and
+// script commands, and the subtitle search for a media file. CMainFrame owns one and forwards
+// its timers and commands to it; everything a branch does to windows goes through FrameHost.
+#pragma once
+#include <sys/types.h>
+
+#include <cstdint>
+
+#include "mainframe/framehost.h"
+#include "platform/cstring.h"
+
+class FrameLogic {
+public:
+    explicit FrameLogic(FrameHost& host) : host_(host) {}
+
+    // ---- Frame timers ----
+    // Runs the branch of a frame timer; false for an id that is not one of these branches.
+    bool OnTimer(UINT id);
+    void OnTimer111();
+    void OnTimer200();
+    void OnTimer300();
+    void OnTimer400();
+    void OnTimer500();
+    void OnTimer600();
+    void OnTimer900();
+    void OnTimer1300();
+    void OnTimer2400();
+    void OnTimer2500();
+    void OnTimer3500();
+    void OnTimer6000();
+    void OnTimer8000();
+    void OnTimer8100();
+
+    // ---- Playback and script commands ----
+    void OnMediaPlay();
+    void OnMediaPause();
+    void OnMediaStop();
+    static CString FormatPlayTime(int64_t ms);
+    static CString AnsiToUtf8(const CString& text);
+    // Runs a ribbon or status-bar command; false when the id is none of these commands.
+    bool OnCommand(UINT id);
+    // The update rule of a command: whether it is enabled and ticked; false for other ids.
+    bool OnUpdateCommand(UINT id, bool& enabled, bool& checked);
+    void SetRate(float rate, int index);
+
+    // ---- Subtitle search ----
+    void MatchSubtitleForMedia(CString mediaFile);
+    void RequestServerSubtitle();
+    void OnServerSubtitleChecked(bool available, unsigned searchNumber);
+    void ExtractSubtitleFromVideo();
+    BOOL LoadScript();
+    void OnTimer2300();
+    void OnTimer2310();
+    void OnTimer2320();
+    void OnTimer2600();
+    // The subtitle chooser's rows and its double click.
+    CString ChooserNumberText(int row) const;
+    CString ChooserLanguageText(int row) const;
+    void ApplyChosenSubtitle(int row);
+    // Ends the extraction started for an earlier media: its process and its partial file.
+    void CancelExtraction();
+
+    // Members of the subtitle search.
+    int subtitleWaitSeconds = 0;
+    int extractionTicks = 0;
+    int probeFinished = 0;
+    CString lastProbeOutput;
+    CStringArray streamDescriptions;
+    CString extractedSubtitleSuffix;
+    CString extractedSubtitlePath;
+    CString extractionCommand;
+    uint64_t extractedSize = 0, lastExtractedSize = 0;
+    CString extractedLanguage;
+    CString loadedScriptPath;
+    unsigned searchNumber = 0;  // counts searches, so a late answer of an earlier one is ignored
+
+    // Members of the commands.
+    float playRate = 1.0f;
+    int rateIndex = 0;
+    CString ribbonPanelsShown = "true";
+
+private:
+    void ApplyVolumeEverywhere(int volume);
+    void RewritePlayerSubtitles();
+    CString PlayerSubtitlePathForMode() const;
+    void FallBackWithoutSubtitle();
+    void SeekToSlider();
+    void GoToSentence();
+    void ApplyOffsetChange(bool fromEdit);
+    void SaveLearnerSubtitle();
+    void ApplyLyricsSize();
+    void ApplyLyricsColour();
+
+    FrameHost& host_;
+    pid_t extractionPid_ = -1;
+};

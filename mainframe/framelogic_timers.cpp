@@ -1,0 +1,203 @@
+// The frame timers' branches.
+#include "core/talvex.h"
+#include "mainframe/framelogic.h"
+#include "mainframe/updatedlg.h"
+#include "player/mediaplayer.h"
+
+bool FrameLogic::OnTimer(UINT id) {
+    switch (id) {
+        case 111: OnTimer111(); return true;
+        case 200: OnTimer200(); return true;
+        case 300: OnTimer300(); return true;
+        case 400: OnTimer400(); return true;
+        case 500: OnTimer500(); return true;
+        case 600: OnTimer600(); return true;
+        case 900: OnTimer900(); return true;
+        case 1300: OnTimer1300(); return true;
+        case 2300: OnTimer2300(); return true;
+        case 2310: OnTimer2310(); return true;
+        case 2320: OnTimer2320(); return true;
+        case 2400: OnTimer2400(); return true;
+        case 2500: OnTimer2500(); return true;
+        case 2600: OnTimer2600(); return true;
+        case 3500: OnTimer3500(); return true;
+        case 6000: OnTimer6000(); return true;
+        case 8000: OnTimer8000(); return true;
+        case 8100: OnTimer8100(); return true;
+        default: return false;
+    }
+}
+
+void FrameLogic::ApplyVolumeEverywhere(int volume) {
+    if (IMediaPlayer* p = host_.MainPlayer()) p->SetVolume(volume);
+    host_.SetDialoguePlayerVolume(volume);
+}
+
+// The player's three subtitle files for the current script, with the current offset.
+void FrameLogic::RewritePlayerSubtitles() { theApp.WritePlayerSubtitleFiles(theApp.scriptPath); }
+
+CString FrameLogic::PlayerSubtitlePathForMode() const {
+    switch (theApp.subtitleMenuMode) {
+        case 26: return theApp.playerEngAssPath;
+        case 27: return theApp.playerChnAssPath;
+        default: return theApp.playerBothAssPath;
+    }
+}
+
+void FrameLogic::OnTimer111() {
+    if (!theApp.markedAssDone) return;
+    host_.KillTimer(111);
+    host_.SetPlayerSubtitleFile(theApp.ToUtf8(theApp.mediaBothMarkedExplainedAssPath));
+}
+
+void FrameLogic::OnTimer200() {
+    host_.KillTimer(200);
+    RewritePlayerSubtitles();
+    playRate = 1.0f;
+    rateIndex = 0;
+    host_.SetTimer(500, 500);
+}
+
+void FrameLogic::OnTimer300() {
+    if (theApp.mediaPath.IsEmpty()) {
+        CString text = "000:00/000:00";
+        host_.SetStatusText(32814, text);
+        theApp.sentenceCounterText = text;
+        return;
+    }
+    IMediaPlayer* player = host_.MainPlayer();
+    int64_t length = player ? player->GetLength() : 0;
+    theApp.mediaLengthMs = length < 1 ? 999 : length;
+    if (theApp.playerState != "OnPlay") return;
+    int64_t time = player ? player->GetTime() : 0;
+    if (time >= 1 && time <= 1999) ApplyVolumeEverywhere(theApp.playerVolume);
+    if (theApp.mediaLengthMs > 500 && time > 500 && theApp.mediaLengthMs - time < 600) {
+        host_.PlayNextInQueue();
+        return;
+    }
+    int64_t position = time * 10000 / theApp.mediaLengthMs;
+    host_.SetProgressSlider((int)position);
+    theApp.seekPosition = (int)position;
+    theApp.playTimeMs = time;
+
+    theApp.mediaLengthText = FormatPlayTime(theApp.mediaLengthMs);
+    CString progress = (time < 1000 ? CString("00:00") : FormatPlayTime(time)) + "/" + theApp.mediaLengthText;
+    host_.SetStatusText(32814, progress);
+    theApp.sentenceCounterText = progress;
+
+    CString counter = "第0句/共0句";
+    if (theApp.sentenceCount > 0) counter.Format("第%d句/共%d句", theApp.currentSentence + 1, theApp.sentenceCount);
+    host_.SetStatusText(32966, counter);
+}
+
+void FrameLogic::OnTimer400() {
+    host_.KillTimer(400);
+    host_.SetTimer(500, 1000);
+}
+
+void FrameLogic::OnTimer500() {
+    host_.KillTimer(500);
+    OnCommand(33355);  // normal rate
+    if (theApp.scriptPath != theApp.blankScriptPath && PathFileExists(theApp.scriptPath) && theApp.scriptLoaded) {
+        int mode = theApp.subtitleMenuMode;
+        host_.PlayerSubtitleCommand(mode == 26 || mode == 27 ? mode : 25);
+    }
+    host_.SetPlayerAudioTrack(theApp.audioTrackIndex);
+}
+
+void FrameLogic::OnTimer600() {
+    IMediaPlayer* player = host_.MainPlayer();
+    if (!player || player->GetTime() <= 100) return;
+    host_.KillTimer(600);
+    ApplyVolumeEverywhere(theApp.playerVolume);
+    host_.SelectPlayerSubtitleTrack(-1);
+    theApp.playingFlag = "true";
+    theApp.playerState = "OnPlay";
+    host_.SetStatusText(32816, "播放中");
+    theApp.playStateText = "播放中";
+    if (theApp.GetMediaFileKind(theApp.mediaPath) == 1) host_.OpenPlayerWindow();
+    host_.SetTimer(300, 400);
+}
+
+void FrameLogic::OnTimer900() {
+    host_.KillTimer(900);
+    theApp.layoutReady = 1;
+    host_.RememberReadingView();
+    host_.ShowPlaylistPane(theApp.screenWidth);
+    theApp.paneLayoutDone = "true";
+    host_.SetVolumeSlider(theApp.playerVolume);
+    host_.CreateDesktopShortcut();
+    if (CUpdateDlg* tasks = host_.TaskHost())
+        tasks->StartSizeCheckJob12(theApp.catalogueUrl, theApp.talkCatalogueDownloadPath);
+    theApp.DeleteFilesInFolder(theApp.tempSubtitleFolder);
+    theApp.vocabularyWords.RemoveAll();
+    theApp.keywordList.RemoveAll();
+    theApp.talkLines.RemoveAll();
+    theApp.talkVideoFiles.RemoveAll();
+    host_.SetLyricsFont(theApp.lyricsFontSize);
+    host_.SetLyricsColour(theApp.lyricsColor);
+    host_.ShowLyrics(theApp.lyricsVisible != 0);
+    host_.SetLyricsText(CString());
+    host_.ApplyRibbonSettings();
+}
+
+void FrameLogic::OnTimer1300() {
+    host_.PollCommandMailboxes();
+    CString text;
+    int level = 0, seconds = 0;
+    if (theApp.TakePendingNotice(text, level, seconds)) host_.ShowNotice(level, text, seconds);
+    bool wantTopmost = theApp.playerFullscreen || theApp.playerMiniStyle;
+    if (wantTopmost && theApp.frameTopmost == 0) {
+        host_.SetTopmost(true);
+        theApp.frameTopmost = 1;
+    } else if (!wantTopmost && theApp.frameTopmost == 1) {
+        host_.SetTopmost(false);
+        theApp.frameTopmost = 0;
+    }
+    if (theApp.playerMiniStyle && !host_.IsPlayerPaneVisible()) host_.ShowPlayerPane();
+}
+
+void FrameLogic::OnTimer2400() {
+    if (theApp.noticeCountdown > 0)
+        --theApp.noticeCountdown;
+    else if (host_.IsNoticeBarVisible())
+        host_.HideNoticeBar();
+}
+
+void FrameLogic::OnTimer2500() {
+    host_.KillTimer(2500);
+    host_.FillPlaylistTree();
+    theApp.LoadKeywordList();
+    theApp.LoadVocabularyWords();
+}
+
+void FrameLogic::OnTimer3500() {
+    host_.KillTimer(3500);
+    host_.OpenPlayerWindow();
+}
+
+void FrameLogic::OnTimer6000() {
+    host_.KillTimer(6000);
+    RewritePlayerSubtitles();
+    if (theApp.scriptPath != theApp.blankScriptPath && PathFileExists(theApp.scriptPath))
+        host_.SetPlayerSubtitleFile(theApp.ToUtf8(PlayerSubtitlePathForMode()));
+}
+
+void FrameLogic::OnTimer8000() {
+    host_.KillTimer(8000);
+    theApp.analysisCancelled = 0;
+    theApp.wordListAnalysisDone = 0;
+    // The found-word lists are replaced whole by the analysis when it publishes its result.
+    if (CUpdateDlg* tasks = host_.TaskHost()) tasks->StartWordListAnalysisJob();
+}
+
+void FrameLogic::OnTimer8100() {
+    if (!theApp.annotationSwitch.IsEmpty()) {
+        CString text = theApp.TakeProgressText();
+        if (text.GetLength() > 1) theApp.PostStatusMessage(3, text, 2);
+    }
+    if (theApp.wordListAnalysisDone) {
+        host_.KillTimer(8100);
+        if (CUpdateDlg* tasks = host_.TaskHost()) tasks->StartWordAnalysisJob();
+    }
+}

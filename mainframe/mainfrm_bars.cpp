@@ -1,0 +1,98 @@
+// The status bar, the notice bar and the ribbon's elements as the frame's other parts see them.
+#include "core/talvex.h"
+#include "mainframe/mainfrm.h"
+#include "mainframe/noticebar.h"
+#include "mainframe/noticestyle.h"
+#include "mainframe/ribbonbar.h"
+#include "mainframe/statusbar.h"
+#include "mainframe/statusbarmodel.h"
+
+namespace {
+constexpr int kNoticeBarId = 2014;
+}
+
+BOOL CMainFrame::CreateStatusBarElements() {
+    statusBar = new CRibbonStatusBar(this, wxID_ANY);
+    return statusBar->CreateElements() ? TRUE : FALSE;
+}
+
+BOOL CMainFrame::CreateNoticeBar() {
+    noticeBar = new CMyCaptionBar(this, kNoticeBarId);
+    noticeBar->SetText(CString());
+    noticeBar->SetBarColours(RGB(255, 255, 255), RGB(0, 119, 0));
+    noticeBar->SetIcon(454);
+    noticeBar->Refresh();
+    return TRUE;
+}
+
+void CMainFrame::ShowNotice(int level, const CString& text, int seconds) {
+    if (theApp.playerFullscreen || !noticeBar) return;
+    theApp.noticeCountdown = seconds;
+    NoticeStyle style = NoticeStyleFor(theApp, level);
+    noticeBar->SetText(text);
+    noticeBar->SetIcon(style.iconId);
+    noticeBar->SetBarColours(style.textColour, style.background);
+    if (!noticeBar->IsShown()) {
+        noticeBar->Show();
+        Layout();
+    }
+    noticeBar->Refresh();
+    noticeBar->Update();
+}
+
+bool CMainFrame::IsNoticeBarVisible() { return noticeBar && noticeBar->IsShown(); }
+
+void CMainFrame::HideNoticeBar() {
+    if (!noticeBar || !noticeBar->IsShown()) return;
+    noticeBar->Hide();
+    Layout();
+}
+
+void CMainFrame::SetStatusText(UINT id, const CString& text) {
+    if (statusBar) statusBar->SetElementText(id, text);
+}
+
+void CMainFrame::SetProgressSlider(int position) {
+    if (statusBar) statusBar->SetSliderPos(ID_STATUS_PROGRESS_SLIDER, position);
+}
+
+int CMainFrame::GetProgressSlider() { return statusBar ? statusBar->GetSliderPos(ID_STATUS_PROGRESS_SLIDER) : 0; }
+
+void CMainFrame::SetVolumeSlider(int position) {
+    if (statusBar) statusBar->SetSliderPos(ID_STATUS_VOLUME_SLIDER, position);
+}
+
+int CMainFrame::GetVolumeSlider() { return statusBar ? statusBar->GetSliderPos(ID_STATUS_VOLUME_SLIDER) : 0; }
+
+// The status bar's edit box and the ribbon's boxes share one way in, by id.
+CString CMainFrame::GetElementText(UINT id) {
+    if (statusBar && statusBar->HasElement(id)) return statusBar->GetElementText(id);
+    return ribbonBar ? ribbonBar->GetElementText(id) : CString();
+}
+
+void CMainFrame::SetElementText(UINT id, const CString& text) {
+    if (statusBar && statusBar->HasElement(id)) statusBar->SetElementText(id, text);
+    else if (ribbonBar) ribbonBar->SetElementText(id, text);
+}
+
+COLORREF CMainFrame::GetElementColour(UINT id) { return ribbonBar ? ribbonBar->GetElementColour(id) : 0; }
+
+void CMainFrame::SetElementColour(UINT id, COLORREF colour) {
+    if (ribbonBar) ribbonBar->SetElementColour(id, colour);
+}
+
+void CMainFrame::ShowRibbonCategoryElements(bool show) {
+    if (!ribbonBar) return;
+    ribbonBar->ShowCategoryElements(show);
+    Layout();
+}
+
+void CMainFrame::ApplyRibbonSettings() {
+    if (!ribbonBar) return;
+    CString size;
+    size.Format("%d", theApp.scriptFontPoints);
+    ribbonBar->SetElementColour(32787, theApp.scriptTextColour);
+    ribbonBar->SetElementColour(32788, theApp.scriptBackgroundColour);
+    ribbonBar->SetElementText(32798, size);
+    DispatchCommand("VopaSoftUpdateLyricsUI:", "VopaSoftUpdateLyricsUI:");
+}

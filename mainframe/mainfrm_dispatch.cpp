@@ -1,0 +1,229 @@
+// Command words: posted to the frame or left in the two mailboxes, and the files dropped on it.
+#include <wx/aui/framemanager.h>
+#include <wx/cursor.h>
+#include <wx/display.h>
+#include <wx/utils.h>
+
+#include "core/talvex.h"
+#include "mainframe/commandwords.h"
+#include "mainframe/mainfrm.h"
+#include "mainframe/ribbonbar.h"
+#include "mainframe/statusbar.h"
+#include "mainframe/statusbarmodel.h"
+#include "mainframe/updatedlg.h"
+#include "platform/file.h"
+#include "platform/wx/wxstring.h"
+#include "scriptview/talvexview.h"
+
+namespace {
+constexpr UINT ID_SCRIPT_DIFF_NEW = 33337;
+constexpr UINT ID_SAVE_SCRIPTCHANGE = 33383;
+constexpr UINT ID_LYRICS_FONTSIZE = 33430;
+constexpr UINT ID_LYRICS_FONTCOLOR = 33431;
+constexpr int ID_WORD_SAVE = 33346;
+constexpr int ID_WORD_DELETE = 33347;
+}  // namespace
+
+LRESULT CMainFrame::OnPostedMessage(const PostedMessage& msg) {
+    if (msg.message == WM_MAINFRAME_COMMAND) return OnMainFrameCommand(msg.text, msg.text);
+    if (msg.message == WM_FULLSCREEN_CURSOR) return OnFullscreenCursor(msg.wParam, msg.lParam);
+    return 0;
+}
+
+// The message carries its own copy of the word, so the sender's buffer plays no part.
+LRESULT CMainFrame::OnMainFrameCommand(const CString& command, const CString& argument) {
+    DispatchCommand(command, argument);
+    return 1;
+}
+
+void CMainFrame::DispatchCommand(CString command, CString argument) {
+    (void)argument;
+    CTalvexApp& a = theApp;
+    switch (FindFrameCommand(command)) {
+        case FrameCommand::Play: OnMediaPlay(); break;
+        case FrameCommand::Pause: OnMediaPause(); break;
+        case FrameCommand::Stop: OnMediaStop(); break;
+        case FrameCommand::SetVolume: logic.OnCommand(ID_STATUS_VOLUME); break;
+        case FrameCommand::PlayProgress:
+            if (a.playerState == "OnPlay") {
+                SetProgressSlider(a.seekPosition);
+                logic.OnCommand(ID_STATUS_PROGRESS_SLIDER);
+            }
+            break;
+        case FrameCommand::PlaylistRefresh: FillPlaylistTree(); break;
+        case FrameCommand::PlayPrevious: PlayPreviousInQueue(); break;
+        case FrameCommand::PlayNext: PlayNextInQueue(); break;
+        case FrameCommand::SelectFirstPlaylistFile: break;
+        case FrameCommand::PlayLocalFile: PlayQueueEntry(); break;
+        case FrameCommand::SetMiniStyle: SetCompactMode(true); break;
+        case FrameCommand::CancelMiniStyle: SetCompactMode(false); break;
+        case FrameCommand::MinimizeFrame: Hide(); break;
+        case FrameCommand::RestoreFrame:
+            Show();
+            if (a.savedFrameState == "Normal") Maximize(false);
+            else Maximize(true);
+            a.savedFrameState.Empty();
+            break;
+        case FrameCommand::ActivateMainWindow: BringToFront(); break;
+        case FrameCommand::UpdateLyricsUI: {
+            CString size;
+            size.Format("%d", a.lyricsFontSize);
+            SetElementColour(ID_LYRICS_FONTCOLOR, a.lyricsColor);
+            SetElementText(ID_LYRICS_FONTSIZE, size);
+            break;
+        }
+        case FrameCommand::None: break;
+    }
+}
+
+void CMainFrame::PollCommandMailboxes() {
+    CTalvexApp& a = theApp;
+    for (MailboxCommand command : TakeMailboxCommands(a.wordCommandMailbox, a.commandMailbox)) {
+        switch (command) {
+            case MailboxCommand::SaveWord:
+            case MailboxCommand::DeleteWord:
+                if (wordPane) {
+                    wxCommandEvent ev(wxEVT_MENU, command == MailboxCommand::SaveWord ? ID_WORD_SAVE : ID_WORD_DELETE);
+                    wordPane->GetEventHandler()->ProcessEvent(ev);
+                }
+                break;
+            case MailboxCommand::ReloadSubtitle:
+                OnMediaStop();
+                DispatchCommand("VopaSoftPlayerPlayLocalFile:", "VopaSoftPlayerPlayLocalFile:");
+                break;
+            case MailboxCommand::ActiveMainWindow:
+                DispatchCommand("VopaSoftActiveMainWindow:", "VopaSoftActiveMainWindow:");
+                break;
+            case MailboxCommand::UpdateLyricsUI:
+                DispatchCommand("VopaSoftUpdateLyricsUI:", "VopaSoftUpdateLyricsUI:");
+                break;
+            case MailboxCommand::UpdateScript:
+                logic.OnCommand(ID_SAVE_SCRIPTCHANGE);
+                if (a.currentViewClass == "CTalvexView" && view_) {
+                    bool readOnly = view_->GetReadOnly();
+                    view_->SetReadOnly(false);
+                    view_->SetCharSelection(a.editRangeStart, a.editRangeEnd);
+                    view_->ReplaceSelection(ToWx(a.scriptEditText));
+                    view_->SetReadOnly(readOnly);
+                }
+                break;
+            case MailboxCommand::CreateMarkedAss:
+                a.markedAssDone = 0;
+                if (CUpdateDlg* tasks = TaskHost()) tasks->StartMarkedAssJob();
+                SetTimer(111, 1000);
+                break;
+            case MailboxCommand::None: break;
+        }
+    }
+}
+
+void CMainFrame::PlayNextInQueue() {
+    CTalvexApp& a = theApp;
+    a.playQueueIndex = NextQueueIndex(a.playOrderMode, a.playQueueIndex, a.playQueue.GetCount(),
+                                      [](int n) { return theApp.RandomBelow(n); });
+    DispatchCommand("VopaSoftPlayerPlayLocalFile:", "VopaSoftPlayerPlayLocalFile:");
+}
+
+void CMainFrame::PlayPreviousInQueue() {
+    CTalvexApp& a = theApp;
+    a.playQueueIndex = PreviousQueueIndex(a.playOrderMode, a.playQueueIndex, a.playQueue.GetCount(),
+                                          [](int n) { return theApp.RandomBelow(n); });
+    DispatchCommand("VopaSoftPlayerPlayLocalFile:", "VopaSoftPlayerPlayLocalFile:");
+}
+
+void CMainFrame::PlayQueueEntry() {
+    CTalvexApp& a = theApp;
+    a.lastFollowSeekMs = 0;
+    OnMediaStop();
+    currentMediaPath.Empty();
+    a.scriptPath.Empty();
+    a.playTimeMs = 0;
+    a.audioTrackIndex = 1;
+    if (a.timeOffsetMs != 0) {
+        a.timeOffsetMs = 0;
+        a.offsetText = "0";
+        if (!ribbonBar || !ribbonBar->HasElement(ID_SCRIPT_DIFF_NEW)) return;
+        ribbonBar->SetElementText(ID_SCRIPT_DIFF_NEW, "0");
+    }
+    CString path = ChooseQueueEntry(a.playQueue, a.playQueueIndex);
+    if (path.IsEmpty() || !PathFileExists(path)) {
+        a.PostStatusMessage(1, "播放文件不存在！", 5);
+        return;
+    }
+    a.mediaPath.Empty();
+    a.mediaTitle.Empty();
+    a.scriptPath.Empty();
+    ShowPane(kCloudDiskPaneName, false);
+    ShowPane(kPlaylistPaneName, false);
+    // A web view of a pane holding the focus gives it back to the reading view.
+    wxWindow* focus = wxWindow::FindFocus();
+    for (wxWindow* pane : {wordPane, cloudDiskPane}) {
+        for (wxWindow* w = focus; w && pane; w = w->GetParent()) {
+            if (w == pane) {
+                view_->SetFocus();
+                break;
+            }
+        }
+    }
+    a.scriptPath = a.blankScriptPath;
+    startingMediaPath = path;
+    if (PathFileExists(path)) {
+        a.mediaPath = path;
+        logic.MatchSubtitleForMedia(path);
+    } else {
+        a.PostStatusMessageByKind("没有视频文件！", "error", 5000);
+    }
+    ShowPane(kPlaylistPaneName, false);
+    a.speechViewPrepared.Empty();
+}
+
+void CMainFrame::SetCompactMode(bool on) {
+    if (on) {
+        if (ribbonBar) ribbonBar->Hide();
+        if (statusBar) statusBar->Hide();
+        ShowPane(kPlaylistPaneName, false);
+        Maximize(false);
+        int sw = theApp.screenWidth, sh = theApp.screenHeight;
+        SetSize(sw / 4, sh / 4, sw / 4, sh / 4);
+        Layout();
+        return;
+    }
+    if (ribbonBar) ribbonBar->Show();
+    if (statusBar) statusBar->Show();
+    SetTimer(3500, 500);
+    Maximize(true);
+    Layout();
+}
+
+void CMainFrame::BringToFront() {
+    if (IsActive()) return;
+    if (IsIconized()) Iconize(false);
+    Show();
+    Raise();
+}
+
+LRESULT CMainFrame::OnFullscreenCursor(WPARAM wParam, LPARAM lParam) {
+    (void)wParam;
+    (void)lParam;
+    if (theApp.fullscreenBarShown) {
+        wxSetCursor(wxNullCursor);
+    } else {
+        wxSetCursor(wxCursor(wxCURSOR_BLANK));
+        HidePlayerControlBar();
+    }
+    return 0;
+}
+
+void CMainFrame::OnDropFiles(wxDropFilesEvent& event) {
+    std::vector<CString> paths;
+    for (int i = 0; i < event.GetNumberOfFiles(); ++i) paths.push_back(FromWx(event.GetFiles()[i]));
+    CTalvexApp& a = theApp;
+    DropResult r = FilterDroppedPaths(
+        paths, [](const CString& p) { return PathIsDirectory(p); },
+        [](const CString& p) { return theApp.GetMediaFileKind(p); });
+    a.playQueue.RemoveAll();
+    a.playQueue.Copy(r.queue);
+    if (r.folderHit) a.PostStatusMessage(1, "不支持文件夹拖放！", 5);
+    if (a.playQueue.GetCount() >= 1) a.playQueueIndex = -1;
+    DispatchCommand("VopaSoftPlayerPlayLocalFile:", "VopaSoftPlayerPlayLocalFile:");
+}

@@ -1,0 +1,139 @@
+// The five dockable panes: their creation, docking, showing and sizes.
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "core/talvex.h"
+#include "mainframe/mainfrm.h"
+#include "platform/wx/wxstring.h"
+#include "scriptview/talvexview.h"
+
+namespace {
+struct PaneSpec {
+    const char* name;
+    const char* caption;
+    int id;
+    int direction;
+    bool closeButton;
+};
+const PaneSpec kPanes[] = {
+    {kPlaylistPaneName, "播放列表", 602, wxAUI_DOCK_LEFT, true},
+    {kWordPaneName, "词典窗口", 603, wxAUI_DOCK_RIGHT, true},
+    {kCloudDiskPaneName, "网盘浏览器", 605, wxAUI_DOCK_RIGHT, true},
+    {kPlayerPaneName, "播放器窗口", 604, wxAUI_DOCK_LEFT, true},
+    {kDialoguePaneName, "", 611, wxAUI_DOCK_LEFT, false},
+};
+
+// Stands in for a pane whose window is made by another part of the program.
+wxWindow* MakePlaceholderPane(wxWindow* parent, int id) {
+    auto* p = new wxPanel(parent, id, wxPoint(0, 0), wxSize(200, 400), wxCLIP_SIBLINGS | wxCLIP_CHILDREN);
+    return p;
+}
+}  // namespace
+
+BOOL CMainFrame::CreatePanes() {
+    wxWindow** windows[] = {&playListPane, &wordPane, &cloudDiskPane, &playerPane, &dialoguePane};
+    for (size_t i = 0; i < 5; ++i) {
+        *windows[i] = MakePlaceholderPane(clientArea, kPanes[i].id);
+        if (!*windows[i]) return FALSE;
+    }
+    return TRUE;
+}
+
+void CMainFrame::DockPanes() {
+    paneManager.SetDockSizeConstraint(1.0, 1.0);
+    if (!paneManager.GetPane(view_).IsOk())
+        paneManager.AddPane(view_, wxAuiPaneInfo().Name("view").CenterPane().PaneBorder(false));
+    wxWindow* windows[] = {playListPane, wordPane, cloudDiskPane, playerPane, dialoguePane};
+    for (size_t i = 0; i < 5; ++i) {
+        wxAuiPaneInfo& existing = paneManager.GetPane(kPanes[i].name);
+        if (existing.IsOk()) {
+            if (existing.IsFloating()) existing.Dock();
+            continue;
+        }
+        wxAuiPaneInfo info;
+        info.Name(kPanes[i].name)
+            .Caption(ToWx(CString(kPanes[i].caption)))
+            .Direction(kPanes[i].direction)
+            .BestSize(200, 400)
+            .Gripper(true)
+            .CloseButton(kPanes[i].closeButton)
+            .PinButton(false)
+            .Floatable(true)
+            .Resizable(true)
+            .Dock()
+            .Hide();
+        paneManager.AddPane(windows[i], info);
+    }
+    paneManager.Update();
+}
+
+bool CMainFrame::IsPaneShown(const char* name) {
+    wxAuiPaneInfo& info = paneManager.GetPane(name);
+    return info.IsOk() && info.IsShown();
+}
+
+void CMainFrame::ShowPane(const char* name, bool show) {
+    wxAuiPaneInfo& info = paneManager.GetPane(name);
+    if (!info.IsOk() || info.IsShown() == show) return;
+    info.Show(show);
+    paneManager.Update();
+}
+
+void CMainFrame::SizePane(const char* name, int size) {
+    wxAuiPaneInfo& info = paneManager.GetPane(name);
+    if (info.IsOk()) paneManager.SizePaneDock(info.window, size);
+}
+
+void CMainFrame::SetPlaylistPaneSize(int size) { SizePane(kPlaylistPaneName, size); }
+void CMainFrame::SetWordPaneSize(int size) { SizePane(kWordPaneName, size); }
+void CMainFrame::SetPlayerPaneSize(int size) { SizePane(kPlayerPaneName, size); }
+void CMainFrame::SetDialoguePaneSize(int size) { SizePane(kDialoguePaneName, size); }
+
+void CMainFrame::SetTopmost(bool topmost) {
+    long style = GetWindowStyleFlag();
+    SetWindowStyleFlag(topmost ? (style | wxSTAY_ON_TOP) : (style & ~wxSTAY_ON_TOP));
+}
+
+bool CMainFrame::IsPlayerPaneVisible() { return IsPaneShown(kPlayerPaneName); }
+void CMainFrame::ShowPlayerPane() { ShowPane(kPlayerPaneName, true); }
+
+void CMainFrame::ShowPlaylistPane(int width) {
+    wxAuiPaneInfo& info = paneManager.GetPane(kPlaylistPaneName);
+    if (!info.IsOk()) return;
+    info.Show().Dock().Left();
+    paneManager.Update();
+    SetPlaylistPaneSize(width);
+}
+
+void CMainFrame::ShowWordPane(int width) {
+    wxAuiPaneInfo& info = paneManager.GetPane(kWordPaneName);
+    if (!info.IsOk()) return;
+    info.Show().Dock();
+    paneManager.Update();
+    SetWordPaneSize(width);
+}
+
+void CMainFrame::HidePanesForPlaylist() {
+    ShowPane(kWordPaneName, false);
+    ShowPane(kPlayerPaneName, false);
+}
+
+void CMainFrame::OpenPlayerWindow() {
+    ShowPane(kPlaylistPaneName, false);
+    ShowPane(kCloudDiskPaneName, false);
+    if (theApp.mediaPath.Find(".mp3") >= 0) {
+        ShowPane(kPlayerPaneName, false);
+        return;
+    }
+    wxAuiPaneInfo& info = paneManager.GetPane(kPlayerPaneName);
+    if (!info.IsOk()) return;
+    info.Show().Dock();
+    paneManager.Update();
+    bool withSubtitle = theApp.scriptPath != theApp.blankScriptPath && theApp.scriptLoaded;
+    SetPlayerPaneSize(withSubtitle ? theApp.screenWidth / 2 : theApp.screenWidth);
+}
+
+IMediaPlayer* CMainFrame::MainPlayer() { return nullptr; }
+
+void CMainFrame::HidePlayerControlBar() {}

@@ -1,0 +1,92 @@
+// The main window's side of the subtitle search and playback: the player window's operations,
+// loading the script into the reading view, the subtitle chooser and the document title.
+#include <wx/display.h>
+
+#include "core/talvex.h"
+#include "mainframe/mainfrm.h"
+#include "mainframe/subtitlechooser.h"
+#include "platform/wx/shell.h"
+#include "platform/wx/wxstring.h"
+#include "player/playerdlg.h"
+#include "scriptview/lyricswnd.h"
+#include "scriptview/talvexdoc.h"
+#include "scriptview/talvexview.h"
+
+CPlayerDlg* CMainFrame::GetPlayerDlg() const {
+    auto* pane = dynamic_cast<CPlayerPane*>(playerPane);
+    return pane ? pane->GetPlayerDlg() : nullptr;
+}
+
+// Neither the speaking-practice view nor the dialogue window is part of this program, so the
+// main player is the only one that takes the volume.
+void CMainFrame::SetOtherPlayersVolume(int volume) { (void)volume; }
+void CMainFrame::SetDialoguePlayerVolume(int volume) { (void)volume; }
+
+void CMainFrame::SelectPlayerSubtitleTrack(int track) {
+    if (CPlayerDlg* dlg = GetPlayerDlg()) dlg->Player().SelectSubtitleTrack(track);
+}
+
+void CMainFrame::SetPlayerSubtitleFile(const CString& utf8Path) {
+    if (CPlayerDlg* dlg = GetPlayerDlg()) dlg->Player().SetSubtitleFile(utf8Path);
+}
+
+void CMainFrame::SetPlayerAudioTrack(int track) {
+    if (CPlayerDlg* dlg = GetPlayerDlg()) dlg->Player().SelectAudioTrack(track);
+}
+
+void CMainFrame::OpenMediaInPlayer(const CString& utf8Path) {
+    if (CPlayerDlg* dlg = GetPlayerDlg()) dlg->OpenMedia(utf8Path);
+}
+
+void CMainFrame::PlayerSubtitleCommand(int mode) {
+    CPlayerDlg* dlg = GetPlayerDlg();
+    if (!dlg) return;
+    if (mode == 26)
+        dlg->OnSubtitleForeign();
+    else if (mode == 27)
+        dlg->OnSubtitleChinese();
+    else
+        dlg->OnSubtitleBilingual();
+}
+
+void CMainFrame::LoadScriptIntoView() {
+    CTalvexView* view = GetActiveView();
+    if (!view) return;
+    theApp.currentViewClass = "CTalvexView";
+    view->SetPlayer(MainPlayer());
+    if (lyricsWindow) view->SetLyricsWindow(lyricsWindow);
+    view->ApplySubtitleFont();
+    view->ShowScriptText();
+    if (theApp.popupDialogsCreated.IsEmpty()) {
+        view->CreatePopupDialogs();
+        theApp.popupDialogsCreated = "true";
+    }
+    view->StartTracking();
+    view->SetReadOnly(true);
+    view->ScrollToLine(0);
+    theApp.lineHeight = view->GetLineHeight();
+}
+
+void CMainFrame::SetDocumentTitle(const CString& title) {
+    doc_->SetTitle(title);
+    SetTitle(ToWx(title + " - Talvex"));
+}
+
+void CMainFrame::RememberReadingView() { readingView = GetActiveView(); }
+
+void CMainFrame::ShellOpen(const CString& pathOrUrl, bool maximised) {
+    (void)maximised;  // the desktop's program decides its own window size
+    if (pathOrUrl.Find("://") > 0)
+        ShellOpenUrl(pathOrUrl);
+    else
+        ShellOpenFile(pathOrUrl);
+}
+
+void CMainFrame::OnSelectSubtitle() {
+    if (!subtitleChooser) {
+        subtitleChooser = new CSubtitleChooser(this, logic);
+        subtitleChooser->SetSize(theApp.screenWidth / 3, theApp.screenHeight / 3, 500, 300);
+    }
+    subtitleChooser->Fill();
+    subtitleChooser->Show();
+}

@@ -1,0 +1,11 @@
+// The pane manager of the main window, with the one thing the frame adds: giving a docked pane's
+// dock a size by moving its divider.
+#pragma once
+#include <wx/aui/framemanager.h>
+
+class CPaneManager : public wxAuiManager {
+public:
+    // Sizes the dock that holds the pane to n pixels (its width, or its height at the top or
+    // bottom). False, and nothing changes, when the pane floats or is not docked.
+    bool SizePaneDock(wxWindow* pane, int n);
+};

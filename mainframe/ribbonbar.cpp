@@ -1,0 +1,254 @@
+#include "mainframe/ribbonbar.h"
+
+#include <wx/artprov.h>
+#include <wx/colordlg.h>
+#include <wx/combobox.h>
+#include <wx/dcmemory.h>
+#include <wx/menu.h>
+#include <wx/ribbon/art.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "platform/wx/wxstring.h"
+
+#include <map>
+#include <string>
+
+namespace {
+constexpr int kLargeIcon = 32;
+constexpr int kSmallIcon = 16;
+
+// Icons are looked up once per name and size: the desktop's icon theme is slow to ask.
+wxBitmap ArtBitmap(const CString& art, int size) {
+    static std::map<std::pair<std::string, int>, wxBitmap> cache;
+    auto key = std::make_pair(art.str(), size);
+    auto hit = cache.find(key);
+    if (hit != cache.end()) return hit->second;
+    wxBitmap& bmp = cache[key];
+    if (!art.IsEmpty()) bmp = wxArtProvider::GetBitmap(ToWx(art), wxART_TOOLBAR, wxSize(size, size));
+    if (!bmp.IsOk()) bmp = wxArtProvider::GetBitmap(wxART_EXECUTABLE_FILE, wxART_TOOLBAR, wxSize(size, size));
+    if (!bmp.IsOk()) bmp = wxBitmap(size, size);
+    return bmp;
+}
+}  // namespace
+
+CTalvexRibbon::CTalvexRibbon(wxWindow* parent, wxWindowID id)
+    : wxRibbonBar(parent, id, wxDefaultPosition, wxDefaultSize,
+                  wxRIBBON_BAR_FLOW_HORIZONTAL | wxRIBBON_BAR_SHOW_PAGE_LABELS | wxRIBBON_BAR_SHOW_PANEL_EXT_BUTTONS |
+                      wxRIBBON_BAR_SHOW_TOGGLE_BUTTON) {}
+
+wxBitmap CTalvexRibbon::ColourSwatch(COLORREF c) const {
+    wxBitmap bmp(kLargeIcon, kLargeIcon);
+    wxMemoryDC dc(bmp);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.SetPen(*wxBLACK_PEN);
+    dc.SetBrush(wxBrush(wxColour(GetRValue(c), GetGValue(c), GetBValue(c))));
+    dc.DrawRectangle(4, 4, kLargeIcon - 8, kLargeIcon - 8);
+    dc.SelectObject(wxNullBitmap);
+    return bmp;
+}
+
+bool CTalvexRibbon::LoadFromModel(const RibbonModel& model) {
+    model_ = model;
+    if (model_.categories.empty()) return false;
+    for (size_t i = 0; i < model_.categories.size(); ++i) {
+        auto* page = new wxRibbonPage(this, wxID_ANY, ToWx(model_.categories[i].label));
+        pages_.push_back(page);
+        built_.push_back(false);
+    }
+    BuildPage(0);
+    Realize();
+    for (size_t i = 0; i < model_.categories.size(); ++i) {
+        if (model_.categories[i].hidden) HidePage(i);
+    }
+    SetActivePage((size_t)0);
+    // The other categories get their panels when first opened or, at the latest, shortly after
+    // the window is on the screen.
+    Bind(wxEVT_RIBBONBAR_PAGE_CHANGING, [this](wxRibbonBarEvent& ev) {
+        ev.Skip();
+        int n = GetPageNumber(ev.GetPage());
+        if (n >= 0 && BuildPage((size_t)n)) ev.GetPage()->Realize();
+    });
+    lateBuild_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { BuildAllPages(); });
+    lateBuild_.StartOnce(700);
+    return true;
+}
+
+bool CTalvexRibbon::BuildPage(size_t index) {
+    if (index >= pages_.size() || built_[index]) return false;
+    built_[index] = true;
+    for (const RibbonPanel& p : model_.categories[index].panels) AddPanel(pages_[index], p);
+    return true;
+}
+
+void CTalvexRibbon::BuildAllPages() {
+    bool any = false;
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        if (BuildPage(i)) {
+            pages_[i]->Realize();
+            any = true;
+        }
+    }
+    if (any) Realize();
+}
+
+void CTalvexRibbon::AddPanel(wxRibbonPage* page, const RibbonPanel& panel) {
+    auto* p = new wxRibbonPanel(page, wxID_ANY, ToWx(panel.label), wxNullBitmap, wxDefaultPosition, wxDefaultSize,
+                                wxRIBBON_PANEL_NO_AUTO_MINIMISE);
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    wxRibbonButtonBar* bar = nullptr;
+    for (const RibbonElement& e : panel.elements) {
+        if (e.kind == RibbonElementKind::Edit || e.kind == RibbonElementKind::Combo) {
+            auto* box = new wxBoxSizer(wxVERTICAL);
+            box->Add(new wxStaticText(p, wxID_ANY, ToWx(e.label)), 0, wxBOTTOM, 2);
+            wxWindow* ctrl;
+            wxSize size(e.width > 0 ? e.width : 60, -1);
+            if (e.kind == RibbonElementKind::Edit) {
+                auto* t = new wxTextCtrl(p, wxID_ANY, wxEmptyString, wxDefaultPosition, size, wxTE_PROCESS_ENTER);
+                t->Bind(wxEVT_TEXT_ENTER, [this, id = e.id](wxCommandEvent&) { SendCommand(id); });
+                ctrl = t;
+            } else {
+                wxArrayString choices;
+                for (const CString& s : e.choices) choices.Add(ToWx(s));
+                auto* cb = new wxComboBox(p, wxID_ANY, wxEmptyString, wxDefaultPosition, size, choices,
+                                          wxTE_PROCESS_ENTER);
+                cb->Bind(wxEVT_TEXT_ENTER, [this, id = e.id](wxCommandEvent&) { SendCommand(id); });
+                cb->Bind(wxEVT_COMBOBOX, [this, id = e.id](wxCommandEvent&) { SendCommand(id); });
+                ctrl = cb;
+            }
+            if (!e.enabled) ctrl->Disable();
+            box->Add(ctrl, 0);
+            sizer->Add(box, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
+            controls_[e.id] = ctrl;
+            bar = nullptr;  // later buttons start a new bar beside the box
+            continue;
+        }
+        if (!bar) {
+            bar = new wxRibbonButtonBar(p);
+            sizer->Add(bar, 0, wxEXPAND);
+            bar->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, [this, bar](wxRibbonButtonBarEvent& ev) {
+                int id = ev.GetId();
+                if (colours_.count((UINT)id)) {
+                    wxColourData data;
+                    COLORREF c = colours_[(UINT)id];
+                    data.SetColour(wxColour(GetRValue(c), GetGValue(c), GetBValue(c)));
+                    wxColourDialog dlg(this, &data);
+                    if (dlg.ShowModal() != wxID_OK) return;
+                    wxColour picked = dlg.GetColourData().GetColour();
+                    SetElementColour((UINT)id, RGB(picked.Red(), picked.Green(), picked.Blue()));
+                }
+                auto dd = dropdowns_.find(id);
+                if (dd != dropdowns_.end() && dd->second->id == 0) {
+                    ShowDropdown(bar, id, *dd->second);
+                    return;
+                }
+                SendCommand((UINT)id);
+            });
+            bar->Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, [this, bar](wxRibbonButtonBarEvent& ev) {
+                auto dd = dropdowns_.find(ev.GetId());
+                if (dd != dropdowns_.end()) ShowDropdown(bar, ev.GetId(), *dd->second);
+            });
+        }
+        // A button without a command of its own still needs a window id to be told apart.
+        int buttonId = e.id ? (int)e.id : (int)wxWindow::NewControlId();
+        wxString label = ToWx(e.label);
+        wxBitmap large = e.kind == RibbonElementKind::Colour ? ColourSwatch(0) : ArtBitmap(e.art, kLargeIcon);
+        switch (e.kind) {
+            case RibbonElementKind::Toggle: bar->AddToggleButton(buttonId, label, large); break;
+            case RibbonElementKind::Dropdown:
+                if (e.id) bar->AddHybridButton(buttonId, label, large);
+                else bar->AddDropdownButton(buttonId, label, large);
+                dropdowns_[buttonId] = &e;
+                break;
+            case RibbonElementKind::Colour:
+                bar->AddButton(buttonId, label, large, ColourSwatch(0).ConvertToImage().Scale(kSmallIcon, kSmallIcon));
+                colours_[e.id] = 0;
+                break;
+            default: bar->AddButton(buttonId, label, large, ArtBitmap(e.art, kSmallIcon)); break;
+        }
+        if (!e.enabled) bar->EnableButton(buttonId, false);
+        if (e.id) buttons_.insert({e.id, ButtonRef{bar, buttonId}});
+    }
+    p->SetSizer(sizer);
+}
+
+void CTalvexRibbon::ShowDropdown(wxRibbonButtonBar* bar, int buttonId, const RibbonElement& e) {
+    wxMenu menu;
+    for (const RibbonElement& i : e.items) {
+        switch (i.kind) {
+            case RibbonElementKind::Separator: menu.AppendSeparator(); break;
+            case RibbonElementKind::MenuCheck: menu.AppendCheckItem((int)i.id, ToWx(i.label)); break;
+            case RibbonElementKind::MenuRadio: menu.AppendCheckItem((int)i.id, ToWx(i.label)); break;
+            default: menu.Append((int)i.id, ToWx(i.label)); break;
+        }
+        if (i.id && !i.enabled) menu.Enable((int)i.id, false);
+    }
+    menu.Bind(wxEVT_MENU, [this](wxCommandEvent& ev) { SendCommand((UINT)ev.GetId()); });
+    // The menu's check marks and availability come from the main window's update handlers.
+    wxWindow* top = wxGetTopLevelParent(this);
+    if (top) menu.UpdateUI(top->GetEventHandler());
+    (void)buttonId;
+    bar->PopupMenu(&menu);
+}
+
+void CTalvexRibbon::SendCommand(UINT id) {
+    wxCommandEvent ev(wxEVT_MENU, (int)id);
+    ev.SetEventObject(this);
+    wxWindow* top = wxGetTopLevelParent(this);
+    (top ? top : this)->GetEventHandler()->ProcessEvent(ev);
+}
+
+bool CTalvexRibbon::HasElement(UINT id) const { return buttons_.count(id) || controls_.count(id); }
+
+CString CTalvexRibbon::GetElementText(UINT id) const {
+    auto it = controls_.find(id);
+    if (it == controls_.end()) return CString();
+    if (auto* t = dynamic_cast<wxTextCtrl*>(it->second)) return FromWx(t->GetValue());
+    if (auto* c = dynamic_cast<wxComboBox*>(it->second)) return FromWx(c->GetValue());
+    return CString();
+}
+
+bool CTalvexRibbon::SetElementText(UINT id, const CString& text) {
+    auto it = controls_.find(id);
+    if (it == controls_.end()) return false;
+    if (auto* t = dynamic_cast<wxTextCtrl*>(it->second)) t->ChangeValue(ToWx(text));
+    else if (auto* c = dynamic_cast<wxComboBox*>(it->second)) c->ChangeValue(ToWx(text));
+    return true;
+}
+
+COLORREF CTalvexRibbon::GetElementColour(UINT id) const {
+    auto it = colours_.find(id);
+    return it == colours_.end() ? 0 : it->second;
+}
+
+bool CTalvexRibbon::SetElementColour(UINT id, COLORREF colour) {
+    auto it = colours_.find(id);
+    if (it == colours_.end()) return false;
+    it->second = colour;
+    auto range = buttons_.equal_range(id);
+    for (auto b = range.first; b != range.second; ++b) {
+        b->second.bar->SetButtonIcon(b->second.buttonId, ColourSwatch(colour));
+    }
+    return true;
+}
+
+void CTalvexRibbon::UpdateControlsUI(wxEvtHandler* target) {
+    for (auto& c : controls_) {
+        wxUpdateUIEvent ev((int)c.first);
+        ev.SetEventObject(c.second);
+        if (target->ProcessEvent(ev) && ev.GetSetEnabled() && c.second->IsEnabled() != ev.GetEnabled())
+            c.second->Enable(ev.GetEnabled());
+    }
+}
+
+CString CTalvexRibbon::GetCategoryName(int index) const {
+    if (index < 0 || index >= (int)GetPageCount()) return CString();
+    return FromWx(const_cast<CTalvexRibbon*>(this)->GetPage(index)->GetLabel());
+}
+
+CString CTalvexRibbon::GetActiveCategoryName() const { return GetCategoryName(GetActivePage()); }

@@ -1,0 +1,167 @@
+#include "mainframe/updatedlg.h"
+
+#include <cstdlib>
+
+#include "core/talvex.h"
+#include "platform/thread.h"
+
+CUpdateDlg::~CUpdateDlg() {
+    if (onHostDestroyed) onHostDestroyed();
+    Detach();
+}
+
+void CUpdateDlg::Attach(TimerControl* timers, std::shared_ptr<JobChannel> window) {
+    timers_ = timers;
+    window_ = std::move(window);
+}
+
+void CUpdateDlg::Detach() {
+    if (window_) window_->Close();
+    window_.reset();
+    timers_ = nullptr;
+}
+
+JobParams CUpdateDlg::FreshParams(const CString& url, const CString& path) {
+    jobParams.url = url;
+    jobParams.path = path;
+    jobParams.window = window_;
+    return jobParams;  // each worker keeps the copy of its own start
+}
+
+UINT CUpdateDlg::StartWordListAnalysisJob() {
+    FreshParams(CString(), CString());
+    AfxBeginThread([] {
+        theApp.LoadKeywordList();
+        theApp.LoadVocabularyWords();
+        theApp.FindListWordsInScript();
+        if (theApp.analysisCancelled) {
+            theApp.wordListAnalysisDone = 0;
+        } else {
+            theApp.SetProgressText("词汇解析已经完成。");
+            theApp.wordListAnalysisDone = 1;
+        }
+    });
+    return 1;
+}
+
+UINT CUpdateDlg::StartWordAnalysisJob() {
+    FreshParams(CString(), CString());
+    AfxBeginThread([] {
+        theApp.MarkSentencesWithListWords();
+        if (theApp.analysisCancelled) {
+            theApp.wordAnalysisDone = 0;
+        } else {
+            theApp.SetProgressText("词汇解析已经完成。");
+            theApp.wordAnalysisDone = 1;
+        }
+    });
+    return 1;
+}
+
+UINT CUpdateDlg::StartSizeCheckJob12(CString url, CString localPath) {
+    theApp.jobResultCode = 0;
+    localCatalogueSize = 0;
+    if (finder.FindFile(localPath)) localCatalogueSize = GetLocalFileSize(localPath);
+    finder.Close();
+    JobParams params = FreshParams(url, localPath);
+    unsigned generation = ++sizeCheckGeneration_;
+    AfxBeginThread([params, generation] { SizeCheckThreadProc12(params, generation); });
+    return 1;
+}
+
+UINT CUpdateDlg::StartDownloadJob(CString url, CString targetPath, int tag) {
+    JobParams params = FreshParams(url, targetPath);
+    CString tagText;
+    if (tag) tagText.Format("%d", tag);
+    AfxBeginThread([params, tagText] { DownloadUrlToFile(params.url, params.path, params.window, tagText); });
+    return 1;
+}
+
+void CUpdateDlg::StartServerSubtitleDownload() {
+    serverSubtitleMedia_ = theApp.mediaPath;
+    serverSubtitleWanted = true;
+    StartDownloadJob(theApp.serverSubtitleUrl, theApp.downloadedScriptPath, 14);
+    downloadTag = 14;
+}
+
+void CUpdateDlg::StartServerSubtitleCheck(CString url, unsigned searchNumber) {
+    JobParams params = FreshParams(url, CString());
+    AfxBeginThread([params, searchNumber] {
+        bool ok = ProbeServerFile(params.url);
+        CString text;
+        text.Format("%u", searchNumber);
+        if (params.window)
+            params.window->Post(kJobFinished, ok ? kJobServerSubtitleCheckOk : kJobServerSubtitleCheckFailed, text);
+    });
+}
+
+UINT CUpdateDlg::StartMarkedAssJob() {
+    FreshParams(CString(), CString());
+    std::shared_ptr<JobChannel> window = window_;
+    CString scriptFile = theApp.scriptPath;
+    AfxBeginThread([window, scriptFile] {
+        // The job loads its own table, so the script being played is never half replaced.
+        std::unique_ptr<ScriptTable> table(new ScriptTable);
+        table->ResetTable();
+        theApp.LoadScriptForMedia(*table, scriptFile);
+        theApp.LoadKeywordList();
+        theApp.LoadVocabularyWords();
+        theApp.CollectListWordsInScript(*table);
+        theApp.WriteMediaSubtitleSet(*table);
+        if (window) window->Post(kJobFinished, kJobMarkedAssDone);
+    });
+    return 1;
+}
+
+LRESULT CUpdateDlg::OnJobResult(WPARAM wParam, LPARAM lParam, const CString& text) {
+    if (wParam == kSizeCheckResult && lParam == (LPARAM)kSizeCheckResult) {
+        unsigned generation = 0;
+        uint64_t size = 0;
+        // A result of an older check, or one arriving after its check was answered, is ignored.
+        if (ParseSizeCheckText(text, generation, size) && generation == sizeCheckGeneration_ &&
+            theApp.jobResultCode == 0) {
+            theApp.remoteFileSize = size;
+            theApp.jobResultCode = 12;
+            downloadTag = 12;
+            if (theApp.remoteFileSize != localCatalogueSize)
+                StartDownloadJob(theApp.catalogueUrl, theApp.talkCatalogueDownloadPath, 12);
+        }
+    }
+    if (wParam == (WPARAM)lParam && wParam > 100) {
+        int tag = text.IsEmpty() ? downloadTag : atoi(text.GetString());
+        if (timers_ && tag == 12) timers_->SetTimer(120, 2000);
+        if (timers_ && tag == 14) timers_->SetTimer(500, 1000);
+    }
+    if (wParam == kJobFinished) {
+        if (lParam == kJobServerSubtitleCheckOk || lParam == kJobServerSubtitleCheckFailed) {
+            unsigned number = (unsigned)strtoul(text.GetString(), nullptr, 10);
+            if (onServerSubtitleChecked) onServerSubtitleChecked(lParam == kJobServerSubtitleCheckOk, number);
+        } else if (lParam == kJobMarkedAssDone) {
+            theApp.markedAssDone = 1;
+        }
+    }
+    return 0;
+}
+
+void CUpdateDlg::OnTimer(UINT id) {
+    if (id == 120) {
+        if (timers_) timers_->KillTimer(120);
+        // Only a catalogue that opens and passes its check replaces the one in use.
+        ReplaceWithCheckedDatabase(theApp.talkCatalogueDownloadPath, theApp.talkCataloguePath);
+    } else if (id == 500) {
+        if (timers_) timers_->KillTimer(500);
+        if (!PathFileExists(theApp.downloadedScriptPath) || serverSubtitleMedia_.IsEmpty()) return;
+        CString target = theApp.ReplaceFileExtension(serverSubtitleMedia_, ".script");
+        if (!ReplaceWithCheckedDatabase(theApp.downloadedScriptPath, target)) return;
+        // Saved beside its own media; used now only while that media is still the one starting.
+        if (serverSubtitleWanted && theApp.mediaPath == serverSubtitleMedia_) {
+            theApp.scriptPath = target;
+            theApp.serverSubtitleReady = "true";
+        }
+    }
+}
+
+uint64_t CUpdateDlg::GetLocalFileSize(CString path) {
+    int64_t size = ::GetFileSize(path);
+    return size > 0 ? (uint64_t)size : 0;
+}

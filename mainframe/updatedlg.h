@@ -1,0 +1,59 @@
+// The task host: starts the program's long work on worker threads and finishes it on the UI
+// thread when the workers report through WM_JOB_RESULT. The hidden window that receives the
+// messages and runs the host's timers is made by CreateTaskHostWindow (updatedlg_wnd.h).
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "mainframe/jobchannel.h"
+#include "mainframe/transfers.h"
+#include "platform/file.h"
+
+class CUpdateDlg {
+public:
+    CUpdateDlg() = default;
+    ~CUpdateDlg();
+
+    // The window side: its timers and the channel its workers post to.
+    void Attach(TimerControl* timers, std::shared_ptr<JobChannel> window);
+    void Detach();
+    bool IsAttached() const { return window_ != nullptr; }
+    // Called when the host goes before its window, so the window stops calling it.
+    std::function<void()> onHostDestroyed;
+
+    UINT StartWordListAnalysisJob();
+    UINT StartWordAnalysisJob();
+    UINT StartSizeCheckJob12(CString url, CString localPath);
+    UINT StartDownloadJob(CString url, CString targetPath, int tag = 0);
+    void StartServerSubtitleDownload();
+    UINT StartMarkedAssJob();
+    // The availability probe of a server subtitle, off the UI thread: the answer comes back as
+    // a finished-job message and is handed to onServerSubtitleChecked with the search's number.
+    void StartServerSubtitleCheck(CString url, unsigned searchNumber);
+    std::function<void(bool available, unsigned searchNumber)> onServerSubtitleChecked;
+
+    LRESULT OnJobResult(WPARAM wParam, LPARAM lParam, const CString& text = CString());
+    void OnTimer(UINT id);
+    uint64_t GetLocalFileSize(CString path);
+
+    JobParams jobParams;
+    int downloadTag = 0;
+    uint64_t localCatalogueSize = 0;
+    CString exportItemPath;
+    CFileFind finder;
+    // Cleared by the subtitle search when its wait is over: a server subtitle arriving later is
+    // still saved beside its media, but no longer becomes the script of this start.
+    bool serverSubtitleWanted = false;
+
+private:
+    JobParams FreshParams(const CString& url, const CString& path);
+    TimerControl* timers_ = nullptr;
+    std::shared_ptr<JobChannel> window_;
+    unsigned sizeCheckGeneration_ = 0;
+    // The media a server subtitle was asked for: its copy is saved beside that media only.
+    CString serverSubtitleMedia_;
+};
+
+// Finished-job kinds besides the server subtitle check (see transfers.h).
+constexpr LPARAM kJobMarkedAssDone = -20;

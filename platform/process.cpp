@@ -1,0 +1,174 @@
+#include "platform/process.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "platform/file.h"
+
+extern char** environ;
+
+namespace {
+
+// Processes started here and not yet reaped. A pid stays in the table until it is reaped under the
+// lock, so a signal never reaches a recycled pid.
+struct Started {
+    CString name;
+};
+std::mutex g_lock;
+std::map<pid_t, Started> g_started;
+std::map<pid_t, int> g_finished;  // exit status of reaped processes, until the pid is reused
+
+CString BaseName(const CString& path) {
+    int slash = path.ReverseFind('/');
+    return slash >= 0 ? path.Mid(slash + 1) : path;
+}
+
+}  // namespace
+
+pid_t SpawnProcess(const CStringArray& argv, int* captureFd) {
+    if (captureFd) *captureFd = -1;
+    if (argv.GetSize() == 0) return -1;
+    std::vector<std::string> args;
+    for (const CString& a : argv) {
+        std::string fs;
+        if (!ToFsPath(a, fs)) return -1;
+        args.push_back(fs);
+    }
+    std::vector<char*> cargv;
+    for (auto& a : args) cargv.push_back(&a[0]);
+    cargv.push_back(nullptr);
+
+    int pipeFds[2] = {-1, -1};
+    if (captureFd && pipe2(pipeFds, O_CLOEXEC) != 0) return -1;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (captureFd) {
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    }
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+
+    pid_t pid = -1;
+    int rc;
+    {
+        std::lock_guard<std::mutex> hold(g_lock);
+        rc = posix_spawnp(&pid, cargv[0], &actions, &attr, cargv.data(), environ);
+        if (rc == 0) {
+            g_started[pid] = Started{BaseName(argv[0])};
+            g_finished.erase(pid);
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    if (captureFd) close(pipeFds[1]);
+    if (rc != 0) {
+        if (captureFd) close(pipeFds[0]);
+        return -1;
+    }
+    if (captureFd) *captureFd = pipeFds[0];
+    return pid;
+}
+
+void ReadPipeToEnd(int fd, const std::function<void(const char*, size_t)>& onData) {
+    if (fd < 0) return;
+    std::vector<char> buffer(409600);
+    for (;;) {
+        ssize_t n = read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        if (onData) onData(buffer.data(), (size_t)n);
+    }
+    close(fd);
+}
+
+int WaitForProcess(pid_t pid) {
+    if (pid <= 0) return -1;
+    // Wait without reaping, so the pid cannot be recycled while it is still in the table.
+    siginfo_t info;
+    for (;;) {
+        if (waitid(P_PID, (id_t)pid, &info, WEXITED | WNOWAIT) == 0) break;
+        if (errno != EINTR) return -1;
+    }
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (!g_started.count(pid)) {
+        auto done = g_finished.find(pid);  // reaped meanwhile by a state query
+        return done != g_finished.end() ? done->second : -1;
+    }
+    int status = 0;
+    pid_t r = waitpid(pid, &status, 0);
+    g_started.erase(pid);
+    int result = (r == pid && WIFEXITED(status)) ? WEXITSTATUS(status) : -1;
+    g_finished[pid] = result;
+    return result;
+}
+
+int GetStartedProcessState(pid_t pid, int& exitStatus) {
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (g_started.count(pid)) {
+        siginfo_t info;
+        info.si_pid = 0;
+        if (waitid(P_PID, (id_t)pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0) return 1;
+        // Exited but not reaped yet: its reaper is about to take it.
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            g_started.erase(pid);
+            g_finished[pid] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        } else {
+            return 1;
+        }
+    }
+    auto it = g_finished.find(pid);
+    if (it == g_finished.end()) return -1;
+    exitStatus = it->second;
+    return 0;
+}
+
+void ReapInBackground(pid_t pid) {
+    if (pid <= 0) return;
+    std::thread([pid] { WaitForProcess(pid); }).detach();
+}
+
+bool KillStartedProcess(pid_t pid) {
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (!g_started.count(pid)) return false;
+    return kill(pid, SIGKILL) == 0;
+}
+
+int KillStartedProcessesByName(const CString& name) {
+    std::lock_guard<std::mutex> hold(g_lock);
+    int count = 0;
+    for (auto& p : g_started)
+        if (p.second.name == name && kill(p.first, SIGKILL) == 0) ++count;
+    return count;
+}
+
+bool IsStartedProcessRunning(const CString& name) {
+    std::lock_guard<std::mutex> hold(g_lock);
+    for (auto& p : g_started) {
+        if (p.second.name != name) continue;
+        siginfo_t info;
+        info.si_pid = 0;
+        // Not reaped and not yet exited: still running.
+        if (waitid(P_PID, (id_t)p.first, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0) return true;
+    }
+    return false;
+}

@@ -1,0 +1,20 @@
+#include "platform/wx/fontface.h"
+
+#include <wx/fontenum.h>
+#include <wx/settings.h>
+
+#include "platform/wx/wxstring.h"
+
+wxString ResolveFontFace(const wxString& face) {
+    if (!face.empty() && wxFontEnumerator::IsValidFacename(face)) return face;
+    static const struct { const wchar_t* face; const char* standIn; } kStandIns[] = {
+        {L"\u5fae\u8f6f\u96c5\u9ed1", "WenQuanYi Micro Hei"},  // 微软雅黑
+        {L"Microsoft YaHei", "WenQuanYi Micro Hei"},
+    };
+    for (const auto& s : kStandIns) {
+        if (face.CmpNoCase(s.face) == 0 && wxFontEnumerator::IsValidFacename(s.standIn)) return s.standIn;
+    }
+    return wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetFaceName();
+}
+
+wxString ResolveFontFace(const CString& face) { return ResolveFontFace(ToWx(face)); }

@@ -1,0 +1,15 @@
+// Popup menus from res/menus.xml by their resource numbers.
+#pragma once
+#include <wx/menu.h>
+
+#include "platform/types.h"
+
+// A new menu with the items of menu `id` (the caller owns it); null when there is none. Its items
+// carry the ids of MenuItemIdFromCommand.
+wxMenu* LoadMenuResource(UINT id);
+
+// Menu item ids must stay below 0x7fff, while most command numbers lie above it: those travel
+// through a menu shifted down by 0x4000 and are shifted back when the item is chosen (so a
+// command from 0x3fff to 0x7ffe cannot be a menu item).
+int MenuItemIdFromCommand(UINT command);
+UINT CommandFromMenuItemId(int itemId);

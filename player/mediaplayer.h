@@ -1,0 +1,18 @@
+// The player operations that timers and views poll and drive. VLCWrapper is the real player;
+// tests give the views a fake one with a clock of their own.
+#pragma once
+#include <cstdint>
+
+class IMediaPlayer {
+public:
+    virtual ~IMediaPlayer() = default;
+    virtual int Play() = 0;                 // 0 started, -1 error
+    virtual void Pause() = 0;               // toggles playing and paused
+    virtual void Stop() = 0;
+    virtual int64_t GetTime() = 0;          // ms
+    virtual void SetTime(int64_t ms) = 0;
+    virtual int64_t GetLength() = 0;        // ms, 0 or less when unknown
+    virtual int GetState() = 0;             // libvlc's state: 3 playing, 4 paused, 5 stopped ...
+    virtual int SetRate(float rate) = 0;
+    virtual int SetVolume(int percent) = 0;
+};

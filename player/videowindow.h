@@ -1,0 +1,24 @@
+// The video area: a black native child window whose X window libvlc draws into.
+#pragma once
+#include <wx/window.h>
+
+#include "player/vlcwrapper.h"
+
+class CVideoArea : public wxWindow {
+public:
+    CVideoArea(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size);
+    // Hands the X window to the player once it exists (now, or when the window is realised).
+    // realiseNow makes the window exist even while its top-level window was never shown.
+    void AttachPlayer(VLCWrapper* player, bool realiseNow = false);
+    // Hands the window over now if it was not handed over yet, making it exist if need be: a
+    // player without a window would open a window of its own.
+    bool EnsureAttached();
+
+private:
+    bool TryAttach();
+    VLCWrapper* player_ = nullptr;
+    bool attached_ = false;
+};
+
+// The X window id of a realised window; 0 before that or on another backend.
+VideoWindowHandle GetVideoWindowHandle(wxWindow* window);

@@ -1,0 +1,247 @@
+#include "player/vlcwrapper.h"
+
+#include <vlc/vlc.h>
+
+#include <unistd.h>
+
+#include <vector>
+
+#include "core/talvex.h"
+#include "player/tracklist.h"
+
+namespace {
+const char* const kVlcArguments[] = {
+    "--no-ignore-config",
+    "--no-video-title-show",
+    "--no-sub-autodetect-file",
+    "--config=./AppData/CommonData/Player.cfg",
+    "--plugin-path=./plugins",
+};
+
+// libvlc adds slaves by URI: an absolute file:// URI with every byte outside the unreserved set
+// percent-encoded.
+CString PathToFileUri(const CString& path) {
+    std::string abs = path.str();
+    if (abs.empty()) return CString();
+    if (abs[0] != '/') {
+        char cwd[4096];
+        if (!getcwd(cwd, sizeof cwd)) return CString();
+        abs = std::string(cwd) + "/" + abs;
+    }
+    static const char hex[] = "0123456789ABCDEF";
+    std::string uri = "file://";
+    for (unsigned char c : abs) {
+        bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                    c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
+        if (keep) {
+            uri += (char)c;
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return CString(uri);
+}
+
+std::vector<TrackDescription> ReadDescriptions(libvlc_track_description_t* list) {
+    std::vector<TrackDescription> out;
+    for (libvlc_track_description_t* d = list; d; d = d->p_next)
+        out.push_back({CString(d->psz_name ? d->psz_name : ""), d->i_id});
+    if (list) libvlc_track_description_list_release(list);
+    return out;
+}
+}  // namespace
+
+class VLCWrapperImpl {
+public:
+    VLCWrapperImpl() {
+        instance_ = libvlc_new((int)(sizeof kVlcArguments / sizeof kVlcArguments[0]), kVlcArguments);
+        if (instance_) player_ = libvlc_media_player_new(instance_);
+        if (player_) events_ = libvlc_media_player_event_manager(player_);
+        if (!player_) theApp.PostStatusMessage(1, "播放组件无法启动，不能播放媒体。", 10);
+    }
+    ~VLCWrapperImpl() {
+        if (media_) libvlc_media_release(media_);
+        if (player_) libvlc_media_player_release(player_);
+        if (instance_) libvlc_release(instance_);
+    }
+
+    bool Ready() const { return player_ != nullptr; }
+
+    void Open(libvlc_media_t* media) {
+        if (!media) return;
+        libvlc_media_t* old = media_;
+        media_ = media;
+        libvlc_media_player_set_media(player_, media_);
+        if (old) libvlc_media_release(old);
+        libvlc_video_set_key_input(player_, 0);
+        libvlc_video_set_mouse_input(player_, 0);
+    }
+    void OpenMedia(const CString& path) {
+        if (Ready()) Open(libvlc_media_new_path(instance_, path));
+    }
+    void OpenLocation(const CString& url, const CString& option) {
+        if (!Ready()) return;
+        libvlc_media_t* media = libvlc_media_new_location(instance_, url);
+        if (!media) return;
+        libvlc_media_t* old = media_;
+        media_ = media;
+        libvlc_media_player_set_media(player_, media_);
+        if (old) libvlc_media_release(old);
+        libvlc_media_add_option(media_, option);
+        libvlc_video_set_key_input(player_, 0);
+        libvlc_video_set_mouse_input(player_, 0);
+    }
+
+    libvlc_instance_t* instance_ = nullptr;
+    libvlc_media_player_t* player_ = nullptr;
+    libvlc_media_t* media_ = nullptr;
+    libvlc_event_manager_t* events_ = nullptr;
+    TimeChangedHandler timeChanged_ = nullptr;
+};
+
+VLCWrapper::VLCWrapper() : impl_(new VLCWrapperImpl) {}
+VLCWrapper::~VLCWrapper() = default;
+
+bool VLCWrapper::IsReady() const { return impl_->Ready(); }
+
+#define PLAYER_OR(neutral)          \
+    if (!impl_->Ready()) return neutral; \
+    libvlc_media_player_t* p = impl_->player_
+
+void VLCWrapper::OpenMedia(const CString& path) { impl_->OpenMedia(path); }
+void VLCWrapper::OpenMediaPath(const CString& path) { impl_->OpenMedia(path); }
+void VLCWrapper::OpenLocation(const CString& url, const CString& option) { impl_->OpenLocation(url, option); }
+
+void VLCWrapper::SetVideoWindow(VideoWindowHandle window) {
+    PLAYER_OR();
+    libvlc_media_player_set_xwindow(p, window);
+}
+
+int VLCWrapper::Play() {
+    PLAYER_OR(-1);
+    return libvlc_media_player_play(p);
+}
+void VLCWrapper::Pause() {
+    PLAYER_OR();
+    libvlc_media_player_pause(p);
+}
+void VLCWrapper::Stop() {
+    PLAYER_OR();
+    libvlc_media_player_stop(p);
+}
+int64_t VLCWrapper::GetTime() {
+    PLAYER_OR(0);
+    return libvlc_media_player_get_time(p);
+}
+void VLCWrapper::SetTime(int64_t ms) {
+    PLAYER_OR();
+    libvlc_media_player_set_time(p, ms);
+}
+void VLCWrapper::SeekTime(int64_t ms) { SetTime(ms); }
+int64_t VLCWrapper::GetLength() {
+    PLAYER_OR(0);
+    return libvlc_media_player_get_length(p);
+}
+int VLCWrapper::GetState() {
+    PLAYER_OR(0);
+    return (int)libvlc_media_player_get_state(p);
+}
+float VLCWrapper::GetPosition() {
+    PLAYER_OR(0.0f);
+    return libvlc_media_player_get_position(p);
+}
+void VLCWrapper::SetPosition(float position) {
+    PLAYER_OR();
+    libvlc_media_player_set_position(p, position);
+}
+int VLCWrapper::SetRate(float rate) {
+    PLAYER_OR(-1);
+    return libvlc_media_player_set_rate(p, rate);
+}
+float VLCWrapper::GetRate() {
+    PLAYER_OR(1.0f);
+    return libvlc_media_player_get_rate(p);
+}
+int VLCWrapper::SetVolume(int percent) {
+    PLAYER_OR(-1);
+    return libvlc_audio_set_volume(p, percent);
+}
+int VLCWrapper::GetVolume() {
+    PLAYER_OR(0);
+    return libvlc_audio_get_volume(p);
+}
+bool VLCWrapper::IsMuted() {
+    PLAYER_OR(false);
+    return libvlc_audio_get_mute(p) != 0;
+}
+void VLCWrapper::SetMute(bool mute) {
+    PLAYER_OR();
+    libvlc_audio_set_mute(p, mute ? 1 : 0);
+}
+int VLCWrapper::SelectAudioTrack(int track) {
+    PLAYER_OR(-1);
+    return libvlc_audio_set_track(p, track);
+}
+int VLCWrapper::SetAudioTrack(int track, int /*unused*/) { return SelectAudioTrack(track); }
+int VLCWrapper::SelectSubtitleTrack(int track) {
+    PLAYER_OR(-1);
+    return libvlc_video_set_spu(p, track);
+}
+int VLCWrapper::GetSubtitleTrackCount() {
+    PLAYER_OR(0);
+    return libvlc_video_get_spu_count(p);
+}
+int VLCWrapper::SetSubtitleFile(const CString& path) {
+    PLAYER_OR(0);
+    CString uri = PathToFileUri(path);
+    if (uri.IsEmpty()) return 0;
+    return libvlc_media_player_add_slave(p, libvlc_media_slave_type_subtitle, uri, true) == 0 ? 1 : 0;
+}
+bool VLCWrapper::IsFullscreen() {
+    PLAYER_OR(false);
+    return libvlc_get_fullscreen(p) != 0;
+}
+void VLCWrapper::SetFullscreen(bool on) {
+    PLAYER_OR();
+    libvlc_set_fullscreen(p, on ? 1 : 0);
+}
+bool VLCWrapper::WillPlay() {
+    PLAYER_OR(false);
+    return libvlc_media_player_will_play(p) != 0;
+}
+int VLCWrapper::GetReadBytes() {
+    if (!impl_->Ready() || !impl_->media_) return 0;
+    libvlc_media_stats_t stats{};
+    if (!libvlc_media_get_stats(impl_->media_, &stats)) return 0;
+    return stats.i_read_bytes;
+}
+int VLCWrapper::SetTimeChangedHandler(TimeChangedHandler handler, void* userData) {
+    if (!impl_->Ready() || !impl_->events_) return -1;
+    impl_->timeChanged_ = handler;
+    return libvlc_event_attach(impl_->events_, libvlc_MediaPlayerTimeChanged,
+                               handler, userData);
+}
+
+void VLCWrapper::BuildAudioTrackList() {
+    if (!impl_->Ready()) {
+        theApp.audioTrackList.RemoveAll();
+        return;
+    }
+    int n = libvlc_audio_get_track_count(impl_->player_);
+    std::vector<TrackDescription> d;
+    if (n >= 1 && n <= kMaxAudioTrackChoices) d = ReadDescriptions(libvlc_audio_get_track_description(impl_->player_));
+    FillTrackList(theApp.audioTrackList, n, kMaxAudioTrackChoices, d);
+}
+
+void VLCWrapper::BuildSubtitleTrackList() {
+    if (!impl_->Ready()) {
+        theApp.subtitleTrackList.RemoveAll();
+        return;
+    }
+    int n = libvlc_video_get_spu_count(impl_->player_);
+    std::vector<TrackDescription> d;
+    if (n >= 1 && n <= kMaxSubtitleTrackChoices) d = ReadDescriptions(libvlc_video_get_spu_description(impl_->player_));
+    FillTrackList(theApp.subtitleTrackList, n, kMaxSubtitleTrackChoices, d);
+}

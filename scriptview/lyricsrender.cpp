@@ -1,0 +1,159 @@
+#include "scriptview/lyricsrender.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+
+namespace {
+
+void SetColour(cairo_t* cr, const ArgbColor& c) {
+    cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
+}
+
+void AddStop(cairo_pattern_t* p, double offset, const ArgbColor& c) {
+    cairo_pattern_add_color_stop_rgba(p, offset, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
+}
+
+// The brush of a gradient mode: 1 top to bottom, 2 top to middle and mirrored back, else solid.
+cairo_pattern_t* CreateTextBrush(int mode, const ArgbColor& c1, const ArgbColor& c2, const LyricsRect& r) {
+    if (mode != 1 && mode != 2)
+        return cairo_pattern_create_rgba(c1.r / 255.0, c1.g / 255.0, c1.b / 255.0, c1.a / 255.0);
+    double bottom = mode == 1 ? r.y + r.height : r.y + r.height / 2;
+    cairo_pattern_t* p = cairo_pattern_create_linear(r.x, r.y, r.x, bottom);
+    AddStop(p, 0, c1);
+    AddStop(p, 1, c2);
+    cairo_pattern_set_extend(p, CAIRO_EXTEND_REFLECT);
+    return p;
+}
+
+// Line feeds separate lines; carriage returns and the closing line break draw nothing.
+std::string CleanText(const std::string& text) {
+    std::string s;
+    s.reserve(text.size());
+    for (char c : text)
+        if (c != '\r') s += c;
+    while (!s.empty() && s.back() == '\n') s.pop_back();
+    return s;
+}
+
+PangoLayout* CreateLayout(cairo_t* cr, const LyricsLook& look, const std::string& text) {
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* d = pango_font_description_new();
+    pango_font_description_set_family(d, look.fontFamily.c_str());
+    int size = (int)(look.fontSize * PANGO_SCALE);
+    if (size < 1) size = 1;
+    if (look.fontUnit == 2) pango_font_description_set_absolute_size(d, size);
+    else pango_font_description_set_size(d, size);
+    pango_font_description_set_weight(d, (look.fontStyle & 1) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(d, (look.fontStyle & 2) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_layout_set_font_description(layout, d);
+    pango_font_description_free(d);
+    pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_text(layout, text.c_str(), -1);
+    return layout;
+}
+
+// The path of every whole line that fits in the rectangle's height, placed in it.
+void AddLayoutPath(cairo_t* cr, PangoLayout* layout, double x, double y, double height) {
+    PangoLayoutIter* it = pango_layout_get_iter(layout);
+    do {
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(it, nullptr, &logical);
+        double bottom = (double)(logical.y + logical.height) / PANGO_SCALE;
+        if (logical.y > 0 && bottom > height + 0.5) break;
+        double baseline = (double)pango_layout_iter_get_baseline(it) / PANGO_SCALE;
+        cairo_move_to(cr, x + (double)logical.x / PANGO_SCALE, y + baseline);
+        pango_cairo_layout_line_path(cr, pango_layout_iter_get_line_readonly(it));
+    } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+}
+
+LyricsRect Place(PangoLayout* layout, int width, int height) {
+    PangoRectangle logical;
+    pango_layout_get_pixel_extents(layout, nullptr, &logical);
+    LyricsRect r;
+    r.width = logical.width;
+    r.height = logical.height;
+    r.x = (width - r.width) / 2;
+    r.y = (height - r.height) / 2;
+    if (r.x < 0) r.x = 0;
+    if (r.width > width) r.width = width;
+    return r;
+}
+
+}  // namespace
+
+LyricsRect LayoutLyricsRect(const LyricsLook& look, const std::string& utf8Text, int width, int height) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(s);
+    PangoLayout* layout = CreateLayout(cr, look, CleanText(utf8Text));
+    LyricsRect r = Place(layout, width, height);
+    g_object_unref(layout);
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+    return r;
+}
+
+void RenderLyrics(cairo_t* cr, int width, int height, const LyricsLook& look, const std::string& utf8Text,
+                  int percent) {
+    std::string text = CleanText(utf8Text);
+    if (text.empty() || width <= 0 || height <= 0) return;
+    cairo_save(cr);
+    cairo_font_options_t* fo = cairo_font_options_create();
+    cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_GRAY);
+    cairo_set_font_options(cr, fo);
+    cairo_font_options_destroy(fo);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+
+    PangoLayout* layout = CreateLayout(cr, look, text);
+    LyricsRect r = Place(layout, width, height);
+    // Laid out in the rectangle: a text wider than the window wraps inside it.
+    pango_layout_set_width(layout, (int)(r.width * PANGO_SCALE + 0.5));
+
+    if (look.hasShadow && look.shadowOffset > 0) {
+        cairo_new_path(cr);
+        AddLayoutPath(cr, layout, r.x + look.shadowOffset, r.y + look.shadowOffset, r.height);
+        SetColour(cr, look.shadowColour);
+        cairo_fill(cr);
+    }
+
+    cairo_new_path(cr);
+    AddLayoutPath(cr, layout, r.x, r.y, r.height);
+    cairo_path_t* path = cairo_copy_path(cr);
+
+    // The outline is stroked first, so the fill covers its inner half.
+    if (look.textOutline.width > 0 && look.textOutline.colour.a != 0) {
+        SetColour(cr, look.textOutline.colour);
+        cairo_set_line_width(cr, look.textOutline.width);
+        cairo_stroke_preserve(cr);
+    }
+    cairo_pattern_t* brush = CreateTextBrush(look.textGradientMode, look.textColour1, look.textColour2, r);
+    cairo_set_source(cr, brush);
+    cairo_fill(cr);
+    cairo_pattern_destroy(brush);
+
+    if (percent > 0) {
+        cairo_save(cr);
+        if (percent < 100) {
+            cairo_rectangle(cr, r.x, r.y, std::min(percent, 100) * r.width / 100.0, r.height);
+            cairo_clip(cr);
+        }
+        cairo_new_path(cr);
+        cairo_append_path(cr, path);
+        if (look.highlightOutline.width > 0 && look.highlightOutline.colour.a != 0) {
+            SetColour(cr, look.highlightOutline.colour);
+            cairo_set_line_width(cr, look.highlightOutline.width);
+            cairo_stroke_preserve(cr);
+        }
+        brush = CreateTextBrush(look.highlightGradientMode, look.highlightColour1, look.highlightColour2, r);
+        cairo_set_source(cr, brush);
+        cairo_fill(cr);
+        cairo_pattern_destroy(brush);
+        cairo_restore(cr);
+    }
+    cairo_path_destroy(path);
+    g_object_unref(layout);
+    cairo_restore(cr);
+}

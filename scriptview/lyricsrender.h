@@ -1,0 +1,54 @@
+// Drawing the desktop subtitles: the text as a glyph path, outlined, filled with its gradient,
+// with an optional shadow and a highlight over the left part.
+#pragma once
+#include <cairo.h>
+
+#include <string>
+
+#include "platform/types.h"
+
+// A colour with its alpha (255 opaque).
+struct ArgbColor {
+    BYTE a = 255, r = 0, g = 0, b = 0;
+    ArgbColor() = default;
+    ArgbColor(BYTE alpha, BYTE red, BYTE green, BYTE blue) : a(alpha), r(red), g(green), b(blue) {}
+    static ArgbColor FromColorRef(COLORREF c, BYTE alpha = 255) {
+        return ArgbColor(alpha, (BYTE)GetRValue(c), (BYTE)GetGValue(c), (BYTE)GetBValue(c));
+    }
+};
+
+// An outline pen; width 0 means no outline.
+struct OutlinePen {
+    ArgbColor colour;
+    float width = 0;
+};
+
+// Everything a drawing of the subtitles depends on.
+struct LyricsLook {
+    ArgbColor textColour1, textColour2;
+    int textGradientMode = 1;
+    OutlinePen textOutline;
+    ArgbColor highlightColour1, highlightColour2;
+    int highlightGradientMode = 1;
+    OutlinePen highlightOutline;
+    bool hasShadow = false;
+    ArgbColor shadowColour;
+    int shadowOffset = 1;
+    std::string fontFamily;  // UTF-8 face name of an installed font
+    float fontSize = 0;      // em size
+    int fontStyle = 0;       // 1 bold, 2 italic (bits)
+    int fontUnit = 2;        // 2 pixel, 3 point
+};
+
+// The text rectangle: centred in the client area, never left of 0 nor wider than the client.
+struct LyricsRect {
+    double x = 0, y = 0, width = 0, height = 0;
+};
+
+// Measures `text` without bounds and places it in a client area of width x height.
+LyricsRect LayoutLyricsRect(const LyricsLook& look, const std::string& utf8Text, int width, int height);
+
+// Draws `text` on cr (a surface with alpha, cleared by the caller) in a client area of
+// width x height; percent (0..100) of the text rectangle gets the highlight look.
+void RenderLyrics(cairo_t* cr, int width, int height, const LyricsLook& look, const std::string& utf8Text,
+                  int percent);

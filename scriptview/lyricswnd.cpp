@@ -1,0 +1,251 @@
+#include "scriptview/lyricswnd.h"
+
+#include <gtk/gtk.h>
+#include <memory>
+#include <wx/colordlg.h>
+#include <wx/dcclient.h>
+#include <wx/display.h>
+#include <wx/graphics.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+
+#include "core/talvex.h"
+#include "platform/codepage.h"
+#include "platform/wx/fontface.h"
+#include "platform/wx/menuresource.h"
+#include "scriptview/fontsize.h"
+#include "scriptview/viewcommands.h"
+
+namespace {
+const wchar_t* const kLyricsFace = L"\u5fae\u8f6f\u96c5\u9ed1";  // 微软雅黑
+const ArgbColor kBlack(255, 0, 0, 0);
+const ArgbColor kOrange(255, 255, 128, 0);
+}  // namespace
+
+CLyricsWindow::CLyricsWindow() {
+    look_.textColour1 = look_.textColour2 = kBlack;
+    look_.highlightColour1 = look_.highlightColour2 = kBlack;
+    SetDefaultLook();
+}
+
+CLyricsWindow::~CLyricsWindow() {
+    if (surface_) cairo_surface_destroy(surface_);
+}
+
+BOOL CLyricsWindow::RegisterWindowClass(const char* className) {
+    // A window class is a Windows notion; every window of this kind can be created at once.
+    (void)className;
+    return TRUE;
+}
+
+BOOL CLyricsWindow::Create(wxWindow* owner) { return CreateWithClass("ZekuSoftLyricsWindow", -1, -1, owner); }
+
+BOOL CLyricsWindow::CreateWithClass(const char* className, int width, int height, wxWindow* owner) {
+    if (!RegisterWindowClass(className)) wxLogDebug(L"Class\u3000Registration\u3000Failedn");
+    wxRect work = wxDisplay(0u).GetClientArea();
+    if (width < 0) width = work.width;
+    if (height < 0) height = 300;
+    int x = work.x + (work.width - width) / 2;
+    int y = work.y + work.height - height;
+    // Per-pixel alpha needs a compositor; the window's visual is chosen when it is created.
+    GdkScreen* screen = gdk_screen_get_default();
+    transparent_ = screen && gdk_screen_is_composited(screen) && gdk_screen_get_rgba_visual(screen);
+    SetBackgroundStyle(transparent_ ? wxBG_STYLE_TRANSPARENT : wxBG_STYLE_PAINT);
+    if (!wxFrame::Create(owner, wxID_ANY, wxEmptyString, wxPoint(x, y), wxSize(width, height),
+                         wxBORDER_NONE | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR))
+        return FALSE;
+    Bind(wxEVT_PAINT, &CLyricsWindow::OnPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &CLyricsWindow::OnLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &CLyricsWindow::OnLeftUp, this);
+    Bind(wxEVT_MOTION, &CLyricsWindow::OnMotion, this);
+    Bind(wxEVT_LEFT_DCLICK, &CLyricsWindow::OnLeftDClick, this);
+    Bind(wxEVT_RIGHT_DOWN, &CLyricsWindow::OnRightDown, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CLyricsWindow::OnCaptureLost, this);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnRestoreDefaults(); }, MenuItemIdFromCommand(ID_LYRICS_DEFAULT));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnLanguage("EngChn"); }, MenuItemIdFromCommand(ID_LYRICS_MENU_ENGCHN));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnLanguage("Eng"); }, MenuItemIdFromCommand(ID_LYRICS_MENU_ENG));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnLanguage("Chn"); }, MenuItemIdFromCommand(ID_LYRICS_MENU_CHN));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnFontLarger(); }, MenuItemIdFromCommand(ID_LYRICS_FONT_LARGER));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnFontSmaller(); }, MenuItemIdFromCommand(ID_LYRICS_FONT_SMALLER));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnChooseColour(); }, MenuItemIdFromCommand(ID_LYRICS_MENU_COLOR));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCloseLyrics(); }, MenuItemIdFromCommand(ID_LYRICS_CLOSE));
+    // Visible from the start, yet nothing shows until a text is drawn.
+    GetClientSize(&clientWidth_, &clientHeight_);
+    Show(true);
+    UpdateShape(nullptr);
+    return TRUE;
+}
+
+void CLyricsWindow::SetText(const char* text, int percent) {
+    text_ = text ? AnsiToUtf8(text) : std::string();
+    SetHighlightPercent(percent);
+}
+
+void CLyricsWindow::SetHighlightPercent(int percent) {
+    percent_ = percent < 0 ? 0 : (percent > 100 ? 100 : percent);
+    Draw();
+}
+
+void CLyricsWindow::SetTextColor(ArgbColor colour1, ArgbColor colour2, int mode) {
+    look_.textColour1 = colour1;
+    look_.textColour2 = colour2;
+    look_.textGradientMode = mode;
+}
+
+void CLyricsWindow::SetHighlightColor(ArgbColor colour1, ArgbColor colour2, int mode) {
+    look_.highlightColour1 = colour1;
+    look_.highlightColour2 = colour2;
+    look_.highlightGradientMode = mode;
+}
+
+void CLyricsWindow::SetTextOutline(ArgbColor colour, float width) {
+    look_.textOutline = OutlinePen();
+    if (colour.a != 0 && width > 0) look_.textOutline = OutlinePen{colour, width};
+}
+
+void CLyricsWindow::SetHighlightOutline(ArgbColor colour, float width) {
+    look_.highlightOutline = OutlinePen();
+    if (colour.a != 0 && width > 0) look_.highlightOutline = OutlinePen{colour, width};
+}
+
+void CLyricsWindow::SetShadow(ArgbColor colour, int offset) {
+    look_.hasShadow = colour.a != 0 && offset > 0;
+    look_.shadowColour = colour;
+    look_.shadowOffset = look_.hasShadow ? offset : 0;
+}
+
+void CLyricsWindow::SetTextFont(const wchar_t* face, float size, int style, int unit) {
+    look_.fontFamily = std::string(ResolveFontFace(wxString(face ? face : L"")).utf8_str());
+    look_.fontSize = size;
+    look_.fontStyle = style;
+    look_.fontUnit = unit;
+}
+
+void CLyricsWindow::SetDefaultLook() {
+    SetTextFont(kLyricsFace, 40.0f, 1, 2);
+    SetTextColor(kOrange, kOrange, 0);
+    SetTextOutline(kBlack, 5.0f);
+    SetShadow(kBlack, 0);
+    SetHighlightColor(kOrange, kOrange, 0);
+    SetHighlightOutline(kBlack, 5.0f);
+}
+
+cairo_surface_t* CLyricsWindow::RenderToSurface() const {
+    int w = clientWidth_ > 0 ? clientWidth_ : 1, h = clientHeight_ > 0 ? clientHeight_ : 1;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(s);
+    RenderLyrics(cr, clientWidth_, clientHeight_, look_, text_, percent_);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    return s;
+}
+
+void CLyricsWindow::Draw() {
+    if (!GetHandle()) return;
+    GetClientSize(&clientWidth_, &clientHeight_);
+    if (surface_) cairo_surface_destroy(surface_);
+    surface_ = RenderToSurface();
+    UpdateShape(surface_);
+    Refresh(false);
+    Update();
+}
+
+// Only the drawn pixels take the mouse; without a compositor they are also all that is shown.
+void CLyricsWindow::UpdateShape(cairo_surface_t* surface) {
+    GtkWidget* widget = (GtkWidget*)GetHandle();
+    if (!widget) return;
+    if (!gtk_widget_get_realized(widget)) gtk_widget_realize(widget);
+    GdkWindow* window = gtk_widget_get_window(widget);
+    if (!window) return;
+    cairo_region_t* region = surface ? gdk_cairo_region_create_from_surface(surface) : cairo_region_create();
+    if (!transparent_) gdk_window_shape_combine_region(window, region, 0, 0);
+    gdk_window_input_shape_combine_region(window, region, 0, 0);
+    cairo_region_destroy(region);
+}
+
+void CLyricsWindow::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    cairo_t* cr = gc ? (cairo_t*)gc->GetNativeContext() : nullptr;
+    if (!cr) return;
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    if (surface_) cairo_set_source_surface(cr, surface_, 0, 0);
+    else cairo_set_source_rgba(cr, 0, 0, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+void CLyricsWindow::OnLeftDown(wxMouseEvent& e) {
+    dragOffset_ = ClientToScreen(e.GetPosition()) - GetPosition();
+    dragging_ = true;
+    if (!HasCapture()) CaptureMouse();
+}
+
+void CLyricsWindow::OnLeftUp(wxMouseEvent&) {
+    dragging_ = false;
+    if (HasCapture()) ReleaseMouse();
+}
+
+void CLyricsWindow::OnMotion(wxMouseEvent& e) {
+    SetCursor(wxCursor(wxCURSOR_HAND));
+    if (dragging_ && e.LeftIsDown()) Move(ClientToScreen(e.GetPosition()) - dragOffset_);
+}
+
+void CLyricsWindow::OnCaptureLost(wxMouseCaptureLostEvent&) { dragging_ = false; }
+
+void CLyricsWindow::OnLeftDClick(wxMouseEvent&) { theApp.commandMailbox = "ActiveMainWindow:"; }
+
+void CLyricsWindow::OnRightDown(wxMouseEvent&) { ShowMenu(); }
+
+void CLyricsWindow::ShowMenu() {
+    std::unique_ptr<wxMenu> menu(LoadMenuResource(513));
+    if (!menu) return;
+    const struct { UINT id; const char* language; } kLanguages[] = {
+        {ID_LYRICS_MENU_ENGCHN, "EngChn"}, {ID_LYRICS_MENU_ENG, "Eng"}, {ID_LYRICS_MENU_CHN, "Chn"}};
+    for (const auto& l : kLanguages)
+        if (menu->FindItem(MenuItemIdFromCommand(l.id)))
+            menu->Check(MenuItemIdFromCommand(l.id), theApp.lyricsLanguage == l.language);
+    PopupMenu(menu.get());
+}
+
+void CLyricsWindow::OnRestoreDefaults() {
+    SetDefaultLook();
+    theApp.lyricsColor = RGB(210, 105, 30);
+    theApp.lyricsFontSize = 50;
+    Draw();
+    theApp.commandMailbox = "UpdateLyricsUI:";
+}
+
+void CLyricsWindow::OnLanguage(const char* language) { theApp.lyricsLanguage = language; }
+
+void CLyricsWindow::ApplyFontSize(int size) {
+    if (size < 0) return;
+    theApp.lyricsFontSize = size;
+    SetTextFont(kLyricsFace, (float)size, 1, 2);
+    Draw();
+    theApp.commandMailbox = "UpdateLyricsUI:";
+}
+
+void CLyricsWindow::OnFontLarger() { ApplyFontSize(StepLyricsFontSize(theApp.lyricsFontSize, 10)); }
+
+void CLyricsWindow::OnFontSmaller() { ApplyFontSize(StepLyricsFontSize(theApp.lyricsFontSize, -10)); }
+
+void CLyricsWindow::OnChooseColour() {
+    wxColourData data;
+    data.SetColour(wxColour(210, 105, 30));
+    wxColourDialog dlg(this, &data);
+    if (dlg.ShowModal() != wxID_OK) return;
+    wxColour c = dlg.GetColourData().GetColour();
+    theApp.lyricsColor = RGB(c.Red(), c.Green(), c.Blue());
+    ArgbColor colour(255, c.Red(), c.Green(), c.Blue());
+    SetTextColor(colour, colour, 0);
+    SetHighlightColor(colour, colour, 0);
+    Draw();
+    theApp.commandMailbox = "UpdateLyricsUI:";
+}
+
+void CLyricsWindow::OnCloseLyrics() {
+    Hide();
+    theApp.lyricsVisible = 0;
+}

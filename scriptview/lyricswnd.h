@@ -1,0 +1,77 @@
+// The desktop subtitles: a borderless window above all others at the bottom of the work area that
+// shows the sentence being spoken as large outlined text. Only the text can be seen and clicked:
+// the rest is transparent where a compositor runs, and cut away from the window where none does.
+#pragma once
+#include <cairo.h>
+#include <wx/frame.h>
+
+#include <string>
+
+#include "platform/cstring.h"
+#include "platform/types.h"
+#include "scriptview/lyricsrender.h"
+
+class CLyricsWindow : public wxFrame {
+public:
+    // The object has the default look from here on; its window comes with Create.
+    CLyricsWindow();
+    ~CLyricsWindow() override;
+
+    // Creates the window as wide as the work area, 300 pixels high, on its bottom edge. With an
+    // owner it closes with the owner.
+    BOOL Create(wxWindow* owner = nullptr);
+    BOOL CreateWithClass(const char* className, int width, int height, wxWindow* owner = nullptr);
+    BOOL RegisterWindowClass(const char* className);
+
+    // Program text (GBK); null or empty shows nothing.
+    void SetText(const char* text, int percent);
+    void SetHighlightPercent(int percent);
+    void SetTextColor(ArgbColor colour1, ArgbColor colour2, int mode);
+    void SetHighlightColor(ArgbColor colour1, ArgbColor colour2, int mode);
+    void SetTextOutline(ArgbColor colour, float width);
+    void SetHighlightOutline(ArgbColor colour, float width);
+    void SetShadow(ArgbColor colour, int offset);
+    // unit 2 = pixel, 3 = point; style 1 = bold.
+    void SetTextFont(const wchar_t* face, float size, int style, int unit);
+    void SetDefaultLook();
+    void Draw();
+
+    // Context menu 513.
+    void OnRestoreDefaults();
+    void OnLanguage(const char* language);
+    void OnFontLarger();
+    void OnFontSmaller();
+    void OnChooseColour();
+    void OnCloseLyrics();
+
+    // For tests: what the window draws and whether it draws it with per-pixel alpha.
+    const LyricsLook& Look() const { return look_; }
+    const std::string& TextUtf8() const { return text_; }
+    int HighlightPercent() const { return percent_; }
+    bool UsesTransparency() const { return transparent_; }
+    int ClientWidth() const { return clientWidth_; }
+    int ClientHeight() const { return clientHeight_; }
+    // Renders the current text into an image of the client size (cleared to transparent).
+    cairo_surface_t* RenderToSurface() const;
+
+private:
+    void ApplyFontSize(int size);
+    void UpdateShape(cairo_surface_t* surface);
+    void OnPaint(wxPaintEvent& e);
+    void OnLeftDown(wxMouseEvent& e);
+    void OnLeftUp(wxMouseEvent& e);
+    void OnMotion(wxMouseEvent& e);
+    void OnLeftDClick(wxMouseEvent& e);
+    void OnRightDown(wxMouseEvent& e);
+    void OnCaptureLost(wxMouseCaptureLostEvent& e);
+    void ShowMenu();
+
+    LyricsLook look_;
+    std::string text_;  // UTF-8
+    int percent_ = 0;
+    int clientWidth_ = 0, clientHeight_ = 0;
+    bool transparent_ = false;
+    cairo_surface_t* surface_ = nullptr;
+    wxPoint dragOffset_;
+    bool dragging_ = false;
+};

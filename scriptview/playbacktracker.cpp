@@ -1,0 +1,249 @@
+#include "scriptview/playbacktracker.h"
+
+#include <algorithm>
+
+#include "core/talvex.h"
+
+namespace {
+constexpr int kPlayerStatePlaying = 3;
+const char* const kRepeatNotice = "正在复读，还要复读%d次。";
+const char* const kSelectForRepeatNotice = "请选择要复读的句子或段落！";
+}  // namespace
+
+CString RepeatNoticeText(int count) {
+    CString s;
+    s.Format(kRepeatNotice, count);
+    return s;
+}
+
+bool PlaybackTracker::IsSentence(int i) const {
+    return i >= 0 && i < app_.sentenceCount && i < kMaxScriptLines;
+}
+int PlaybackTracker::Start(int i) const { return app_.scriptLines[i].starttime; }
+int PlaybackTracker::End(int i) const { return app_.scriptLines[i].endtime; }
+
+void PlaybackTracker::Seek(int64_t ms) {
+    if (player_) player_->SetTime(ms);
+}
+
+void PlaybackTracker::OnTrackTimer() {
+    if (app_.playerState != "OnPlay" || !app_.scriptLoaded) return;
+    RepeatStep();
+    TrackPlayback();
+}
+
+void PlaybackTracker::OnResumeTimer() {
+    view_.StopTimer(kResumeTimerId);
+    // The learner may have paused or stopped while the tick's pause ran: only then does it stay.
+    if (player_ && app_.playerState == "OnPlay") player_->Play();
+}
+
+void PlaybackTracker::RepeatStep() {
+    if (app_.repeatCount <= 0 || !player_) return;
+    state.rangeStartMs = app_.repeatStartMs;
+    state.rangeEndMs = app_.repeatEndMs;
+    int64_t t = player_->GetTime();
+    state.tickTimeMs = (int)t;
+    if (t > app_.repeatEndMs) {
+        state.seekMs = app_.repeatStartMs;
+        Seek(app_.repeatStartMs);
+        player_->Play();
+        --app_.repeatCount;
+        app_.PostStatusMessage(3, RepeatNoticeText(app_.repeatCount), app_.repeatCount > 0 ? 100 : 1);
+    }
+}
+
+void PlaybackTracker::TrackPlayback() {
+    // 1. Only while the player plays.
+    if (app_.playingFlag.IsEmpty() || !player_) return;
+    if (player_->GetState() != kPlayerStatePlaying) return;
+    const int64_t t = player_->GetTime();
+    state.tickTimeMs = (int)t;
+    const int64_t off = app_.timeOffsetMs;
+    const int count = std::min(app_.sentenceCount, kMaxScriptLines);
+    const int cur = app_.currentSentence;
+
+    // 2. Pause after a sentence, 200 ms before its end, once per sentence.
+    if (app_.pauseAfterSentenceMode != 0 && IsSentence(cur) && t >= End(cur) + off - 200 &&
+        state.lastPausedSentence != cur) {
+        player_->Pause();
+        ComputePauseDelay();
+        view_.StartTimer(kResumeTimerId, (UINT)std::max(0, app_.pauseDelayMs));
+        state.lastPausedSentence = cur;
+    }
+
+    // 3. Lead-in skip before the first sentence.
+    if (!app_.followMode.IsEmpty() && cur == 0 && count > 0 && t > app_.lastFollowSeekMs + 1000) {
+        int64_t gap = Start(0) + off - t;
+        if (app_.minFollowGapMs < gap && gap < app_.maxFollowGapMs) {
+            Seek(Start(0) + off - 1000);
+            app_.lastFollowSeekMs = t;
+        }
+    }
+
+    // 4. "script" follow mode: a long silence after a sentence is skipped.
+    if (app_.followMode == "script" && IsSentence(cur) && IsSentence(cur + 1) && t > End(cur) + off + 1000 &&
+        t > app_.lastFollowSeekMs + 1000) {
+        int64_t gap = Start(cur + 1) + off - t;
+        if (app_.minFollowGapMs < gap && gap < app_.maxFollowGapMs) {
+            Seek(Start(cur + 1) + off - 1000);
+            app_.lastFollowSeekMs = t;
+        }
+    }
+
+    // 5. The sentence that encloses the play time.
+    int scan = 0;
+    for (; scan < count; ++scan) {
+        const ScriptLine& line = app_.scriptLines[scan];
+        if (line.starttime + off <= t && t <= line.endtime + off) break;
+    }
+    state.scanIndex = scan;
+
+    // 6. "word" follow mode: unmarked sentences and the gaps between sentences are skipped.
+    if (app_.wordAnalysisDone && app_.followMode == "word" && (scan >= count || app_.sentenceFlags[scan] == 0)) {
+        int next = std::max(cur + 1, 0);
+        while (next < count && app_.sentenceFlags[next] != 1) ++next;
+        state.nextMarkedIndex = next;
+        if (next < count) Seek(Start(next) + off + 10);
+        state.scanIndex = scan = next;
+    }
+
+    // 7. Click-to-read in "Pause" mode holds the view on the clicked sentence.
+    if (app_.clickReadSwitch.GetLength() > 1 && app_.clickReadMode == "Pause" && scan != state.hoverSentence) return;
+
+    // 8. A repeat holds the view inside its range; the marking of a finished repeat goes now.
+    if (app_.repeatCount > 0) {
+        if (scan < state.repeatFirst || scan > state.repeatLast) return;
+    } else {
+        UnmarkIfMarked();
+    }
+
+    // 9. Between sentences the last selection stays; sentence 0 is served on every tick.
+    if (scan >= count) return;
+    if (scan == cur && cur != 0) return;
+
+    // 10. Select the new sentence.
+    app_.currentSentence = scan;
+    int start = 0, end = 0;
+    if (view_.GetSentenceRange(scan, start, end)) {
+        state.selStart = start;
+        state.selEnd = end;
+        view_.SelectAndScroll(start, end);
+    }
+
+    // 11. Desktop subtitles.
+    state.lyricsText = GetLyricsText(app_, scan, app_.lyricsLanguage);
+    view_.ShowLyrics(state.lyricsText);
+
+    // 12. Vocabulary annotation.
+    if (app_.annotationSwitch.GetLength() > 1 && scan < app_.engTexts.GetSize())
+        view_.AnnotateSentence(app_.engTexts[scan]);
+}
+
+void PlaybackTracker::ComputePauseDelay() {
+    const int cur = app_.currentSentence;
+    const int d = IsSentence(cur) ? End(cur) - Start(cur) : 0;
+    int delay = app_.pauseDelayMs;
+    switch (app_.pauseAfterSentenceMode) {
+        case 1: delay = d; break;
+        case 2: delay = 3 * d / 2; break;
+        case 3: delay = 2 * d; break;
+        case 4: delay = 3000; break;
+        case 5: delay = 6000; break;
+        case 6: delay = d + 3000; break;
+        case 7: delay = d + 6000; break;
+        default: break;
+    }
+    // A sentence that ends before it starts gives no waiting time, not a negative one.
+    app_.pauseDelayMs = std::max(0, delay);
+}
+
+void PlaybackTracker::UnmarkIfMarked() {
+    if (!state.rangeMarked) return;
+    view_.UnmarkRange(state.markStart, state.markEnd);
+    state.rangeMarked = 0;
+}
+
+bool PlaybackTracker::FindRepeatBounds(const ScriptLayout& layout, int selStart, int selEnd) {
+    const int count = std::min(app_.sentenceCount, kMaxScriptLines);
+    const int off = app_.timeOffsetMs;
+    const int widen = 5 * app_.sentenceMarginMs;
+    int first = -1, last = -1;
+    int markStart = 0, markEnd = 0;
+    if (layout.mode == "engchn") {
+        const std::vector<int>& lines = layout.lineStarts;
+        const int lineCount = (int)lines.size();
+        for (int L = 0; L < lineCount; ++L) {
+            if (lines[(size_t)L] >= selStart) {
+                first = L / 2;
+                markStart = lines[(size_t)(L % 2 == 0 ? L : L - 1)];
+                break;
+            }
+        }
+        for (int L = 0; L < lineCount; ++L) {
+            if (lines[(size_t)L] >= selEnd) {
+                last = (L - 1) / 2;
+                if ((L - 1) % 2 == 0) markEnd = L + 1 < lineCount ? lines[(size_t)(L + 1)] : layout.charCount;
+                else markEnd = lines[(size_t)L];
+                break;
+            }
+        }
+    } else {
+        for (int i = 0; i < count; ++i) {
+            int s = app_.scriptLines[i].fgnstartpos + app_.sentencePositions[i];
+            int n = app_.scriptLines[i].fgntxtlen;
+            if (s <= selStart && selStart < s + n) {
+                first = i;
+                markStart = s;
+                break;
+            }
+        }
+        for (int i = 0; i < count; ++i) {
+            int s = app_.scriptLines[i].fgnstartpos + app_.sentencePositions[i];
+            int n = app_.scriptLines[i].fgntxtlen;
+            if (s < selEnd && selEnd <= s + n) {
+                last = i;
+                markEnd = s + n;
+                break;
+            }
+        }
+    }
+    // A selection that lies on no sentence (or runs backwards over them) gives no range to repeat.
+    if (!IsSentence(first) || !IsSentence(last) || last < first) return false;
+    state.repeatFirst = first;
+    state.rangeStartMs = Start(first) + off;
+    app_.repeatStartMs = state.rangeStartMs - widen;
+    state.markStart = markStart;
+    state.repeatLast = last;
+    state.rangeEndMs = End(last) + off;
+    app_.repeatEndMs = End(last) + off + widen;
+    state.markEnd = markEnd;
+    return true;
+}
+
+bool PlaybackTracker::StartRepeat(const ScriptLayout& layout, int selStart, int selEnd) {
+    view_.StopTimer(kTrackTimerId);
+    state.selStart = selStart;
+    state.selEnd = selEnd;
+    UnmarkIfMarked();
+    if (!FindRepeatBounds(layout, selStart, selEnd)) {
+        app_.repeatCount = 0;
+        app_.PostStatusMessage(1, kSelectForRepeatNotice, 5);
+        view_.StartTimer(kTrackTimerId, 100);
+        return false;
+    }
+    view_.MarkRange(state.markStart, state.markEnd);
+    state.rangeMarked = 1;
+    state.seekMs = state.rangeStartMs;
+    Seek(state.rangeStartMs);
+    view_.RunPlayCommand();
+    view_.StartTimer(kTrackTimerId, 100);
+    app_.PostStatusMessage(3, RepeatNoticeText(app_.repeatCount), app_.repeatCount > 0 ? 100 : 1);
+    return true;
+}
+
+void PlaybackTracker::CancelRepeat() {
+    app_.repeatCount = 0;
+    UnmarkIfMarked();
+    app_.PostStatusMessage(3, RepeatNoticeText(0), 1);
+}

@@ -1,0 +1,173 @@
+// The real main window under a virtual display: ribbon, status bar, notices, command words,
+// mailboxes, drops, panes, the keyboard filter, the desktop shortcut and the settings at close.
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/toplevel.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "core/talvex.h"
+#include "guitest.h"
+#include "mainframe/mainfrm.h"
+#include "mainframe/noticebar.h"
+#include "mainframe/ribbonbar.h"
+#include "mainframe/settingsfile.h"
+#include "mainframe/statusbar.h"
+#include "platform/file.h"
+#include "platform/wx/wxstring.h"
+
+namespace {
+CString g_root;
+
+void WriteSettings(const CString& path) {
+    std::string t;
+    const char* lines[] = {"Georgia", "22", "15793151", "5460819", "OnWordHome", "script", "", "script", "77", "",
+                           "engchn", "White", "16", "Pause", "0", "1", "1", "0", "EngChn", "255", "44"};
+    for (const char* l : lines) t += std::string(l) + "\r\n";
+    ASSERT_TRUE(WriteFileAtomically(path, t));
+}
+
+bool WaitFor(int ms, const std::function<bool()>& done) { return PumpEvents(ms, done); }
+}  // namespace
+
+TEST(FrameGui, MainWindowWithRibbonStatusBarNoticesCommandsAndPanes) {
+    g_root = CString("/tmp/talvex-frame-gui-") + CString(std::to_string(getpid()));
+    CString program = g_root + "/program/";
+    CString home = g_root + "/home";
+    ASSERT_TRUE(CreateDirectoryTree(program + "AppData/UserData"));
+    ASSERT_TRUE(CreateDirectoryTree(home + "/Desktop"));
+    WriteSettings(program + "AppData/UserData/UI.data");
+    setenv("HOME", home.GetString(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/.config").GetString(), 1);
+    setenv("XDG_DATA_HOME", (home + "/.local/share").GetString(), 1);
+    theApp.programFolder = program;
+
+    ASSERT_TRUE(wxTheApp->CallOnInit());
+    auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    PumpEvents(300);
+
+    // Paths and settings.
+    EXPECT_EQ(theApp.settingsFilePath, program + "AppData/UserData/UI.data");
+    EXPECT_EQ(theApp.outputFolder, home + "/VEDuderaDazed");
+    EXPECT_EQ(theApp.playerVolume, 77);
+    EXPECT_EQ(theApp.scriptFontFace, "Georgia");
+    EXPECT_EQ(theApp.lyricsFontSize, 44);
+    EXPECT_EQ(theApp.screenScale, theApp.screenWidth / 1280.0);
+
+    // Ribbon: six categories in order, the third hidden.
+    CTalvexRibbon* ribbon = frame->ribbonBar;
+    ASSERT_NE(ribbon, nullptr);
+    const char* names[] = {"主页", "播放列表", "词汇管理", "口语练习", "人机对话", "配置"};
+    ASSERT_EQ(ribbon->GetCategoryCount(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(ribbon->GetCategoryName(i), names[i]);
+        EXPECT_EQ(ribbon->IsPageShown((size_t)i), i != 2) << i;
+    }
+    EXPECT_EQ(ribbon->GetActiveCategoryName(), "主页");
+    EXPECT_TRUE(ribbon->HasElement(33337));
+    EXPECT_TRUE(ribbon->HasElement(32899));
+
+    // Status bar: its thirteen elements with their first texts.
+    CRibbonStatusBar* status = frame->statusBar;
+    ASSERT_NE(status, nullptr);
+    for (UINT id : {32816u, 32896u, 32831u, 32804u, 32805u, 32806u, 32814u, 32963u, 32964u, 32965u, 32966u,
+                    32967u, 32815u})
+        EXPECT_TRUE(status->HasElement(id)) << id;
+    EXPECT_EQ(status->GetElementText(32816), "未载入文件");
+    EXPECT_EQ(status->GetElementText(32814), "000:00/000:00");
+    EXPECT_EQ(status->GetElementText(32966), "第0000句/共0000句");
+    EXPECT_EQ(status->GetSliderPos(32965), 120);
+
+    // Every pane is hidden at start.
+    for (const char* pane : {kPlaylistPaneName, kWordPaneName, kCloudDiskPaneName, kPlayerPaneName, kDialoguePaneName})
+        EXPECT_FALSE(frame->IsPaneShown(pane)) << pane;
+
+    // A notice from any thread is shown within a second in its level's colours, then hidden.
+    CMyCaptionBar* bar = frame->noticeBar;
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->IsShown());
+    std::thread([] { theApp.PostStatusMessage(2, "正在测试通知。", 1); }).join();
+    ASSERT_TRUE(WaitFor(1600, [bar] { return bar->IsShown(); }));
+    EXPECT_EQ(bar->GetText(), "正在测试通知。");
+    EXPECT_EQ(bar->GetBarBackground(), RGB(255, 153, 18));
+    EXPECT_EQ(bar->GetBarTextColour(), RGB(255, 255, 255));
+    EXPECT_EQ(bar->GetIconId(), 455u);
+    EXPECT_TRUE(theApp.noticeText.IsEmpty());
+    EXPECT_TRUE(WaitFor(3500, [bar] { return !bar->IsShown(); }));
+
+    // While the video plays full screen a notice is dropped, and the slot is emptied anyway.
+    theApp.playerFullscreen = 1;
+    theApp.PostStatusMessage(1, "全屏时不显示", 5);
+    PumpEvents(1400);
+    EXPECT_FALSE(bar->IsShown());
+    EXPECT_TRUE(theApp.noticeText.IsEmpty());
+    theApp.playerFullscreen = 0;
+
+    // A posted command word and a mailbox word.
+    theApp.lyricsFontSize = 33;
+    frame->PostMessage(WM_MAINFRAME_COMMAND, 0, 0, "VopaSoftUpdateLyricsUI:");
+    EXPECT_TRUE(WaitFor(500, [ribbon] { return ribbon->GetElementText(33430) == "33"; }));
+    theApp.lyricsFontSize = 55;
+    theApp.commandMailbox = "UpdateLyricsUI:";
+    EXPECT_TRUE(WaitFor(1600, [ribbon] { return ribbon->GetElementText(33430) == "55"; }));
+    EXPECT_TRUE(theApp.commandMailbox.IsEmpty());
+    theApp.commandMailbox = "OnOpenNetmedia:";
+    PumpEvents(1200);
+    EXPECT_EQ(theApp.commandMailbox, "OnOpenNetmedia:");
+    theApp.commandMailbox.Empty();
+
+    // Dropping only a subtitle file and a folder queues nothing and ends in the missing-file notice.
+    CString sub = g_root + "/film.srt";
+    ASSERT_TRUE(WriteFileAtomically(sub, "1\n"));
+    wxString dropped[] = {ToWx(sub), ToWx(g_root)};
+    wxDropFilesEvent drop(wxEVT_DROP_FILES, 2, dropped);
+    theApp.playQueue.Add("old.mkv");
+    frame->GetEventHandler()->ProcessEvent(drop);
+    EXPECT_TRUE(theApp.playQueue.IsEmpty());
+    EXPECT_TRUE(WaitFor(1600, [bar] { return bar->IsShown(); }));
+    EXPECT_EQ(bar->GetText(), "播放文件不存在！");
+    EXPECT_EQ(bar->GetBarBackground(), RGB(255, 0, 0));
+
+    // The word pane takes the width it is given.
+    frame->ShowWordPane(400);
+    PumpEvents(200);
+    EXPECT_TRUE(frame->IsPaneShown(kWordPaneName));
+    EXPECT_NEAR(frame->wordPane->GetSize().x, 400, 12);
+    frame->SetWordPaneSize(600);
+    PumpEvents(200);
+    EXPECT_NEAR(frame->wordPane->GetSize().x, 600, 12);
+    frame->paneManager.GetPane(kWordPaneName).Float();
+    frame->paneManager.Update();
+    int floating = frame->wordPane->GetSize().x;
+    frame->SetWordPaneSize(300);
+    EXPECT_EQ(frame->wordPane->GetSize().x, floating);
+
+    // The keyboard filter: Esc cancels a running PDF export; with no export it posts nothing.
+    frame->PreTranslateMessage(WXK_ESCAPE);
+    EXPECT_TRUE(theApp.noticeText.IsEmpty());
+    theApp.pdfExportRunning = 1;
+    frame->PreTranslateMessage(WXK_ESCAPE);
+    EXPECT_EQ(theApp.escCancelFlag, 1);
+    EXPECT_EQ(theApp.noticeText, "已经取消生成PDF文件。");
+    theApp.pdfExportRunning = 0;
+
+    // The desktop shortcut.
+    frame->CreateDesktopShortcut();
+    std::string entry;
+    ASSERT_TRUE(ReadWholeFile(home + "/Desktop/Zeku看电影学英语软件.desktop", entry));
+    EXPECT_NE(entry.find("Exec=\"" + std::string((program + "Talvex").GetString()) + "\""), std::string::npos);
+
+    // Closing writes the settings file and ends cleanly.
+    theApp.playerVolume = 88;
+    EXPECT_TRUE(frame->Close(false));
+    EXPECT_TRUE(WaitFor(5000, [] { return wxTopLevelWindows.GetCount() == 0; }));
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(program + "AppData/UserData/UI.data", bytes));
+    CStringArray lines = SplitSettingsLines(bytes);
+    ASSERT_EQ(lines.GetCount(), 31);
+    EXPECT_EQ(lines[8], "88");
+    EXPECT_EQ(lines[0], "Georgia");
+    wxTheApp->OnExit();
+}

@@ -1,0 +1,487 @@
+// The frame timers, the playback commands and the subtitle search, driven on a fake clock.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/sqlitedb.h"
+#include "core/talvex.h"
+#include "mainframe/webserver.h"
+#include "platform/file.h"
+#include "road_fakehost.h"
+#include "road_jobqueue.h"
+#include "road_testserver.h"
+
+namespace {
+
+// A SubRip text of n cues: English and Chinese lines, or Chinese only.
+std::string MakeSrt(int n, bool english) {
+    std::string s;
+    for (int i = 0; i < n; ++i) {
+        char times[64];
+        snprintf(times, sizeof times, "00:%02d:%02d,000 --> 00:%02d:%02d,500\n", i * 3 / 60, i * 3 % 60, i * 3 / 60,
+                 i * 3 % 60 + 2);
+        s += std::to_string(i + 1) + "\n" + times;
+        if (english) s += "This is sentence number " + std::to_string(i + 1) + " of the test.\n";
+        s += u8"这是测试的一个句子。\n\n";
+    }
+    return s;
+}
+
+class RoadFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = "/tmp/talvex-road-frame-" + std::to_string((long)getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+        CreateDirectoryTree((dir + "Temp/Subs/").c_str());
+        CreateDirectoryTree((dir + "media/").c_str());
+        CTalvexApp& a = theApp;
+        a.blankScriptPath = (dir + "Blank.script").c_str();
+        WriteFileAtomically(a.blankScriptPath, "");
+        a.tempSubtitleFolder = (dir + "Temp/Subs/").c_str();
+        a.userDataPath = (dir + "UserData.data").c_str();
+        a.playHistoryTableName = "LocalMediaPlayHistoryTable";
+        a.probeOutputPath = (dir + "VideoInfo.data").c_str();
+        a.downloadedScriptPath = (dir + "Temp/ZOZuza.script").c_str();
+        a.bothAssTargetPath = (dir + "Temp/Both.ass").c_str();
+        a.engAssTargetPath = (dir + "Temp/Eng.ass").c_str();
+        a.chnAssTargetPath = (dir + "Temp/Chn.ass").c_str();
+        a.ffmpegPath = "ffmpeg";
+        a.scriptPath = a.blankScriptPath;
+        a.mediaPath.Empty();
+        a.playerState = "OnStop";
+        a.playingFlag.Empty();
+        a.scriptLoaded = 0;
+        a.subtitleChosenByLearner = 0;
+        a.subtitleMenuMode = 25;
+        a.followMode.Empty();
+        a.repeatCount = 0;
+        a.timeOffsetMs = 0;
+        a.sentenceCount = 0;
+        a.currentSentence = 0;
+        a.markedAssDone = 0;
+        a.playerVolume = 80;
+        a.lyricsVisible = 0;
+        a.clickReadSwitch.Empty();
+        a.currentViewClass = "CTalvexView";
+        SetWebServerBase("");
+        FakeHost::TakeNotice();
+    }
+    void TearDown() override { theApp.ClearProbeOutput(); }
+    std::string Media(const std::string& name, const std::string& content = "media") {
+        std::string p = dir + "media/" + name;
+        WriteFileAtomically(p.c_str(), content);
+        return p;
+    }
+    std::string dir;
+    FakeHost host;
+};
+
+}  // namespace
+
+TEST(RoadFrameText, PlayTimeTexts) {
+    struct Case {
+        int64_t ms;
+        const char* text;
+    } cases[] = {{0, "00:00"},         {65000, "01:05"},       {307000, "05:07"},      {3599000, "59:59"},
+                 {3600000, "60:00"},   {7200000, "120:00"},    {125 * 60000 + 3000, "125:03"}};
+    for (const Case& c : cases) EXPECT_EQ(FrameLogic::FormatPlayTime(c.ms), CString(c.text)) << c.ms;
+    EXPECT_EQ(FrameLogic::AnsiToUtf8("电影 a.mkv"), CString(u8"电影 a.mkv"));
+}
+
+TEST_F(RoadFrame, ProgressTimerWithoutMediaOnlyWritesTheEmptyText) {
+    host.status[32966] = "untouched";
+    host.logic.OnTimer300();
+    EXPECT_EQ(host.status[32814], "000:00/000:00");
+    EXPECT_EQ(theApp.sentenceCounterText, CString("000:00/000:00"));
+    EXPECT_EQ(host.status[32966], "untouched");
+}
+
+TEST_F(RoadFrame, ProgressTimerShowsTimesSentenceCounterAndEndsTheMedia) {
+    theApp.mediaPath = "/m/film.mp4";
+    theApp.playerState = "OnPlay";
+    theApp.sentenceCount = 12;
+    theApp.currentSentence = 2;
+    host.player.length = 7200000;
+    host.player.time = 65000;
+    host.logic.OnTimer300();
+    EXPECT_EQ(host.status[32814], "01:05/120:00");
+    EXPECT_EQ(theApp.sentenceCounterText, CString("01:05/120:00"));
+    EXPECT_EQ(CString(host.status[32966].c_str()), CString("第3句/共12句"));
+    EXPECT_EQ(host.slider, 90);
+    EXPECT_EQ(theApp.playTimeMs, 65000);
+
+    host.player.time = 500;  // under a second, and the volume is applied at the start
+    host.logic.OnTimer300();
+    EXPECT_EQ(host.status[32814], "00:00/120:00");
+    EXPECT_EQ(host.player.volume, 80);
+    EXPECT_EQ(host.dialogueVolume, 80);
+
+    theApp.sentenceCount = 0;
+    host.player.time = 3000;
+    host.logic.OnTimer300();
+    EXPECT_EQ(CString(host.status[32966].c_str()), CString("第0句/共0句"));
+
+    host.player.length = 10000;
+    host.player.time = 9500;
+    host.logic.OnTimer300();
+    EXPECT_EQ(host.nextInQueue, 1);
+
+    host.player.length = 400;  // a media shorter than 500 ms never moves the queue on
+    for (int t : {100, 300, 399}) {
+        host.player.time = t;
+        host.logic.OnTimer300();
+    }
+    EXPECT_EQ(host.nextInQueue, 1);
+    EXPECT_EQ(theApp.mediaLengthMs, 400);
+}
+
+TEST_F(RoadFrame, NoticesAreShownOnceTheLaterWinsAndTheBarHidesAfterItsCountdown) {
+    theApp.PostStatusMessage(3, "first", 2);
+    theApp.PostStatusMessage(1, "second", 0);
+    host.logic.OnTimer1300();
+    host.logic.OnTimer1300();
+    ASSERT_EQ(host.notices.size(), 1u);
+    EXPECT_EQ(host.notices[0], "1:second:0");
+    theApp.noticeCountdown = 0;  // a notice of 0 seconds
+    host.logic.OnTimer2400();
+    EXPECT_FALSE(host.noticeBarVisible);
+
+    host.noticeBarVisible = true;
+    theApp.noticeCountdown = 2;
+    host.logic.OnTimer2400();
+    host.logic.OnTimer2400();
+    EXPECT_TRUE(host.noticeBarVisible);
+    host.logic.OnTimer2400();  // the (n + 1)-th tick
+    EXPECT_FALSE(host.noticeBarVisible);
+
+    theApp.frameTopmost = 0;
+    theApp.playerMiniStyle = 1;
+    host.logic.OnTimer1300();
+    EXPECT_TRUE(host.Logged("topmost"));
+    EXPECT_EQ(theApp.frameTopmost, 1);
+    theApp.playerMiniStyle = 0;
+    host.logic.OnTimer1300();
+    EXPECT_TRUE(host.Logged("not topmost"));
+    EXPECT_EQ(theApp.frameTopmost, 0);
+}
+
+TEST_F(RoadFrame, AnnotatedSubtitleTimerPollsUntilTheJobIsDone) {
+    theApp.mediaBothMarkedExplainedAssPath = "/tmp/MediaBothME.ass";
+    host.SetTimer(111, 1000);
+    host.Advance(60000);
+    EXPECT_TRUE(host.Running(111));
+    EXPECT_TRUE(host.subtitleFiles.empty());
+    theApp.markedAssDone = 1;
+    host.Advance(1000);
+    EXPECT_FALSE(host.Running(111));
+    ASSERT_EQ(host.subtitleFiles.size(), 1u);
+    EXPECT_EQ(host.subtitleFiles[0], "/tmp/MediaBothME.ass");
+}
+
+TEST_F(RoadFrame, CommandsAndTheirUpdateRules) {
+    FrameLogic& l = host.logic;
+    bool enabled, checked;
+    theApp.mediaPath = Media("a.mp4").c_str();
+    l.OnMediaPlay();
+    EXPECT_TRUE(host.Running(300));
+    EXPECT_EQ(CString(host.status[32816].c_str()), CString("播放中"));
+    l.OnUpdateCommand(32804, enabled, checked);
+    EXPECT_FALSE(enabled);  // Play only while paused
+    l.OnUpdateCommand(32805, enabled, checked);
+    EXPECT_TRUE(enabled);
+    theApp.clickReadSwitch = "true";
+    l.OnUpdateCommand(32805, enabled, checked);
+    EXPECT_FALSE(enabled);  // no pause while click-to-read is on
+    theApp.clickReadSwitch.Empty();
+    host.player.time = 4321;
+    l.OnCommand(32805);
+    EXPECT_EQ(theApp.playerState, CString("OnPause"));
+    EXPECT_EQ(theApp.playTimeMs, 4321);
+    l.OnUpdateCommand(32804, enabled, checked);
+    EXPECT_TRUE(enabled);
+
+    // Offsets: two clicks on "快进100毫秒" give -200 in the box; a burst rewrites the files once.
+    l.OnCommand(33151);
+    l.OnCommand(33151);
+    EXPECT_EQ(theApp.timeOffsetMs, -200);
+    EXPECT_EQ(host.elements[33337], "-200");
+    EXPECT_EQ(host.setCount[6000], 2);
+    host.elements[33337] = "350";
+    l.OnCommand(33337);
+    EXPECT_EQ(theApp.timeOffsetMs, 350);
+    EXPECT_EQ(theApp.offsetText, CString("350"));
+
+    // Follow mode.
+    theApp.followMode = "script";
+    l.OnCommand(32968);
+    EXPECT_TRUE(theApp.followMode.IsEmpty());
+    l.OnCommand(32968);
+    EXPECT_EQ(theApp.followMode, CString("script"));
+    theApp.followMode = "word";
+    l.OnCommand(32968);
+    EXPECT_TRUE(theApp.followMode.IsEmpty());
+
+    // Rates: slow 3 plays at 0.7 and ticks only that button.
+    l.OnCommand(33358);
+    EXPECT_FLOAT_EQ(host.player.rate, 0.7f);
+    for (UINT id = 33350; id <= 33361; ++id) {
+        l.OnUpdateCommand(id, enabled, checked);
+        EXPECT_EQ(checked, id == 33358) << id;
+    }
+
+    // Go to a sentence: the range message for 0 and count + 1; the box keeps its text.
+    theApp.sentenceCount = 3;
+    theApp.scriptLines[1].starttime = 5000;
+    theApp.scriptLines[0].starttime = 400;
+    for (const char* bad : {"0", "4", "abc"}) {
+        host.elements[32967] = bad;
+        l.OnCommand(32967);
+        EXPECT_EQ(FakeHost::TakeNotice(), "1:" + std::string(CString("请输入合理的行数，范围[1,3]").str()) + ":5");
+        EXPECT_EQ(host.elements[32967], bad);
+    }
+    host.elements[32967] = "2";
+    l.OnCommand(32967);
+    EXPECT_EQ(host.player.seeks.back(), 4000);
+    EXPECT_EQ(host.elements[32967], "");
+    host.elements[32967] = "1";
+    l.OnCommand(32967);
+    EXPECT_EQ(host.player.seeks.back(), 0);  // never before the start
+
+    // Seek on a media under a second: the warning at once, no seek.
+    theApp.mediaLengthMs = 900;
+    size_t seeks = host.player.seeks.size();
+    l.OnCommand(32963);
+    EXPECT_EQ(host.player.seeks.size(), seeks);
+    EXPECT_EQ(host.notices.back(), "2:" + std::string(CString("当前状态不支持拖放！").str()) + ":5");
+    theApp.mediaLengthMs = 100000;
+    host.slider = 2500;
+    l.OnCommand(32963);
+    EXPECT_EQ(host.player.seeks.back(), 25000);
+
+    // Desktop subtitle size: only 20 to 100.
+    theApp.lyricsFontSize = 40;
+    for (const char* size : {"19", "101", "x"}) {
+        host.elements[33430] = size;
+        l.OnCommand(33430);
+        EXPECT_EQ(theApp.lyricsFontSize, 40);
+    }
+    host.elements[33430] = "64";
+    l.OnCommand(33430);
+    EXPECT_EQ(host.lyricsFont, 64);
+    l.OnCommand(33429);
+    EXPECT_TRUE(host.lyricsShown);
+
+    // Stop during a repeat cancels it.
+    theApp.repeatCount = 5;
+    l.OnCommand(32804);
+    l.OnCommand(32806);
+    EXPECT_EQ(theApp.repeatCount, 0);
+    EXPECT_EQ(FakeHost::TakeNotice(), "3:" + std::string(CString("取消当前复读。").str()) + ":1");
+    EXPECT_FALSE(host.Running(300));
+    EXPECT_TRUE(theApp.mediaPath.IsEmpty());
+    EXPECT_EQ(host.status[32814], "00:00/00:00");
+
+    theApp.mediaPath.Empty();
+    l.OnCommand(33383);
+    EXPECT_EQ(FakeHost::TakeNotice(), "1:" + std::string(CString("没有发现视频文件！").str()) + ":5");
+}
+
+TEST_F(RoadFrame, NoSubtitleAnywherePlaysAfterTheEleventhTick) {
+    std::string media = Media("Lonely Film.mp4");
+    theApp.mediaPath = media.c_str();
+    host.logic.MatchSubtitleForMedia(theApp.mediaPath);
+    EXPECT_EQ(theApp.subtitleMenuMode, 1);  // no server configured: the request fails at once
+    EXPECT_TRUE(host.Running(2300));
+    host.Advance(10000);
+    EXPECT_EQ(host.scriptLoads, 0);
+    EXPECT_EQ(FakeHost::TakeNotice(), "3:" + std::string(CString("正在匹配字幕，请稍等......").str()) + ":10");
+    host.Advance(1000);
+    EXPECT_EQ(host.scriptLoads, 1);
+    EXPECT_FALSE(host.Running(2300));
+    EXPECT_EQ(FakeHost::TakeNotice(), "1:" + std::string(CString("没有匹配到字幕！").str()) + ":3");
+    EXPECT_EQ(theApp.scriptPath, theApp.blankScriptPath);
+    ASSERT_EQ(host.opened.size(), 1u);
+    EXPECT_EQ(host.opened[0], media);
+    EXPECT_EQ(theApp.playerState, CString("OnPlay"));
+    EXPECT_EQ(host.title, "Lonely Film.mp4");
+    EXPECT_FALSE(host.Running(600));
+    EXPECT_EQ(host.playerWindowOpens, 1);
+}
+
+TEST_F(RoadFrame, SubtitleBesideTheMediaIsLoadedAndThePlayerIsSetUp) {
+    std::string media = Media("My Film.mp4");
+    Media("my film.srt", MakeSrt(30, true));
+    Media("MyFilm.chs.srt", MakeSrt(30, false));
+    theApp.mediaPath = media.c_str();
+    theApp.followMode = "word";
+    theApp.subtitleMenuMode = 3;  // an embedded track: the bilingual file is still handed over
+    host.logic.MatchSubtitleForMedia(theApp.mediaPath);
+    ASSERT_EQ(theApp.subtitleCandidates.GetSize(), 1);
+    EXPECT_EQ(theApp.subtitleCandidateLanguages[0], CString("engchn"));
+    EXPECT_EQ(theApp.scriptPath, theApp.tempSubtitleFolder + "my film.srt");
+    EXPECT_EQ(theApp.scriptLoaded, 1);
+
+    host.Advance(1000);  // the wait ends at its first tick
+    EXPECT_EQ(host.scriptLoads, 1);
+    EXPECT_EQ(host.logic.loadedScriptPath, theApp.scriptPath);
+    EXPECT_EQ(theApp.followMode, CString("script"));
+    EXPECT_TRUE(host.Running(600));
+    EXPECT_TRUE(host.Running(200));
+    EXPECT_TRUE(host.Running(8000));
+    EXPECT_TRUE(host.Running(8100));
+    EXPECT_EQ(theApp.analysisCancelled, 1);
+
+    theApp.ScriptTable::ResetTable();
+    host.player.Play();
+    host.Advance(1000);  // 600 sees the player running, 200 writes the files and starts 500
+    EXPECT_FALSE(host.Running(600));
+    EXPECT_TRUE(host.Running(300));
+    EXPECT_TRUE(host.Logged("track -1"));
+    EXPECT_EQ(theApp.playingFlag, CString("true"));
+    EXPECT_TRUE(PathFileExists(theApp.playerBothAssPath));
+    host.Advance(500);
+    ASSERT_EQ(host.subtitleCommands.size(), 1u);
+    EXPECT_EQ(host.subtitleCommands[0], 25);
+    EXPECT_TRUE(host.Logged("audio 0"));
+
+    // A later search starts its wait from 0 again.
+    std::string other = Media("Other.mp4");
+    theApp.mediaPath = other.c_str();
+    theApp.scriptPath = theApp.blankScriptPath;
+    host.logic.MatchSubtitleForMedia(theApp.mediaPath);
+    EXPECT_EQ(host.logic.subtitleWaitSeconds, 0);
+}
+
+TEST_F(RoadFrame, ChooserRowsAndTheLearnersPick) {
+    theApp.mediaPath = "/m/film.mkv";
+    theApp.subtitleCandidates.RemoveAll();
+    theApp.subtitleCandidateLanguages.RemoveAll();
+    const char* paths[] = {"/t/film.mysub", "/t/film.mkvsub.srt", "/t/film.srt", "/t/film.jar"};
+    const char* langs[] = {"engchn", "eng", "Unkown", "engchn"};
+    for (int i = 0; i < 4; ++i) {
+        theApp.subtitleCandidates.Add(paths[i]);
+        theApp.subtitleCandidateLanguages.Add(langs[i]);
+    }
+    theApp.subtitleCandidateIndex = 0;
+    EXPECT_EQ(host.logic.ChooserNumberText(0), CString("1(*)"));
+    EXPECT_EQ(host.logic.ChooserNumberText(2), CString("3"));
+    EXPECT_EQ(host.logic.ChooserLanguageText(0), CString("中英双语字幕(用户保存的字幕，优先级最高)"));
+    EXPECT_EQ(host.logic.ChooserLanguageText(1), CString("英文字幕(从视频提取的字幕，匹配度较高)"));
+    EXPECT_EQ(host.logic.ChooserLanguageText(2), CString("不确定"));
+    EXPECT_EQ(host.logic.ChooserLanguageText(3), CString("中英双语字幕(软件提供的字幕)"));
+
+    host.logic.ApplyChosenSubtitle(0);
+    EXPECT_EQ(FakeHost::TakeNotice(), "1:" + std::string(CString("您选中的字幕与当前字幕相同。").str()) + ":3");
+    EXPECT_EQ(theApp.subtitleChosenByLearner, 0);
+    host.logic.ApplyChosenSubtitle(1);
+    EXPECT_EQ(theApp.subtitleChosenByLearner, 1);
+    EXPECT_EQ(theApp.commandMailbox, CString("ReloadSubtitle:"));
+    EXPECT_EQ(theApp.chooserScriptPath, CString("/t/film.mkvsub.srt"));
+
+    // The replay takes the learner's pair and searches nothing.
+    theApp.scriptPath = theApp.blankScriptPath;
+    host.logic.MatchSubtitleForMedia("/m/film.mkv");
+    EXPECT_EQ(theApp.scriptPath, CString("/t/film.mkvsub.srt"));
+    EXPECT_EQ(theApp.scriptLoaded, 1);
+    EXPECT_EQ(theApp.subtitleChosenByLearner, 0);
+    EXPECT_EQ(theApp.subtitleCandidates.GetSize(), 4);
+    EXPECT_FALSE(host.Running(2310));
+}
+
+TEST_F(RoadFrame, StreamListIsParsedAndTheEnglishStreamExtracted) {
+    theApp.mediaPath = (dir + "media/Film.mkv").c_str();
+    theApp.ClearProbeOutput();
+    theApp.probeOutput =
+        "Input #0, matroska,webm, from 'Film.mkv':\n"
+        "  Stream #0:0: Video: h264, yuv420p, 320x240\n"
+        "  Stream #0:1(chi): Subtitle: subrip\n"
+        "    Metadata:\n"
+        "      title           : " + std::string(u8"中文") + "\n"
+        "  Stream #0:2(eng): Subtitle: ass\n"
+        "    Metadata:\n"
+        "      title           : English: Full\n"
+        "  Stream #0:3: Subtitle: dvd_subtitle\n";
+    host.logic.ExtractSubtitleFromVideo();
+    ASSERT_EQ(host.logic.streamDescriptions.GetSize(), 3);
+    EXPECT_EQ(host.logic.streamDescriptions[0], CString("中文.srt"));
+    EXPECT_EQ(host.logic.streamDescriptions[1], CString("Full.ass"));
+    EXPECT_EQ(host.logic.streamDescriptions[2], CString("没有描述"));
+    // No description names English; the stream line's "(eng)" picks the second stream.
+    EXPECT_EQ(host.logic.extractedSubtitleSuffix, CString(".mkvsub.ass"));
+    EXPECT_EQ(host.logic.extractedSubtitlePath, CString((dir + "media/Film.mkvsub.ass").c_str()));
+    EXPECT_NE(host.logic.extractionCommand.Find("-map 0:s:1 \""), -1);
+    EXPECT_TRUE(host.Running(2320));
+    EXPECT_EQ(FakeHost::TakeNotice(), "3:" + std::string(CString("正在从视频中提取字幕，请稍等......").str()) + ":10");
+    // ffmpeg finds no such file and ends: given up without waiting 100 ticks.
+    for (int i = 0; i < 20 && host.Running(2320); ++i) {
+        usleep(200000);
+        host.Advance(10000);
+    }
+    EXPECT_FALSE(host.Running(2320));
+    EXPECT_EQ(FakeHost::TakeNotice(), "1:" + std::string(CString("提取字幕失败！").str()) + ":10");
+}
+
+TEST_F(RoadFrame, ProbeThatPrintsNothingEndsSilentlyAfterSixTicks) {
+    theApp.mediaPath = (dir + "media/Film.mkv").c_str();
+    theApp.ClearProbeOutput();
+    host.logic.extractionTicks = 1;
+    host.SetTimer(2310, 1000);
+    host.Advance(5000);
+    EXPECT_TRUE(host.Running(2310));
+    host.Advance(1000);
+    EXPECT_FALSE(host.Running(2310));
+    EXPECT_EQ(host.logic.streamDescriptions.GetSize(), 0);
+    EXPECT_FALSE(host.Running(2320));
+}
+
+TEST_F(RoadFrame, ServerSubtitleArrivesThroughTheTaskHost) {
+    TestHttpServer server;
+    std::string script;
+    {
+        CString db = (dir + "served.script").c_str();
+        CSqliteDb d;
+        d.Open(db, CSqliteDb::ReadWriteCreate);
+        d.Run("CREATE TABLE t (a TEXT); INSERT INTO t VALUES ('x');");
+        d.Close();
+        ReadWholeFile(db, script);
+    }
+    server.Route("/subtitles/server.film.script", {200, script, true, ""});
+    SetWebServerBase(server.Base().c_str());
+    JobQueue q;
+    RecordingTimers taskTimers;
+    CUpdateDlg tasks;
+    tasks.Attach(&taskTimers, q.channel);
+    host.tasks = &tasks;
+
+    std::string media = Media("Server Film-480p.mp4");
+    theApp.mediaPath = media.c_str();
+    host.logic.MatchSubtitleForMedia(theApp.mediaPath);
+    EXPECT_EQ(theApp.serverSubtitleName, CString("server.film"));
+    // The UI thread handed the probe to a worker and goes on; its answer arrives as a message.
+    PostedJobResult m;
+    for (int i = 0; i < 50 && !taskTimers.IsRunning(500); ++i) {
+        if (q.Next(m, 200)) tasks.OnJobResult(m.wParam, m.lParam, m.text);
+    }
+    ASSERT_TRUE(taskTimers.IsRunning(500));
+    EXPECT_TRUE(host.Running(2600));
+    tasks.OnTimer(500);
+    host.Advance(1000);  // 2600 takes the arrival, 2300 loads it
+    CString beside = (dir + "media/Server Film-480p.script").c_str();
+    EXPECT_EQ(theApp.scriptPath, beside);
+    EXPECT_EQ(host.scriptLoads, 1);
+    EXPECT_EQ(theApp.scriptLoaded, 1);
+    EXPECT_TRUE(host.Running(600));
+
+    // An unknown media: the server answers 404, so the media plays without subtitle.
+    std::string unknown = Media("Unknown.mp4");
+    theApp.mediaPath = unknown.c_str();
+    theApp.scriptPath = theApp.blankScriptPath;
+    theApp.subtitleMenuMode = 25;
+    host.logic.MatchSubtitleForMedia(theApp.mediaPath);
+    ASSERT_TRUE(q.Next(m, 5000));
+    tasks.OnJobResult(m.wParam, m.lParam, m.text);
+    EXPECT_EQ(theApp.subtitleMenuMode, 1);
+    EXPECT_EQ(theApp.scriptLoaded, 0);
+    tasks.Detach();
+    SetWebServerBase("");
+}

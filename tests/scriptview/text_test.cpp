@@ -1,0 +1,193 @@
+// The reading view's text in each display mode, the positions of its sentences, the position map
+// between characters and UTF-8 bytes, and the size box parser.
+#include <gtest/gtest.h>
+
+#include "fakes.h"
+#include "platform/codepage.h"
+#include "scriptview/fontsize.h"
+#include "scriptview/positionmap.h"
+#include "scriptview/scripttext.h"
+
+namespace {
+
+// The characters start..end of a layout's text, as program text.
+CString CharSlice(const ScriptLayout& layout, int start, int end) {
+    PositionMap map;
+    map.Build(layout.text);
+    const std::string& u = map.Utf8();
+    int b0 = map.ByteFromChar(start), b1 = map.ByteFromChar(end);
+    return CString(Utf8ToAnsiText(u.substr((size_t)b0, (size_t)(b1 - b0))));
+}
+
+std::vector<TestSentence> Sentences(int n) {
+    static std::vector<std::string> texts;
+    texts.clear();
+    for (int i = 0; i < n; ++i) texts.push_back("Sentence number " + std::to_string(i) + ".");
+    std::vector<TestSentence> v;
+    for (int i = 0; i < n; ++i) v.push_back({i * 1000, i * 1000 + 900, texts[(size_t)i].c_str(), "中文"});
+    return v;
+}
+
+TEST(ScriptText, ScriptModeOneLinePerSentenceShortOnesLeftOutWithoutShiftingOthers) {
+    FillTable({{0, 1, "Hello there.", "你好。"}, {1, 2, "", ""}, {2, 3, "a", "甲"}, {3, 4, "Bye now.", "再见。"}});
+    ScriptLayout l = BuildScriptLayout(theApp, "script");
+    EXPECT_EQ(CString("Hello there.\nBye now.\n"), l.text);
+    EXPECT_EQ(0, theApp.scriptLines[0].fgnstartpos);
+    EXPECT_EQ(13, theApp.scriptLines[0].fgntxtlen);  // with its line break
+    EXPECT_EQ(13, theApp.scriptLines[3].fgnstartpos);
+    EXPECT_EQ(9, theApp.scriptLines[3].fgntxtlen);
+    for (int i : {1, 2}) EXPECT_EQ(0, theApp.scriptLines[i].fgntxtlen) << i;
+    int s, e;
+    ASSERT_TRUE(GetSentenceRange(theApp, l, 3, s, e));
+    EXPECT_EQ(CString("Bye now.\n"), CharSlice(l, s, e));
+    EXPECT_FALSE(GetSentenceRange(theApp, l, -1, s, e));
+    EXPECT_FALSE(GetSentenceRange(theApp, l, 4, s, e));
+}
+
+TEST(ScriptText, LineBreaksOfDataFilesAndCarriageReturns) {
+    theApp.ResetTable();
+    theApp.engTexts.Add("No line break");  // a playback data file's text
+    theApp.engTexts.Add("Windows line\r\n");
+    theApp.chnTexts.Add("");
+    theApp.chnTexts.Add("\r\n");
+    theApp.sentenceCount = 2;
+    ScriptLayout l = BuildScriptLayout(theApp, "script");
+    EXPECT_EQ(CString("No line break\nWindows line\n"), l.text);
+    EXPECT_EQ(3u, l.lineStarts.size());
+    EXPECT_EQ(14, theApp.scriptLines[1].fgnstartpos);
+    EXPECT_EQ(13, theApp.scriptLines[1].fgntxtlen);
+}
+
+TEST(ScriptText, ParaModeIndentsAndStartsParagraphsAfterTwentySentences) {
+    std::vector<TestSentence> v = Sentences(45);
+    v[3].eng = "a";             // too short: left out, keeps shift 0
+    v[21].eng = "lower case.";  // no capital: no new paragraph here
+    FillTable(v);
+    ScriptLayout l = BuildScriptLayout(theApp, "para");
+    EXPECT_EQ(0, l.text.Find("    Sentence number 0. Sentence number 1. "));
+    EXPECT_EQ(4, theApp.sentencePositions[0]);
+    EXPECT_EQ(0, theApp.sentencePositions[3]);
+    // Sentences 0..22 shown, except 3: the 21st shown sentence is 21 (lower case), then 22 breaks.
+    EXPECT_EQ(4, theApp.sentencePositions[21]);
+    EXPECT_EQ(9, theApp.sentencePositions[22]);
+    EXPECT_EQ(9, theApp.sentencePositions[42]);
+    EXPECT_EQ(14, theApp.sentencePositions[43]);
+    EXPECT_EQ(3u, l.lineStarts.size());
+    for (int i : {0, 1, 4, 21, 22, 43, 44}) {
+        int s, e;
+        ASSERT_TRUE(GetSentenceRange(theApp, l, i, s, e));
+        CString expected = theApp.engTexts[i];
+        expected.Replace('\n', ' ');
+        EXPECT_EQ(expected, CharSlice(l, s, e)) << i;
+    }
+    // The same sentences keep their places in "script" mode.
+    int paraStart = theApp.scriptLines[22].fgnstartpos;
+    ScriptLayout script = BuildScriptLayout(theApp, "script");
+    EXPECT_EQ(paraStart, theApp.scriptLines[22].fgnstartpos);
+    EXPECT_EQ(0, theApp.sentencePositions[22]);
+    int s, e;
+    ASSERT_TRUE(GetSentenceRange(theApp, script, 22, s, e));
+    EXPECT_EQ(theApp.engTexts[22], CharSlice(script, s, e));
+}
+
+TEST(ScriptText, BilingualModeRangeEndsOneCharacterBeforeTheChineseLineEnds) {
+    FillTable({{0, 1, "Hello.", "你好。"}, {1, 2, "Two\nlines.", "第二\n句。"}, {2, 3, "Only English.", "x"}});
+    theApp.chnTexts.RemoveAt(2);  // fewer Chinese texts: the text stops with them
+    ScriptLayout l = BuildScriptLayout(theApp, "engchn");
+    EXPECT_EQ(CString("Hello. \n你好。 \nTwo lines. \n第二 句。 \n"), l.text);
+    ASSERT_EQ(2u, l.bilingual.size());
+    int s, e;
+    ASSERT_TRUE(GetSentenceRange(theApp, l, 1, s, e));
+    EXPECT_EQ(l.lineStarts[2], s);
+    EXPECT_EQ(CString("Two lines. \n第二 句。"), CharSlice(l, s, e));  // ends before the last blank
+    EXPECT_FALSE(GetSentenceRange(theApp, l, 2, s, e));
+}
+
+TEST(ScriptText, OtherModeGivesAnEmptyText) {
+    FillTable({{0, 1, "Hello.", "你好。"}});
+    theApp.sentencePositions[0] = 7;
+    ScriptLayout l = BuildScriptLayout(theApp, "");
+    EXPECT_TRUE(l.text.IsEmpty());
+    EXPECT_EQ(0, theApp.sentencePositions[0]);
+    int s, e;
+    EXPECT_FALSE(GetSentenceRange(theApp, l, 0, s, e));
+}
+
+TEST(PositionMap, CharactersToUtf8BytesAndBack) {
+    CString text = "你好 world\n再见";
+    PositionMap m;
+    m.Build(text);
+    EXPECT_EQ(std::string(u8"你好 world\n再见"), m.Utf8());
+    EXPECT_EQ(CountChars(text), m.CharCount());
+    EXPECT_EQ(11, m.CharCount());
+    EXPECT_EQ(6, m.ByteFromChar(2));
+    EXPECT_EQ(13, m.ByteFromChar(9));
+    EXPECT_EQ(m.Utf8().size(), (size_t)m.ByteFromChar(99));
+    EXPECT_EQ(0, m.ByteFromChar(-3));
+    EXPECT_EQ(1, m.CharFromByte(4));  // inside the second character
+    EXPECT_EQ(2, m.CharFromByte(6));
+    EXPECT_EQ(11, m.CharFromByte(999));
+}
+
+TEST(PositionMap, InvalidBytesStillCountOneCharacterEach) {
+    CString text("a\x81 b\xff" "c", 6);
+    PositionMap m;
+    m.Build(text);
+    EXPECT_EQ(CountChars(text), m.CharCount());
+}
+
+TEST(FontSize, ParseTable) {
+    const struct {
+        const char* text;
+        int twips;
+        bool rejected;
+    } cases[] = {
+        {"10.5", 210, false}, {"  12", 240, false}, {"\t12 \t", 240, false}, {"1", 20, false},
+        {"1638", 32760, false}, {"1638.1", 32762, true}, {"", -1, false}, {" \t ", -1, false},
+        {"0", 0, true}, {"0.5", 10, true}, {"0.95", 19, true}, {"-3", 0, true},
+        {"abc", -2, true}, {"12abc", -2, true}, {"1 2", -2, true}, {".", -2, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.twips, ParseFontSizeTwips(c.text)) << c.text;
+        EXPECT_EQ(c.rejected, IsFontSizeRejected(ParseFontSizeTwips(c.text))) << c.text;
+    }
+    EXPECT_EQ(CString("10.5"), FormatFontSizePoints(210));
+    EXPECT_EQ(CString("12"), FormatFontSizePoints(240));
+    EXPECT_EQ(CString("16"), FormatFontSizePoints(320));
+}
+
+TEST(FontSize, DesktopSubtitleSizeSteps) {
+    EXPECT_EQ(-1, StepLyricsFontSize(100, 10));
+    EXPECT_EQ(-1, StepLyricsFontSize(95, 10));
+    EXPECT_EQ(100, StepLyricsFontSize(90, 10));
+    EXPECT_EQ(-1, StepLyricsFontSize(20, -10));
+    EXPECT_EQ(-1, StepLyricsFontSize(25, -10));
+    EXPECT_EQ(20, StepLyricsFontSize(30, -10));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScriptText, EditingASentenceKeepsTheOthersInPlace) {
+    FillTable({{0, 1, "One.", "一"}, {1, 2, "Two two.", "二"}, {2, 3, "Three.", "三"}});
+    ScriptLayout l = BuildScriptLayout(theApp, "script");
+    int s, e;
+    ASSERT_TRUE(GetSentenceRange(theApp, l, 1, s, e));
+    ApplyTextEdit(theApp, l, s, e, "第二句 edited.\n");
+    EXPECT_EQ(CString("One.\n第二句 edited.\nThree.\n"), l.text);
+    ASSERT_TRUE(GetSentenceRange(theApp, l, 1, s, e));
+    EXPECT_EQ(CString("第二句 edited.\n"), CharSlice(l, s, e));
+    ASSERT_TRUE(GetSentenceRange(theApp, l, 2, s, e));
+    EXPECT_EQ(CString("Three.\n"), CharSlice(l, s, e));
+    EXPECT_EQ(4u, l.lineStarts.size());
+
+    FillTable({{0, 1, "One.", "一"}, {1, 2, "Two.", "二"}});
+    l = BuildScriptLayout(theApp, "engchn");
+    ASSERT_TRUE(GetSentenceRange(theApp, l, 0, s, e));
+    ApplyTextEdit(theApp, l, 0, 4, "First");
+    ASSERT_TRUE(GetSentenceRange(theApp, l, 1, s, e));
+    EXPECT_EQ(CString("Two. \n二"), CharSlice(l, s, e));
+}
+
+}  // namespace

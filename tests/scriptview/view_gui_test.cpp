@@ -1,0 +1,340 @@
+// The reading view and the desktop subtitles in real windows under a virtual display.
+#include <gtest/gtest.h>
+#include <wx/display.h>
+#include <wx/frame.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+
+#include "fakes.h"
+#include "guitest.h"
+#include "platform/codepage.h"
+#include "platform/wx/menuresource.h"
+#include "platform/wx/wxstring.h"
+#include "scriptview/lyricswnd.h"
+#include "scriptview/talvexdoc.h"
+#include "scriptview/talvexview.h"
+#include "scriptview/viewcommands.h"
+
+namespace {
+
+std::vector<TestSentence> Bilingual(int n) {
+    static std::vector<std::string> eng;
+    eng.clear();
+    for (int i = 0; i < n; ++i) eng.push_back("This is sentence number " + std::to_string(i) + ".");
+    std::vector<TestSentence> v;
+    for (int i = 0; i < n; ++i) v.push_back({i * 3000 + 500, i * 3000 + 2500, eng[(size_t)i].c_str(), "这是一个中文句子。"});
+    return v;
+}
+
+// When TALVEX_SCREENSHOT names a folder, the screen is saved there as <name>.png (ImageMagick).
+void SaveScreen(const char* name) {
+    const char* folder = getenv("TALVEX_SCREENSHOT");
+    if (!folder) return;
+    PumpEvents(300);
+    wxString path = wxString(folder) + "/" + name + ".png";
+    const char* argv[] = {"import", "-window", "root", path.c_str(), nullptr};
+    wxExecute(argv, wxEXEC_SYNC);
+}
+
+class ViewGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetPlaybackState();
+        theApp.scriptFontFace = "微软雅黑";
+        theApp.scriptFontPoints = 16;
+        theApp.scriptTextColour = 15793151;
+        theApp.scriptBackgroundColour = 5460819;
+        theApp.blankScriptPath = "AppData/CommonData/Blank.script";
+        frame = new wxFrame(nullptr, wxID_ANY, "view", wxPoint(0, 0), wxSize(900, 400));
+        view = new CTalvexView(frame, &doc);
+        view->SetPlayer(&player);
+        view->SetPlayCommand([this] {
+            player.Play();
+            theApp.playerState = "OnPlay";
+        });
+        frame->Show();
+        PumpEvents(200);
+    }
+    void TearDown() override {
+        frame->Destroy();
+        PumpEvents(100);
+    }
+    CString Selected() { return view->GetSelectedText(); }
+
+    CTalvexDoc doc;
+    FakePlayer player;
+    wxFrame* frame = nullptr;
+    CTalvexView* view = nullptr;
+};
+
+TEST_F(ViewGuiTest, ShowsTheScriptInTheLearnersFontAndFollowsPlayback) {
+    FillTable(Bilingual(60));
+    view->ApplySubtitleFont();
+    view->OnScriptScript();
+    PumpEvents(200);
+    EXPECT_EQ(view->Layout().text.GetLength() > 0, true);
+    EXPECT_EQ(AnsiToUtf8(view->Layout().text.str()), std::string(view->GetTextRaw().data()));
+    EXPECT_EQ(wxColour(255, 251, 240), view->StyleGetForeground(0));  // 15793151
+    EXPECT_EQ(wxColour(83, 83, 83), view->StyleGetBackground(0));     // 5460819
+    EXPECT_TRUE(view->StyleGetBold(0));
+    EXPECT_EQ(16, view->StyleGetSize(0));
+
+    player.now = 40 * 3000 + 1000;
+    view->Tracker().OnTrackTimer();
+    PumpEvents(100);
+    EXPECT_EQ(40, theApp.currentSentence);
+    EXPECT_EQ(theApp.engTexts[40], Selected());
+    int first = view->GetFirstVisibleLine();
+    EXPECT_GT(first, 0);  // scrolled forward to the sentence
+    EXPECT_LE(first, 40);
+    EXPECT_GT(first + view->LinesOnScreen(), 40);
+    SaveScreen("view-script");
+
+    // The bilingual mode keeps the sentence selected: its English line and its Chinese line.
+    view->OnScriptDouble();
+    PumpEvents(100);
+    EXPECT_EQ(CString("This is sentence number 40. \n这是一个中文句子。"), Selected());
+    SaveScreen("view-engchn");
+
+    view->OnScriptPara();
+    PumpEvents(100);
+    EXPECT_EQ(CString("This is sentence number 40. "), Selected());
+    EXPECT_EQ(wxSTC_WRAP_WORD, view->GetWrapMode());
+}
+
+TEST_F(ViewGuiTest, RepeatMarksTheSelectedSentencesAndCancelRemovesTheMark) {
+    FillTable(Bilingual(10));
+    view->ApplySubtitleFont();
+    view->OnScriptScript();
+    int s2, e2, s3, e3;
+    ASSERT_TRUE(GetSentenceRange(theApp, view->Layout(), 2, s2, e2));
+    ASSERT_TRUE(GetSentenceRange(theApp, view->Layout(), 3, s3, e3));
+    view->SetCharSelection(s2 + 3, s3 + 3);
+    view->ExecuteCommand(ID_REPEAT1);
+    EXPECT_EQ(3, theApp.repeatCount);
+    ASSERT_FALSE(player.seeks.empty());
+    EXPECT_EQ(2 * 3000 + 500, player.seeks.back());
+    EXPECT_EQ(1, view->GetStyleAt(view->PositionFromLine(2)));
+    EXPECT_EQ(1, view->GetStyleAt(view->PositionFromLine(3) + 5));
+    EXPECT_EQ(0, view->GetStyleAt(view->PositionFromLine(4)));
+    bool enabled, checked;
+    ASSERT_TRUE(view->GetCommandState(ID_BEGIN_REPEAT, enabled, checked));
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(checked);
+    view->ExecuteCommand(ID_BEGIN_REPEAT);  // while repeating: cancel
+    EXPECT_EQ(0, theApp.repeatCount);
+    EXPECT_EQ(0, view->GetStyleAt(view->PositionFromLine(2)));
+
+    // Menu items reach the view's commands.
+    wxCommandEvent pause3s(wxEVT_MENU, MenuItemIdFromCommand(ID_SEN_PAUSE3S));
+    view->ProcessWindowEvent(pause3s);
+    EXPECT_EQ(4, theApp.pauseAfterSentenceMode);
+    ASSERT_TRUE(view->GetCommandState(ID_SEN_PAUSE3S, enabled, checked));
+    EXPECT_TRUE(checked);
+
+    view->SetCharSelection(0, 0);
+    view->ExecuteCommand(ID_BEGIN_REPEAT);  // nothing selected
+    EXPECT_EQ(CString("请选择要复读的句子或段落！"), theApp.noticeText);
+    EXPECT_EQ(0, theApp.repeatCount);
+}
+
+TEST_F(ViewGuiTest, ReplacingASentenceKeepsTheLaterOnesSelectable) {
+    FillTable(Bilingual(5));
+    view->OnScriptScript();
+    int s, e;
+    ASSERT_TRUE(GetSentenceRange(theApp, view->Layout(), 1, s, e));
+    view->ReplaceCharRange(s, e, "改过的句子 edited.\n");
+    EXPECT_TRUE(view->GetReadOnly());
+    theApp.currentSentence = 1;
+    player.now = 3 * 3000 + 1000;
+    view->Tracker().OnTrackTimer();
+    EXPECT_EQ(theApp.engTexts[3], Selected());
+    ASSERT_TRUE(GetSentenceRange(theApp, view->Layout(), 1, s, e));
+    view->SetCharSelection(s, e);
+    EXPECT_EQ(CString("改过的句子 edited.\n"), Selected());
+}
+
+TEST_F(ViewGuiTest, FontSizeBox) {
+    FillTable(Bilingual(5));
+    view->ApplySubtitleFont();
+    view->OnScriptScript();
+    EXPECT_EQ(CString("10.5"), view->OnFontFontsize("10.5"));
+    EXPECT_EQ(1050, view->StyleGetSizeFractional(0));
+    EXPECT_EQ(10, theApp.scriptFontPoints);
+    EXPECT_EQ(CString("10"), view->OnFontFontsize("abc"));
+    EXPECT_EQ(CString("The number must be between 1 and 1638."), theApp.noticeText);
+    EXPECT_EQ(1, theApp.noticeLevel);
+    theApp.noticeText.Empty();
+    EXPECT_EQ(CString(""), view->OnFontFontsize(""));
+    EXPECT_TRUE(theApp.noticeText.IsEmpty());
+    EXPECT_EQ(1050, view->StyleGetSizeFractional(0));
+}
+
+TEST_F(ViewGuiTest, LoadsASubRipFileAndUnloadsOneTooShort) {
+    theApp.scriptPath = TALVEX_FIXTURES "/scriptview/lesson.srt";
+    theApp.scriptShown = "";
+    view->ShowScriptText();
+    EXPECT_EQ(3, theApp.sentenceCount);
+    EXPECT_EQ(CString("true"), theApp.scriptShown);
+    EXPECT_EQ(CString("true"), theApp.scriptTextShown);
+    EXPECT_NE(std::string(view->GetTextRaw().data()).find(u8"Let us begin the lesson."), std::string::npos);
+    EXPECT_EQ(3, view->GetLineCount() - 1);
+
+    theApp.scriptPath = TALVEX_FIXTURES "/scriptview/tooshort.srt";
+    theApp.scriptLoaded = 1;
+    view->ShowScriptText();
+    EXPECT_EQ(std::string("No Subtitle!"), std::string(view->GetTextRaw().data()));
+    EXPECT_EQ(0, theApp.scriptLoaded);
+    EXPECT_EQ(theApp.blankScriptPath, theApp.scriptPath);
+}
+
+// ---- desktop subtitles
+
+int CountPixels(cairo_surface_t* s, int x0, int x1, bool (*match)(unsigned a, unsigned r, unsigned g, unsigned b)) {
+    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    int n = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = std::max(0, x0); x < std::min(w, x1); ++x) {
+            uint32_t p = *(const uint32_t*)(data + y * stride + x * 4);
+            if (match(p >> 24, (p >> 16) & 255, (p >> 8) & 255, p & 255)) ++n;
+        }
+    return n;
+}
+bool IsOrange(unsigned a, unsigned r, unsigned g, unsigned b) { return a == 255 && r == 255 && g == 128 && b == 0; }
+bool IsBlack(unsigned a, unsigned r, unsigned g, unsigned b) { return a == 255 && r == 0 && g == 0 && b == 0; }
+bool IsBlue(unsigned a, unsigned r, unsigned g, unsigned b) { return a == 255 && r == 0 && g == 0 && b == 255; }
+bool IsClear(unsigned a, unsigned, unsigned, unsigned) { return a == 0; }
+
+TEST(LyricsGui, OutlinedBilingualTextAtTheBottomOfTheWorkArea) {
+    ResetPlaybackState();
+    // A light window behind shows that only the text and its outline are drawn over it.
+    wxFrame* backdrop = new wxFrame(nullptr, wxID_ANY, "backdrop", wxPoint(0, 300), wxSize(1280, 500),
+                                    wxBORDER_NONE);
+    backdrop->SetBackgroundColour(wxColour(200, 220, 255));
+    backdrop->Show();
+    PumpEvents(100);
+    CLyricsWindow& lyrics = *new CLyricsWindow;  // a window destroys itself
+    ASSERT_TRUE(lyrics.Create());
+    PumpEvents(200);
+    wxRect work = wxDisplay(0u).GetClientArea();
+    wxRect r = lyrics.GetScreenRect();
+    EXPECT_EQ(work.width, r.width);
+    EXPECT_EQ(300, r.height);
+    EXPECT_EQ(work.GetBottom(), r.GetBottom());
+    EXPECT_FALSE(lyrics.UsesTransparency());  // a bare X server has no compositor
+
+    lyrics.SetTextFont(L"\u5fae\u8f6f\u96c5\u9ed1", 50.0f, 1, 2);
+    EXPECT_EQ(std::string("WenQuanYi Micro Hei"), lyrics.Look().fontFamily);
+    lyrics.SetText("Good morning, everyone.\n大家早上好。\n", 50);
+    PumpEvents(300);
+    SaveScreen("lyrics");
+
+    cairo_surface_t* s = lyrics.RenderToSurface();
+    const int w = lyrics.ClientWidth();
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    EXPECT_EQ(0u, data[3]);                         // corners are transparent
+    EXPECT_EQ(0u, data[stride * 299 + (w - 1) * 4 + 3]);
+    EXPECT_GT(CountPixels(s, 0, w, IsOrange), 2000);  // filled glyphs
+    EXPECT_GT(CountPixels(s, 0, w, IsBlack), 2000);   // their outline
+    EXPECT_GT(CountPixels(s, 0, w, IsClear), w * 300 / 2);
+    cairo_surface_destroy(s);
+
+    // A highlight in another colour covers the left part only.
+    lyrics.SetHighlightColor(ArgbColor(255, 0, 0, 255), ArgbColor(255, 0, 0, 255), 0);
+    lyrics.SetHighlightPercent(50);
+    s = lyrics.RenderToSurface();
+    LyricsRect rect = LayoutLyricsRect(lyrics.Look(), lyrics.TextUtf8(), w, 300);
+    int mid = (int)(rect.x + rect.width / 2);
+    EXPECT_GT(CountPixels(s, 0, mid - 3, IsBlue), 500);
+    EXPECT_EQ(0, CountPixels(s, mid + 3, w, IsBlue));
+    EXPECT_GT(CountPixels(s, mid + 3, w, IsOrange), 500);
+    cairo_surface_destroy(s);
+
+    lyrics.SetHighlightPercent(150);
+    EXPECT_EQ(100, lyrics.HighlightPercent());
+    s = lyrics.RenderToSurface();
+    EXPECT_EQ(0, CountPixels(s, 0, w, IsOrange));
+    cairo_surface_destroy(s);
+    lyrics.SetHighlightPercent(-5);
+    EXPECT_EQ(0, lyrics.HighlightPercent());
+
+    wxCommandEvent english(wxEVT_MENU, MenuItemIdFromCommand(ID_LYRICS_MENU_ENG));
+    lyrics.ProcessWindowEvent(english);
+    EXPECT_EQ(CString("Eng"), theApp.lyricsLanguage);
+
+    // Empty text: nothing drawn.
+    lyrics.SetText("", 50);
+    s = lyrics.RenderToSurface();
+    EXPECT_EQ(w * 300, CountPixels(s, 0, w, IsClear));
+    cairo_surface_destroy(s);
+    lyrics.Destroy();
+    backdrop->Destroy();
+    PumpEvents(100);
+}
+
+TEST(LyricsGui, TextWiderThanTheWindowStartsAtItsLeftEdge) {
+    CLyricsWindow lyrics;
+    std::string wide(200, 'W');
+    LyricsRect r = LayoutLyricsRect(lyrics.Look(), wide, 800, 300);
+    EXPECT_EQ(0, r.x);
+    EXPECT_EQ(800, r.width);
+    LyricsRect tall = LayoutLyricsRect(lyrics.Look(), "a\nb\nc\nd\ne\nf\ng\nh", 800, 100);
+    EXPECT_LT(tall.y, 0);  // centred, overflowing at top and bottom
+}
+
+TEST(LyricsGui, LookSettersAndMenuCommands) {
+    CLyricsWindow lyrics;
+    lyrics.SetShadow(ArgbColor(0, 0, 0, 0), 3);
+    EXPECT_FALSE(lyrics.Look().hasShadow);
+    EXPECT_EQ(0, lyrics.Look().shadowOffset);
+    lyrics.SetShadow(ArgbColor(255, 0, 0, 0), 2);
+    EXPECT_TRUE(lyrics.Look().hasShadow);
+    lyrics.SetTextOutline(ArgbColor(255, 0, 0, 0), 0);
+    EXPECT_EQ(0, lyrics.Look().textOutline.width);
+
+    theApp.lyricsFontSize = 95;
+    theApp.commandMailbox = "";
+    lyrics.OnFontLarger();
+    EXPECT_EQ(95, theApp.lyricsFontSize);
+    EXPECT_EQ(CString(""), theApp.commandMailbox);
+    lyrics.OnFontSmaller();
+    EXPECT_EQ(85, theApp.lyricsFontSize);
+    EXPECT_EQ(85.0f, lyrics.Look().fontSize);
+    EXPECT_EQ(CString("UpdateLyricsUI:"), theApp.commandMailbox);
+
+    lyrics.OnRestoreDefaults();
+    EXPECT_EQ(50, theApp.lyricsFontSize);
+    EXPECT_EQ(RGB(210, 105, 30), theApp.lyricsColor);
+    EXPECT_EQ(40.0f, lyrics.Look().fontSize);  // the built-in look shows at once
+    lyrics.OnLanguage("Chn");
+    EXPECT_EQ(CString("Chn"), theApp.lyricsLanguage);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ViewResources, ContextMenusAndTheDocumentTitle) {
+    std::unique_ptr<wxMenu> edit(LoadMenuResource(119));
+    ASSERT_TRUE(edit);
+    for (UINT id : {ID_REPEAT1, ID_REPEAT6, ID_CANCEL_REPEAT, ID_VIEW_EXPORT_AUDIO}) EXPECT_TRUE(edit->FindItem(MenuItemIdFromCommand(id))) << id;
+    std::unique_ptr<wxMenu> lyrics(LoadMenuResource(513));
+    ASSERT_TRUE(lyrics);
+    wxMenuItem* close = lyrics->FindItem(MenuItemIdFromCommand(ID_LYRICS_CLOSE));
+    ASSERT_TRUE(close);
+    EXPECT_EQ(std::string(u8"关闭桌面字幕"), std::string(close->GetItemLabelText().utf8_str()));
+    EXPECT_TRUE(lyrics->FindItem(MenuItemIdFromCommand(ID_LYRICS_MENU_CHN))->IsCheckable());
+    EXPECT_EQ(ID_LYRICS_CLOSE, CommandFromMenuItemId(close->GetId()));
+    EXPECT_EQ(119u, CommandFromMenuItemId(MenuItemIdFromCommand(119)));
+    EXPECT_EQ(nullptr, LoadMenuResource(999));
+
+    CTalvexDoc doc;
+    EXPECT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(CString("未载入文件"), doc.GetTitle());
+}
+
+}  // namespace
