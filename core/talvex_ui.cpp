@@ -16,6 +16,7 @@
 #include "platform/wx/resources.h"
 #include "platform/wx/shell.h"
 #include "platform/wx/wxstring.h"
+#include "player/purewmpdlg.h"
 #include "scriptview/talvexdoc.h"
 
 namespace {
@@ -67,6 +68,15 @@ BOOL CTalvexApp::InitInstance() {
     wxFrame* frame = g_docTemplate->OpenDocumentFile(fileToOpen.IsEmpty() ? nullptr : fileToOpen.GetString());
     if (!frame) return FALSE;
     m_pMainWnd = frame;
+    // The hidden bare player has no parent; without this it would keep the program running after
+    // the main window closes.
+    frame->Bind(wxEVT_DESTROY, [this, frame](wxWindowDestroyEvent& e) {
+        if (e.GetEventObject() == frame && barePlayer) {
+            barePlayer->Destroy();
+            barePlayer = nullptr;
+        }
+        e.Skip();
+    });
     if (wxTheApp) wxTheApp->SetTopWindow(frame);
     // Without a window manager (a bare X server) maximising does nothing; fill the work area first.
     frame->SetSize(wxDisplay(0u).GetClientArea());
@@ -90,6 +100,7 @@ void CTalvexApp::OnAppAbout() { ShellOpenFile(helpFilePath); }
 void CTalvexApp::CreateMessagePopup() { messagePopupCreated = "true"; }
 
 void CTalvexApp::CreatePlayerDialog() {
+    barePlayer = CPureWMPDialog::CreateHidden(nullptr);
     barePlayerCreated = "true";
     barePlayerShown = 0;
 }

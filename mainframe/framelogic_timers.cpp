@@ -129,7 +129,8 @@ void FrameLogic::OnTimer900() {
     host_.CreateDesktopShortcut();
     if (CUpdateDlg* tasks = host_.TaskHost())
         tasks->StartSizeCheckJob12(theApp.catalogueUrl, theApp.talkCatalogueDownloadPath);
-    theApp.DeleteFilesInFolder(theApp.tempSubtitleFolder);
+    // A media started in the first seconds already has its subtitle copies there.
+    if (theApp.mediaPath.IsEmpty()) theApp.DeleteFilesInFolder(theApp.tempSubtitleFolder);
     theApp.vocabularyWords.RemoveAll();
     theApp.keywordList.RemoveAll();
     theApp.talkLines.RemoveAll();

@@ -14,6 +14,7 @@
 #include "platform/profile.h"
 #include "platform/wx/resources.h"
 #include "platform/wx/wxstring.h"
+#include "player/playerdlg.h"
 #include "scriptview/talvexdoc.h"
 #include "scriptview/talvexview.h"
 
@@ -57,12 +58,12 @@ int CMainFrame::OnCreate() {
     theApp.screenScale = theApp.screenWidth / 1280.0;
     theApp.screenScaleY = theApp.screenHeight / 800.0;
 
-    OnApplicationLook(theApp.appLookId);
-
+    // The ribbon exists before the saved look is applied, so that it takes the look's colours.
     ribbonBar = new CTalvexRibbon(this, wxID_ANY);
     RibbonModel model;
-    if (LoadRibbonModel(ResourceFolder() + "ribbon.xml", model)) ribbonBar->LoadFromModel(model);
-    OnApplicationLook(theApp.appLookId);  // the ribbon takes the look's colours too
+    if (!LoadRibbonModel(ResourceFolder() + "ribbon.xml", model) || !ribbonBar->LoadFromModel(model))
+        ribbonBar->Hide();
+    OnApplicationLook(theApp.appLookId);
 
     if (!CreateStatusBarElements()) {
         wxLogDebug("Failed to create status bar\n");
@@ -91,12 +92,13 @@ int CMainFrame::OnCreate() {
     SetTimer(900, 3000);
     SetTimer(1300, 1000);
 
-    theApp.CreatePlayerDialog();
 
     int hidden = ribbonBar->Model().CategoryIndex("词汇管理");
     if (hidden >= 0) ribbonBar->HidePage((size_t)hidden);
 
     view_->SetPlayCommand([this] { OnMediaPlay(); });
+    deferredTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { CreateDeferredWindows(); });
+    deferredTimer_.StartOnce(100);
     Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
     Bind(wxEVT_ACTIVATE, &CMainFrame::OnActivate, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
@@ -126,6 +128,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     (void)event;
     if (closing_) return;
     closing_ = true;
+    deferredTimer_.Stop();
     KillTimer(900);
     KillTimer(1300);
     KillTimer(2400);
@@ -174,17 +177,16 @@ void CMainFrame::PreTranslateMessage(int keyCode) {
             break;
         case WXK_LEFT:
         case WXK_RIGHT:
-            if (a.playerState == "OnPlay") {
-                if (IMediaPlayer* player = MainPlayer())
-                    player->SetTime(player->GetTime() + (keyCode == WXK_LEFT ? -10000 : 10000));
-            }
-            break;
         case WXK_UP:
-        case WXK_DOWN:
-            if (a.playerState == "OnPlay")
-                PostMessage(WM_MAINFRAME_COMMAND, 0, 0,
-                            keyCode == WXK_UP ? "VopaSoftPlayerPlayPre:" : "VopaSoftPlayerPlayNext:");
+        case WXK_DOWN: {
+            CPlayerDlg* dlg = GetPlayerDlg();
+            if (a.playerState != "OnPlay" || !dlg) break;
+            if (keyCode == WXK_LEFT) dlg->OnBack10s();
+            else if (keyCode == WXK_RIGHT) dlg->OnForward10s();
+            else if (keyCode == WXK_UP) dlg->OnPrevMedia();
+            else dlg->OnNextMedia();
             break;
+        }
         default: break;
     }
 }

@@ -3,6 +3,7 @@
 // runs the frame timers, whose branches live in FrameLogic.
 #pragma once
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include "mainframe/framehost.h"
 #include "mainframe/framelogic.h"
@@ -72,6 +73,9 @@ public:
 
     // ---- Panes and their sizes (mainfrm_panes.cpp) ----
     BOOL CreatePanes();
+    // The player window and the bare player, made just after the window is on the screen (or
+    // at once, when a command needs them first).
+    void CreateDeferredWindows();
     void DockPanes();
     void SetPlaylistPaneSize(int size);
     void SetWordPaneSize(int size);
@@ -169,6 +173,8 @@ private:
     CTalvexView* view_ = nullptr;
     int createResult_ = -1;
     bool closing_ = false;
+    bool deferredCreated_ = false;
+    wxTimer deferredTimer_;
 };
 
 // Names of the panes in the pane manager.

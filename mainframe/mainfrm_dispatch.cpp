@@ -39,6 +39,7 @@ LRESULT CMainFrame::OnMainFrameCommand(const CString& command, const CString& ar
 void CMainFrame::DispatchCommand(CString command, CString argument) {
     (void)argument;
     CTalvexApp& a = theApp;
+    CreateDeferredWindows();  // every command may need the player
     switch (FindFrameCommand(command)) {
         case FrameCommand::Play: OnMediaPlay(); break;
         case FrameCommand::Pause: OnMediaPause(); break;

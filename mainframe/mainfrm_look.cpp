@@ -10,6 +10,8 @@
 #include "scriptview/talvexview.h"
 
 namespace {
+constexpr UINT kDefaultLook = 216;
+
 struct LookScheme {
     UINT id;
     wxColour primary, secondary, tertiary;
@@ -33,6 +35,10 @@ const LookScheme kLooks[] = {
 
 void CMainFrame::OnApplicationLook(UINT id) {
     wxBusyCursor wait;
+    // A saved value that names no look would leave the reading colours unset (black on black).
+    bool known = false;
+    for (const LookScheme& look : kLooks) known = known || look.id == id;
+    if (!known) id = kDefaultLook;
     theApp.appLookId = id;
     for (const LookScheme& look : kLooks) {
         if (look.id != id) continue;

@@ -6,6 +6,7 @@
 #include "core/talvex.h"
 #include "mainframe/mainfrm.h"
 #include "platform/wx/wxstring.h"
+#include "player/playerdlg.h"
 #include "scriptview/talvexview.h"
 
 namespace {
@@ -33,11 +34,28 @@ wxWindow* MakePlaceholderPane(wxWindow* parent, int id) {
 
 BOOL CMainFrame::CreatePanes() {
     wxWindow** windows[] = {&playListPane, &wordPane, &cloudDiskPane, &playerPane, &dialoguePane};
+    // The player window comes a moment later (CreateDeferredWindows): its media library takes
+    // longer to start than the whole window.
     for (size_t i = 0; i < 5; ++i) {
         *windows[i] = MakePlaceholderPane(clientArea, kPanes[i].id);
         if (!*windows[i]) return FALSE;
     }
     return TRUE;
+}
+
+void CMainFrame::CreateDeferredWindows() {
+    if (deferredCreated_ || closing_) return;
+    deferredCreated_ = true;
+    auto* pane = new CPlayerPane(clientArea);
+    pane->SetId(604);
+    wxAuiPaneInfo& info = paneManager.GetPane(kPlayerPaneName);
+    wxWindow* placeholder = info.window;
+    info.Window(pane);
+    playerPane = pane;
+    if (placeholder) placeholder->Destroy();
+    paneManager.Update();
+    if (view_) view_->SetPlayer(MainPlayer());
+    theApp.CreatePlayerDialog();
 }
 
 void CMainFrame::DockPanes() {
@@ -134,6 +152,11 @@ void CMainFrame::OpenPlayerWindow() {
     SetPlayerPaneSize(withSubtitle ? theApp.screenWidth / 2 : theApp.screenWidth);
 }
 
-IMediaPlayer* CMainFrame::MainPlayer() { return nullptr; }
+IMediaPlayer* CMainFrame::MainPlayer() {
+    CPlayerDlg* dlg = GetPlayerDlg();
+    return dlg ? &dlg->Player() : nullptr;
+}
 
-void CMainFrame::HidePlayerControlBar() {}
+void CMainFrame::HidePlayerControlBar() {
+    if (CPlayerDlg* dlg = GetPlayerDlg()) dlg->HideControlBar();
+}

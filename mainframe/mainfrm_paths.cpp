@@ -20,6 +20,7 @@
 #include "platform/profile.h"
 #include "platform/wx/msgbox.h"
 #include "platform/wx/wxstring.h"
+#include "player/purewmpdlg.h"
 #include "scriptview/lyricswnd.h"
 #include "scriptview/talvexview.h"
 
@@ -124,4 +125,6 @@ void CMainFrame::ShowLyrics(bool show) {
     if (lyricsWindow) lyricsWindow->Show(show);
 }
 
-void CMainFrame::StopBarePlayer() {}
+void CMainFrame::StopBarePlayer() {
+    if (theApp.barePlayer) theApp.barePlayer->Player().Stop();
+}

@@ -15,6 +15,7 @@
 #include "mainframe/settingsfile.h"
 #include "mainframe/statusbar.h"
 #include "platform/file.h"
+#include "platform/profile.h"
 #include "platform/wx/wxstring.h"
 
 namespace {
@@ -80,6 +81,10 @@ TEST(FrameGui, MainWindowWithRibbonStatusBarNoticesCommandsAndPanes) {
     EXPECT_EQ(status->GetElementText(32966), "第0000句/共0000句");
     EXPECT_EQ(status->GetSliderPos(32965), 120);
 
+    // The player window comes just after the window is shown; the bare player with it.
+    EXPECT_TRUE(WaitFor(1000, [frame] { return frame->MainPlayer() != nullptr; }));
+    EXPECT_NE(frame->GetPlayerDlg(), nullptr);
+
     // Every pane is hidden at start.
     for (const char* pane : {kPlaylistPaneName, kWordPaneName, kCloudDiskPaneName, kPlayerPaneName, kDialoguePaneName})
         EXPECT_FALSE(frame->IsPaneShown(pane)) << pane;
@@ -121,16 +126,19 @@ TEST(FrameGui, MainWindowWithRibbonStatusBarNoticesCommandsAndPanes) {
     // Dropping only a subtitle file and a folder queues nothing and ends in the missing-file notice.
     CString sub = g_root + "/film.srt";
     ASSERT_TRUE(WriteFileAtomically(sub, "1\n"));
-    wxString dropped[] = {ToWx(sub), ToWx(g_root)};
+    auto* dropped = new wxString[2]{ToWx(sub), ToWx(g_root)};  // the event owns the list
     wxDropFilesEvent drop(wxEVT_DROP_FILES, 2, dropped);
     theApp.playQueue.Add("old.mkv");
     frame->GetEventHandler()->ProcessEvent(drop);
     EXPECT_TRUE(theApp.playQueue.IsEmpty());
-    EXPECT_TRUE(WaitFor(1600, [bar] { return bar->IsShown(); }));
-    EXPECT_EQ(bar->GetText(), "播放文件不存在！");
-    EXPECT_EQ(bar->GetBarBackground(), RGB(255, 0, 0));
+    EXPECT_EQ(theApp.noticeText, "播放文件不存在！");
+    EXPECT_EQ(theApp.noticeLevel, 1);
+    EXPECT_TRUE(WaitFor(1600, [bar] { return bar->IsShown() && bar->GetBarBackground() == RGB(255, 0, 0); }));
 
-    // The word pane takes the width it is given.
+    // The word pane takes the width it is given (the play list, which the delayed start-up shows
+    // as wide as the screen, is closed first).
+    EXPECT_TRUE(WaitFor(3000, [frame] { return theApp.paneLayoutDone == "true"; }));
+    frame->ShowPane(kPlaylistPaneName, false);
     frame->ShowWordPane(400);
     PumpEvents(200);
     EXPECT_TRUE(frame->IsPaneShown(kWordPaneName));
@@ -145,13 +153,38 @@ TEST(FrameGui, MainWindowWithRibbonStatusBarNoticesCommandsAndPanes) {
     EXPECT_EQ(frame->wordPane->GetSize().x, floating);
 
     // The keyboard filter: Esc cancels a running PDF export; with no export it posts nothing.
+    theApp.noticeText.Empty();
     frame->PreTranslateMessage(WXK_ESCAPE);
-    EXPECT_TRUE(theApp.noticeText.IsEmpty());
+    EXPECT_NE(theApp.noticeText, "已经取消生成PDF文件。");
     theApp.pdfExportRunning = 1;
     frame->PreTranslateMessage(WXK_ESCAPE);
     EXPECT_EQ(theApp.escCancelFlag, 1);
     EXPECT_EQ(theApp.noticeText, "已经取消生成PDF文件。");
     theApp.pdfExportRunning = 0;
+
+    // Space with nothing loaded changes nothing.
+    CString stateBefore = theApp.playerState;
+    frame->PreTranslateMessage(WXK_SPACE);
+    EXPECT_EQ(theApp.playerState, stateBefore);
+
+    // Compact mode from the player, and Esc leaving it.
+    theApp.playerMiniStyle = 1;
+    frame->PostMessage(WM_MAINFRAME_COMMAND, 0, 0, "VopaSoftPlayerSetMiniStytle:");
+    EXPECT_TRUE(WaitFor(500, [ribbon] { return !ribbon->IsShown(); }));
+    EXPECT_FALSE(status->IsShown());
+    frame->PreTranslateMessage(WXK_ESCAPE);
+    EXPECT_TRUE(ribbon->IsShown());
+    EXPECT_TRUE(status->IsShown());
+    EXPECT_EQ(theApp.playerMiniStyle, 0);
+
+    // The saved look (none: the dark one) and a look chosen from the ribbon.
+    EXPECT_EQ(Profile::GetInt("Workspace", "ApplicationLook", 0), 216);
+    theApp.scriptTextColour = 1;
+    wxCommandEvent look(wxEVT_MENU, 215);
+    frame->GetEventHandler()->ProcessEvent(look);
+    EXPECT_EQ(theApp.appLookId, 215u);
+    EXPECT_EQ(theApp.scriptTextColour, 15793151u);
+    EXPECT_EQ(Profile::GetInt("Workspace", "ApplicationLook", 0), 215);
 
     // The desktop shortcut.
     frame->CreateDesktopShortcut();

@@ -19,6 +19,7 @@
 #include "platform/process.h"
 #include "platform/wx/wxstring.h"
 #include "player/mediaplayer.h"
+#include "player/playerdlg.h"
 #include "scriptview/lyricswnd.h"
 
 namespace {
@@ -115,6 +116,11 @@ TEST(RoadEndToEnd, DroppedSampleIsMatchedPlayedAndFollowed) {
     ASSERT_GE(sentences.size(), 3u) << "the current sentence did not advance";
     for (size_t i = 1; i < sentences.size(); ++i) EXPECT_GT(sentences[i], sentences[i - 1]);
     EXPECT_GE(lyrics.size(), 3u) << "the desktop subtitle did not follow";
+    // The player shows the program's bilingual subtitle file (the clip has no track of its own).
+    CPlayerDlg* dlg = frame->GetPlayerDlg();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_GE(dlg->Player().GetSubtitleTrackCount(), 1);
+    EXPECT_TRUE(PathFileExists(theApp.playerBothAssPath));
     std::string status = frame->GetElementText(32966).str();
     EXPECT_NE(status.find(CString("/共9句").str()), std::string::npos) << status;
 
