@@ -123,7 +123,9 @@ void FrameLogic::OnTimer900() {
     host_.KillTimer(900);
     theApp.layoutReady = 1;
     host_.RememberReadingView();
-    host_.ShowPlaylistPane(theApp.screenWidth);
+    // A media dropped in the first seconds is already playing: covering it with the play list
+    // would leave the reading view no width.
+    if (theApp.mediaPath.IsEmpty()) host_.ShowPlaylistPane(theApp.screenWidth);
     theApp.paneLayoutDone = "true";
     host_.SetVolumeSlider(theApp.playerVolume);
     host_.CreateDesktopShortcut();

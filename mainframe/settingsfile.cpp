@@ -66,11 +66,28 @@ CStringArray SplitSettingsLines(const std::string& bytes) {
     return lines;
 }
 
+namespace {
+// Without a usable file the reading font and the desktop subtitles would have no face, size or
+// colour at all (a 0-point font, black subtitles): give them the values a bad line would get.
+void ApplyFirstStartLook(CTalvexApp& a) {
+    if (a.scriptFontFace.GetLength() < 2) a.scriptFontFace = "Arial";
+    if (a.scriptFontPoints < 12 || a.scriptFontPoints > 50) a.scriptFontPoints = 16;
+    if (a.lyricsFontSize < 20 || a.lyricsFontSize > 100) a.lyricsFontSize = 50;
+    if (a.lyricsColor == 0) a.lyricsColor = RGB(210, 105, 30);
+}
+}  // namespace
+
 void LoadSettingsFile(CTalvexApp& a, const CString& path) {
     std::string bytes;
-    if (!PathFileExists(path) || !ReadWholeFile(path, bytes)) return;
+    if (!PathFileExists(path) || !ReadWholeFile(path, bytes)) {
+        ApplyFirstStartLook(a);
+        return;
+    }
     CStringArray lines = SplitSettingsLines(bytes);
-    if (lines.GetCount() < kMinLines) return;
+    if (lines.GetCount() < kMinLines) {
+        ApplyFirstStartLook(a);
+        return;
+    }
     while (lines.GetCount() < kValueLines) lines.Add(CString());  // missing lines read as empty
     auto line = [&lines](int n) { return lines[n - 1]; };
 

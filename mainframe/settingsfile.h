@@ -11,7 +11,7 @@ class CTalvexApp;
 CStringArray SplitSettingsLines(const std::string& bytes);
 
 // Reads the settings into the application object. A missing file, or one of fewer than 16 lines,
-// changes nothing. A value that is not a number where a number belongs, or that lies outside its
+// changes no mode; only a reading font and desktop-subtitle look still unset get their defaults. A value that is not a number where a number belongs, or that lies outside its
 // range, gives that value's default.
 void LoadSettingsFile(CTalvexApp& app, const CString& path);
 // The 31 lines that SaveSettingsFile writes (lines end in CR LF). May correct the follow mode.

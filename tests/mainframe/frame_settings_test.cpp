@@ -118,7 +118,7 @@ TEST_F(SettingsFileTest, AFileOfFifteenLinesIsIgnoredAndSixteenLinesAreRead) {
     std::vector<std::string> v = Valid();
     Write(std::vector<std::string>(v.begin(), v.begin() + 15));
     LoadSettingsFile(*app_, path_);
-    EXPECT_EQ(app_->scriptFontFace, "");
+    EXPECT_EQ(app_->scriptFontFace, "Arial");
     EXPECT_EQ(app_->dictionaryMode, "OnWordHome");
     EXPECT_EQ(app_->playerVolume, 100);
 
@@ -135,11 +135,16 @@ TEST_F(SettingsFileTest, AFileOfFifteenLinesIsIgnoredAndSixteenLinesAreRead) {
     EXPECT_EQ(app_->lyricsFontSize, 20);
 }
 
-TEST_F(SettingsFileTest, AMissingFileChangesNothing) {
+TEST_F(SettingsFileTest, AMissingFileChangesNoModeButGivesAReadableFirstLook) {
     LoadSettingsFile(*app_, path_);
     EXPECT_EQ(app_->displayMode, "script");
     EXPECT_EQ(app_->playerVolume, 100);
     EXPECT_EQ(app_->wordListSwitch, 1);
+    // A first start has no file: the reading font and desktop subtitles still get a real look.
+    EXPECT_EQ(app_->scriptFontFace, "Arial");
+    EXPECT_EQ(app_->scriptFontPoints, 16);
+    EXPECT_EQ(app_->lyricsFontSize, 50);
+    EXPECT_EQ(app_->lyricsColor, RGB(210, 105, 30));
 }
 
 TEST_F(SettingsFileTest, BadValuesGiveTheDefaultsOfThoseValues) {

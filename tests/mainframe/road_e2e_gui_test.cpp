@@ -81,7 +81,9 @@ TEST(RoadEndToEnd, DroppedSampleIsMatchedPlayedAndFollowed) {
             wxTheApp->OnExit();
         }
     } closeAtEnd{frame};
-    PumpEvents(500);
+    // The learner drops the clip once the window has finished its delayed start-up.
+    ASSERT_TRUE(PumpEvents(8000, [] { return theApp.layoutReady == 1; }));
+    PumpEvents(300);
 
     Drop(frame, sample);
 

@@ -65,6 +65,7 @@ public:
 
     IMediaPlayer* MainPlayer() override { return &player; }
     void SetDialoguePlayerVolume(int v) override { dialogueVolume = v; }
+    void ShowPlaylistPane(int width) override { playlistPaneWidths.push_back(width); }
     void SelectPlayerSubtitleTrack(int t) override { Log("track " + std::to_string(t)); }
     void SetPlayerSubtitleFile(const CString& p) override { subtitleFiles.push_back(p.str()); }
     void SetPlayerAudioTrack(int t) override { Log("audio " + std::to_string(t)); }
@@ -122,6 +123,7 @@ public:
     std::map<UINT, std::string> status, elements;
     std::map<UINT, COLORREF> colours;
     std::vector<std::string> notices, log, subtitleFiles, opened;
+    std::vector<int> playlistPaneWidths;
     std::vector<int> subtitleCommands;
     std::string title;
     int slider = 0, volumeSlider = 0, dialogueVolume = -1, scriptLoads = 0, playerWindowOpens = 0, chooserOpens = 0,

@@ -88,6 +88,19 @@ TEST(RoadFrameText, PlayTimeTexts) {
     EXPECT_EQ(FrameLogic::AnsiToUtf8("电影 a.mkv"), CString(u8"电影 a.mkv"));
 }
 
+TEST_F(RoadFrame, DelayedStartShowsThePlayListOnlyWhileNoMediaPlays) {
+    theApp.screenWidth = 1280;
+    theApp.mediaPath.Empty();
+    host.logic.OnTimer900();
+    EXPECT_EQ(host.playlistPaneWidths, std::vector<int>{1280});
+    EXPECT_EQ(theApp.paneLayoutDone, "true");
+    host.playlistPaneWidths.clear();
+    theApp.mediaPath = "/m/dropped early.mp4";
+    host.logic.OnTimer900();
+    EXPECT_TRUE(host.playlistPaneWidths.empty());
+    theApp.mediaPath.Empty();
+}
+
 TEST_F(RoadFrame, ProgressTimerWithoutMediaOnlyWritesTheEmptyText) {
     host.status[32966] = "untouched";
     host.logic.OnTimer300();
