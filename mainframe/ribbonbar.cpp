@@ -113,6 +113,7 @@ void CTalvexRibbon::AddPanel(wxRibbonPage* page, const RibbonPanel& panel) {
                 t->Bind(wxEVT_TEXT_ENTER, [this, id = e.id](wxCommandEvent&) { SendCommand(id); });
                 ctrl = t;
             } else {
+                size.x += 40;  // the width given is the text's; GTK's drop-down button takes about 40 px
                 wxArrayString choices;
                 for (const CString& s : e.choices) choices.Add(ToWx(s));
                 auto* cb = new wxComboBox(p, wxID_ANY, wxEmptyString, wxDefaultPosition, size, choices,
