@@ -88,6 +88,8 @@ int CMainFrame::OnCreate() {
 
     if (!InitPathsAndDefaults()) return -1;
     LoadSettings();
+    // The empty reading view already shows the learner's colours, not a white page.
+    view_->ApplySubtitleFont();
 
     SetTimer(900, 3000);
     SetTimer(1300, 1000);
