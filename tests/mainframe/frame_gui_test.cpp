@@ -47,6 +47,9 @@ TEST(FrameGui, MainWindowWithRibbonStatusBarNoticesCommandsAndPanes) {
     ASSERT_TRUE(wxTheApp->CallOnInit());
     auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
     ASSERT_NE(frame, nullptr);
+    // This program folder has no word lists: the first database loads (5 s after start) would post
+    // their own error notice into the middle of the notice checks on a slow machine.
+    frame->KillTimer(2500);
     PumpEvents(300);
 
     // Paths and settings.
