@@ -19,8 +19,6 @@
 #include "scriptview/talvexview.h"
 
 namespace {
-// The frame's own title; the document's title goes in front of it.
-const char kFrameTitle[] = "Talvex";
 constexpr UINT kDefaultLook = 216;
 // Commands arrive from the ribbon, its menus and the status bar with ids in this range.
 constexpr int kFirstCommandId = 200;

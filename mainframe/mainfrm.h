@@ -19,6 +19,9 @@ class CMyCaptionBar;
 class CLyricsWindow;
 class wxDropFilesEvent;
 
+// The frame's own title; the document's title goes in front of it.
+constexpr const char kFrameTitle[] = "Zeku看电影学英语软件";
+
 class CMainFrame : public wxFrame, public TimerHost, public MessageTarget, public FrameHost {
 public:
     explicit CMainFrame(CTalvexDoc* doc);

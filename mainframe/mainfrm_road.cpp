@@ -69,7 +69,7 @@ void CMainFrame::LoadScriptIntoView() {
 
 void CMainFrame::SetDocumentTitle(const CString& title) {
     doc_->SetTitle(title);
-    SetTitle(ToWx(title + " - Talvex"));
+    SetTitle(ToWx(title + " - " + kFrameTitle));
 }
 
 void CMainFrame::RememberReadingView() { readingView = GetActiveView(); }

@@ -18,7 +18,7 @@ TEST(AppGui, StartsMaximisedAcceptsDropsAndClosesCleanly) {
     wxSize size = frame->GetSize();
     EXPECT_TRUE(frame->IsMaximized() || (size.x >= area.width - 2 && size.y >= area.height - 40))
         << size.x << "x" << size.y;
-    EXPECT_EQ(frame->GetTitle().utf8_string(), std::string(u8"未载入文件 - Talvex"));
+    EXPECT_EQ(frame->GetTitle().utf8_string(), std::string(u8"未载入文件 - Zeku看电影学英语软件"));
     EXPECT_TRUE(PathFileExists("/tmp/talvex-gui-test-data/applications/talvex.document.desktop"));
 
     // Closing the window ends the loop and the application object's exit step.
