@@ -25,19 +25,28 @@ int ExtensionDot(const CString& path) {
     return dot > slash ? dot : -1;
 }
 
-// Entries of one folder, sorted by name; dot entries left out.
-void ListFolder(const CString& folder, CStringArray& files, CStringArray& subfolders) {
+// Calls visit(path, isFolder) for each entry of one folder, sorted by name, dot entries left out.
+// A link to a folder is never reported: walking into it could lead back up the tree.
+template <typename Visit>
+void ForEachEntry(const CString& folder, Visit visit) {
     CFileFind finder;
     BOOL more = finder.FindFile(folder + "*.*");
     while (more) {
         more = finder.FindNextFile();
         if (finder.IsDots()) continue;
         CString path = finder.GetFilePath();
-        // A link to a folder is never entered: it could lead back up the tree.
         if (IsSymbolicLink(path) && PathIsDirectory(path)) continue;
-        if (finder.IsDirectory()) subfolders.Add(finder.GetFileName());
-        else files.Add(path);
+        if (!visit(path, finder.IsDirectory() == TRUE)) return;
     }
+}
+
+// Files of one folder (full paths) and the names of its subfolders.
+void ListFolder(const CString& folder, CStringArray& files, CStringArray& subfolders) {
+    ForEachEntry(folder, [&](const CString& path, bool isFolder) {
+        if (isFolder) subfolders.Add(path.Mid(path.ReverseFind('/') + 1));
+        else files.Add(path);
+        return true;
+    });
 }
 
 }  // namespace
@@ -86,40 +95,29 @@ void CTalvexApp::ListFilesInFolder(CString folder) {
 }
 
 void CTalvexApp::FindMp4Recursive(CString folder, CString nameA, CString nameB) {
-    CFileFind finder;
-    BOOL more = finder.FindFile(folder + "*.*");
-    while (more) {
-        more = finder.FindNextFile();
-        if (finder.IsDots()) continue;
-        CString path = finder.GetFilePath();
-        if (IsSymbolicLink(path) && PathIsDirectory(path)) continue;
-        if (finder.IsDirectory()) {
+    ForEachEntry(folder, [&](const CString& path, bool isFolder) {
+        if (isFolder) {
             FindMp4Recursive(path + "/", nameA, nameB);
-            continue;
+            return true;
         }
-        CString name = finder.GetFileName();
-        if (name.Find(".mp4", 1) < 0) continue;
+        CString name = path.Mid(path.ReverseFind('/') + 1);
+        if (name.Find(".mp4", 1) < 0) return true;
         name.MakeLower();
         if (name == nameA || name == nameB) {
             talkVideoPath = path;
-            return;
+            return false;
         }
-    }
+        return true;
+    });
 }
 
 namespace {
 void CollectRecursive(const CString& folder, const char* mark, CStringArray& list) {
-    CStringArray files, subfolders;
-    CFileFind finder;
-    BOOL more = finder.FindFile(folder + "*.*");
-    while (more) {
-        more = finder.FindNextFile();
-        if (finder.IsDots()) continue;
-        CString path = finder.GetFilePath();
-        if (IsSymbolicLink(path) && PathIsDirectory(path)) continue;
-        if (finder.IsDirectory()) CollectRecursive(path + "/", mark, list);
+    ForEachEntry(folder, [&](const CString& path, bool isFolder) {
+        if (isFolder) CollectRecursive(path + "/", mark, list);
         else if (path.Find(mark, 1) >= 0) list.Add(path);
-    }
+        return true;
+    });
 }
 }  // namespace
 

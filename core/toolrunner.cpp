@@ -63,7 +63,8 @@ CString FillCommandTemplate(const CString& commandTemplate, const ToolPlaceholde
 }
 
 CString ResolveToolProgram(const CString& configuredPath) {
-    if (!configuredPath.IsEmpty() && PathFileExists(configuredPath)) return configuredPath;
+    if (!configuredPath.IsEmpty() && PathFileExists(configuredPath) && !PathIsDirectory(configuredPath))
+        return configuredPath;
     CString name = configuredPath;
     int slash = name.ReverseFind('/');
     if (slash >= 0) name = name.Mid(slash + 1);

@@ -4,7 +4,6 @@
 #include "core/talvex.h"
 #include "mainframe/framelogic.h"
 #include "mainframe/webserver.h"
-#include "platform/codepage.h"
 #include "player/mediaplayer.h"
 
 namespace {
@@ -67,11 +66,7 @@ CString FrameLogic::FormatPlayTime(int64_t ms) {
     return text;
 }
 
-CString FrameLogic::AnsiToUtf8(const CString& text) {
-    std::string out;
-    if (!ConvertBetweenCodePagesStrict(text.str(), CP_ACP, CP_UTF8, out)) return CString();
-    return CString(out);
-}
+CString FrameLogic::AnsiToUtf8(const CString& text) { return theApp.FilePathToUtf8(text); }
 
 void FrameLogic::SetRate(float rate, int index) {
     playRate = rate;

@@ -122,7 +122,6 @@ public:
     BOOL LoadScript() { return logic.LoadScript(); }
     void OnSelectSubtitle();
     static CString FormatPlayTime(int64_t ms) { return FrameLogic::FormatPlayTime(ms); }
-    static CString AnsiToUtf8(const CString& text) { return FrameLogic::AnsiToUtf8(text); }
     void SetOtherPlayersVolume(int volume) override;
     void SetDialoguePlayerVolume(int volume) override;
     void SelectPlayerSubtitleTrack(int track) override;

@@ -1,6 +1,7 @@
 #include "mainframe/pathsdefaults.h"
 
 #include "core/talvex.h"
+#include "core/toolrunner.h"
 #include "platform/file.h"
 
 CString OutputFolderFor(const CString& homeFolder) {
@@ -10,9 +11,7 @@ CString OutputFolderFor(const CString& homeFolder) {
 }
 
 CString ToolPathFor(const CString& programFolder, const CString& toolName) {
-    CString bundled = programFolder + "AppData/Tools/" + toolName;
-    if (PathFileExists(bundled) && !PathIsDirectory(bundled)) return bundled;
-    return toolName;
+    return ResolveToolProgram(programFolder + "AppData/Tools/" + toolName);
 }
 
 CString EndpointUrl(const CString& serverBase, const CString& path) {
