@@ -1,5 +1,5 @@
 // Loading whole subtitle files into the sentence table: a bilingual SubRip file of 1,500 cues
-// in GBK and in UTF-8, and an ASS file of 10,000 lines.
+// in GBK and in UTF-8, and an ASS file of 10,000 lines; and the credit test on one very long line.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -90,6 +90,17 @@ void BM_LoadBilingualSrtGbk(benchmark::State& state) { Load(state, "gbk.srt", 15
 void BM_LoadBilingualSrtUtf8(benchmark::State& state) { Load(state, "utf8.srt", 1500); }
 void BM_LoadAss10000Lines(benchmark::State& state) { Load(state, "long.ass", 10000); }
 
+// A 1 MB line of double-byte characters whose trail bytes read "m" before a digit: the credit
+// and drawing test must stay linear in the line's length.
+void BM_CreditTestLongDoubleByteLine(benchmark::State& state) {
+    std::string line;
+    while (line.size() < (size_t)state.range(0)) line += "\x81m 3";
+    CString text(line.c_str());
+    for (auto _ : state) benchmark::DoNotOptimize(theApp.IsCreditOrAdvert(text));
+    state.SetBytesProcessed(state.iterations() * (int64_t)line.size());
+}
+
+BENCHMARK(BM_CreditTestLongDoubleByteLine)->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadBilingualSrtGbk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadBilingualSrtUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAss10000Lines)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "core/subtitleparse.h"
 #include "core/talvex.h"
 #include "platform/codepage.h"
 
@@ -11,7 +12,11 @@ void AssFileText::AddLine(const CString& line) {
     bytes_ += "\r\n";
 }
 
-bool AssFileText::Save(const CString& path) const { return WriteFileAtomically(path, bytes_); }
+bool AssFileText::Save(const CString& path) const {
+    // An unset or relative target would land in the working folder.
+    if (path.IsEmpty() || path[0] != '/') return false;
+    return WriteFileAtomically(path, bytes_);
+}
 
 void AddAssSkeleton(AssFileText& file, const CString& title, const CString& source, const CString& styleLine) {
     file.AddLine("[Script Info]");
@@ -36,9 +41,10 @@ CString AssEventPrefix(const CString& startTime, const CString& endTime) {
     return "Dialogue: 0," + startTime + "," + endTime + ",*Default,NTP,0000,0000,0000,,";
 }
 
-CString AssTimeText(CTalvexApp& app, int milliseconds) {
+CString AssTimeText(CTalvexApp& app, int milliseconds, int offsetMs) {
+    int64_t sum = (int64_t)milliseconds + offsetMs;
     CString ms;
-    ms.Format("%d", milliseconds < 0 ? 0 : milliseconds);
+    ms.Format("%d", sum < 0 ? 0 : subtitle::ClampToInt(sum));
     return app.FormatAssTime(ms);
 }
 

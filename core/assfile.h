@@ -13,7 +13,7 @@ class AssFileText {
 public:
     explicit AssFileText(bool utf8) : utf8_(utf8) {}
     void AddLine(const CString& line);
-    bool Save(const CString& path) const;
+    bool Save(const CString& path) const;  // false for an empty or relative path
 
 private:
     bool utf8_;
@@ -26,8 +26,9 @@ void AddAssSkeleton(AssFileText& file, const CString& title, const CString& sour
 // The fixed start of every event line, up to the text field.
 CString AssEventPrefix(const CString& startTime, const CString& endTime);
 
-// The ASS time text of a millisecond time; a time before 0 is written as 0.
-CString AssTimeText(CTalvexApp& app, int milliseconds);
+// The ASS time text of a millisecond time moved by an offset; the sum is taken in 64 bits and
+// held between 0 and the largest int, so a clamped time plus an offset cannot overflow.
+CString AssTimeText(CTalvexApp& app, int milliseconds, int offsetMs = 0);
 
 // Cleaning of the player files and the learner's file: line feeds, italics, stray field
 // remnants and inner line breaks removed, "*" back to an apostrophe.

@@ -27,10 +27,12 @@ int ExtensionDot(const CString& path) {
 
 // Calls visit(path, isFolder) for each entry of one folder, sorted by name, dot entries left out.
 // A link to a folder is never reported: walking into it could lead back up the tree.
+// Names that are not UTF-8 are counted in unlisted and never visited.
 template <typename Visit>
-void ForEachEntry(const CString& folder, Visit visit) {
+void ForEachEntry(const CString& folder, int& unlisted, Visit visit) {
     CFileFind finder;
     BOOL more = finder.FindFile(folder + "*.*");
+    unlisted += finder.GetUnlistedNameCount();
     while (more) {
         more = finder.FindNextFile();
         if (finder.IsDots()) continue;
@@ -41,8 +43,8 @@ void ForEachEntry(const CString& folder, Visit visit) {
 }
 
 // Files of one folder (full paths) and the names of its subfolders.
-void ListFolder(const CString& folder, CStringArray& files, CStringArray& subfolders) {
-    ForEachEntry(folder, [&](const CString& path, bool isFolder) {
+void ListFolder(const CString& folder, CStringArray& files, CStringArray& subfolders, int& unlisted) {
+    ForEachEntry(folder, unlisted, [&](const CString& path, bool isFolder) {
         if (isFolder) subfolders.Add(path.Mid(path.ReverseFind('/') + 1));
         else files.Add(path);
         return true;
@@ -88,42 +90,68 @@ CString CTalvexApp::ReplaceFileExtension(CString path, CString extension) {
     return (dot >= 0 ? path.Left(dot) : path) + extension;
 }
 
-void CTalvexApp::ListFilesInFolder(CString folder) {
-    CStringArray files, subfolders;
-    ListFolder(folder, files, subfolders);
-    folderFileList.Append(files);
+void CTalvexApp::ReportUnlistedFileNames(int count) {
+    if (count <= 0) return;
+    CString text;
+    text.Format("有%d个文件的名字不是UTF-8编码，无法打开，已略过!", count);
+    PostStatusMessageByKind(text, "warning", 5000);
 }
 
-void CTalvexApp::FindMp4Recursive(CString folder, CString nameA, CString nameB) {
-    ForEachEntry(folder, [&](const CString& path, bool isFolder) {
+void CTalvexApp::ListFilesInFolder(CString folder) {
+    CStringArray files, subfolders;
+    int unlisted = 0;
+    ListFolder(folder, files, subfolders, unlisted);
+    folderFileList.Append(files);
+    ReportUnlistedFileNames(unlisted);
+}
+
+namespace {
+void FindMp4In(CTalvexApp& app, const CString& folder, const CString& nameA, const CString& nameB, int& unlisted) {
+    ForEachEntry(folder, unlisted, [&](const CString& path, bool isFolder) {
         if (isFolder) {
-            FindMp4Recursive(path + "/", nameA, nameB);
+            FindMp4In(app, path + "/", nameA, nameB, unlisted);
             return true;
         }
         CString name = path.Mid(path.ReverseFind('/') + 1);
         if (name.Find(".mp4", 1) < 0) return true;
         name.MakeLower();
         if (name == nameA || name == nameB) {
-            talkVideoPath = path;
+            app.talkVideoPath = path;
             return false;
         }
         return true;
     });
 }
+}  // namespace
+
+void CTalvexApp::FindMp4Recursive(CString folder, CString nameA, CString nameB) {
+    int unlisted = 0;
+    FindMp4In(*this, folder, nameA, nameB, unlisted);
+    ReportUnlistedFileNames(unlisted);
+}
 
 namespace {
-void CollectRecursive(const CString& folder, const char* mark, CStringArray& list) {
-    ForEachEntry(folder, [&](const CString& path, bool isFolder) {
-        if (isFolder) CollectRecursive(path + "/", mark, list);
-        else if (path.Find(mark, 1) >= 0) list.Add(path);
+void CollectRecursive(CTalvexApp& app, const CString& folder, const char* extension, CStringArray& list,
+                      int& unlisted) {
+    ForEachEntry(folder, unlisted, [&](const CString& path, bool isFolder) {
+        if (isFolder) CollectRecursive(app, path + "/", extension, list, unlisted);
+        else if (app.HasExtension(path, extension)) list.Add(path);
         return true;
     });
 }
 }  // namespace
 
-void CTalvexApp::CollectScriptFilesRecursive(CString folder) { CollectRecursive(folder, ".script", scriptFileList); }
+void CTalvexApp::CollectScriptFilesRecursive(CString folder) {
+    int unlisted = 0;
+    CollectRecursive(*this, folder, ".script", scriptFileList, unlisted);
+    ReportUnlistedFileNames(unlisted);
+}
 
-void CTalvexApp::CollectDataFilesRecursive(CString folder) { CollectRecursive(folder, ".data", dataFileList); }
+void CTalvexApp::CollectDataFilesRecursive(CString folder) {
+    int unlisted = 0;
+    CollectRecursive(*this, folder, ".data", dataFileList, unlisted);
+    ReportUnlistedFileNames(unlisted);
+}
 
 BOOL CTalvexApp::FolderExists(CString path) {
     // The path names the folder itself: one written with its closing "/" is no folder.

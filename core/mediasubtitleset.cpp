@@ -45,8 +45,8 @@ BOOL CTalvexApp::WriteMediaSubtitleSet(const ScriptTable& table) {
     if (count > kMaxScriptLines) count = kMaxScriptLines;
     for (int i = 0; i < count; ++i) {
         const ScriptLine& line = table.scriptLines[i];
-        CString prefix = AssEventPrefix(AssTimeText(*this, line.starttime + timeOffsetMs),
-                                        AssTimeText(*this, line.endtime + timeOffsetMs));
+        CString prefix = AssEventPrefix(AssTimeText(*this, line.starttime, timeOffsetMs),
+                                        AssTimeText(*this, line.endtime, timeOffsetMs));
         CString eng = SetText(table.engTexts[i]);
         CString chn = SetText(i < table.chnTexts.GetSize() ? table.chnTexts[i] : CString());
         files[Both].AddLine(prefix + eng + "\\N" + chn);
@@ -69,7 +69,7 @@ BOOL CTalvexApp::WriteMediaSubtitleSet(const ScriptTable& table) {
 
         if (i == count / 2) {
             CString creditPrefix = AssEventPrefix(AssTimeText(*this, line.starttime),
-                                                  AssTimeText(*this, line.endtime + 10000));
+                                                  AssTimeText(*this, line.endtime, 10000));
             if (CreditSeconds(*this) % 2 == 1)
                 toAll(creditPrefix + " {\\pos(40,40)}{\\c&H0000BFFF&}Zeku软件\\N" + kCreditSite + " " + kMarkReset + " ");
             else

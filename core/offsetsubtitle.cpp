@@ -13,8 +13,8 @@ BOOL CTalvexApp::SaveOffsetSubtitle() {
     int count = engTexts.GetSize();
     if (count > kMaxScriptLines) count = kMaxScriptLines;
     for (int i = 0; i < count; ++i) {
-        CString prefix = AssEventPrefix(AssTimeText(*this, scriptLines[i].starttime + timeOffsetMs),
-                                        AssTimeText(*this, scriptLines[i].endtime + timeOffsetMs));
+        CString prefix = AssEventPrefix(AssTimeText(*this, scriptLines[i].starttime, timeOffsetMs),
+                                        AssTimeText(*this, scriptLines[i].endtime, timeOffsetMs));
         CString chn = i < chnTexts.GetSize() ? chnTexts[i] : CString();
         file.AddLine(prefix + CleanPlayerSubtitleText(engTexts[i]) + "\\N " + CleanPlayerSubtitleText(chn));
     }

@@ -48,6 +48,8 @@ CString NumberedPath(const CString& basePath, int number) {
 }  // namespace
 
 BOOL CTalvexApp::WritePlayerSubtitleFiles(CString /*currentScriptPath*/) {
+    // Unset targets would give "1.ass" in the working folder; the player keeps its last files.
+    if (bothAssTargetPath.IsEmpty() || engAssTargetPath.IsEmpty() || chnAssTargetPath.IsEmpty()) return FALSE;
     ++subtitleFileCounter;
     playerBothAssPath = NumberedPath(bothAssTargetPath, subtitleFileCounter);
     playerEngAssPath = NumberedPath(engAssTargetPath, subtitleFileCounter);
@@ -61,8 +63,8 @@ BOOL CTalvexApp::WritePlayerSubtitleFiles(CString /*currentScriptPath*/) {
     int count = engTexts.GetSize();
     if (count > kMaxScriptLines) count = kMaxScriptLines;
     for (int i = 0; i < count; ++i) {
-        CString prefix = AssEventPrefix(AssTimeText(*this, scriptLines[i].starttime + timeOffsetMs),
-                                        AssTimeText(*this, scriptLines[i].endtime + timeOffsetMs));
+        CString prefix = AssEventPrefix(AssTimeText(*this, scriptLines[i].starttime, timeOffsetMs),
+                                        AssTimeText(*this, scriptLines[i].endtime, timeOffsetMs));
         CString engText = CleanPlayerSubtitleText(engTexts[i]);
         CString chnText = CleanPlayerSubtitleText(i < chnTexts.GetSize() ? chnTexts[i] : CString());
         both.AddLine(prefix + (englishFirst ? engText + "\\N " + chnText : chnText + "\\N " + engText));

@@ -64,9 +64,11 @@ void CTalvexApp::ParseScriptDatabase(ScriptTable& table, CString path) {
 CString CTalvexApp::FindSubtitleFileForScript(CString scriptFilePath) {
     if (PathFileExists(scriptFilePath)) return scriptFilePath;
     static const char* const kExtensions[] = {".srt", ".ass", ".ssa", ".lrc"};
+    // Only the file's own extension is replaced: a folder such as "my.scripts" stays as it is.
+    if (!HasExtension(scriptFilePath, ".script")) return CString();
     for (const char* ext : kExtensions) {
-        CString candidate(scriptFilePath);
-        if (subtitle::ReplaceText(candidate, ".script", ext) > 0 && PathFileExists(candidate)) return candidate;
+        CString candidate = ReplaceFileExtension(scriptFilePath, ext);
+        if (PathFileExists(candidate)) return candidate;
     }
     return CString();
 }

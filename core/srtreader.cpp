@@ -122,7 +122,7 @@ void CTalvexApp::ParseSrtFile() { ParseSrtFile(*this, scriptPath); }
 void CTalvexApp::ParseSrtFile(ScriptTable& table, CString path) {
     CStringArray copy;
     bool read;
-    if (subtitle::FindText(path, ".nsub") > 0) {
+    if (HasExtension(path, ".nsub")) {
         // The downloaded subtitle is read as it stands.
         std::string bytes;
         read = ReadWholeFile(downloadedScriptPath, bytes);

@@ -1,4 +1,6 @@
 // Subtitle files beside a media file: collecting copies of them, and choosing one.
+#include <vector>
+
 #include "core/talvex.h"
 
 namespace {
@@ -9,6 +11,41 @@ CString MatchingKey(CString title) {
     title.MakeLower();
     title.Remove(' ');
     return title;
+}
+
+// Letters are ASCII letters and whole double-byte characters: a title must not be a piece of a word.
+bool IsLetterAt(const CString& text, int i) {
+    unsigned char c = (unsigned char)text.str()[(size_t)i];
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
+}
+
+// The title stands whole in the name (both compared without blanks, as the matching key has
+// them): at its start or after a non-letter or a removed blank, and followed by a non-letter, a
+// removed blank or the end. So "it" is in "it.eng", "[x] it" and "it 2", never in "titanic".
+bool HoldsWholeTitle(CString name, const CString& title) {
+    name.MakeLower();
+    CString key;
+    std::vector<bool> blankBefore;  // per byte of key, and one more for its end
+    bool blank = false;
+    for (char c : name.str()) {
+        if (c == ' ') {
+            blank = true;
+            continue;
+        }
+        key += c;
+        blankBefore.push_back(blank);
+        blank = false;
+    }
+    blankBefore.push_back(blank);
+    int previous = -1;  // start of the character before position i
+    for (int i = 0; i + title.GetLength() <= key.GetLength(); previous = i, i += key.CharLengthAt(i)) {
+        if (key.str().compare((size_t)i, (size_t)title.GetLength(), title.str()) != 0) continue;
+        if (previous >= 0 && !blankBefore[(size_t)i] && IsLetterAt(key, previous)) continue;
+        int end = i + title.GetLength();
+        if (end < key.GetLength() && !blankBefore[(size_t)end] && IsLetterAt(key, end)) continue;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -35,13 +72,14 @@ void CTalvexApp::CollectSubtitleCandidates(CString mediaPath) {
         CString name = finder.GetFileName();
         if (!IsSubtitleFile(name)) continue;
         CString copyPath = tempSubtitleFolder + name;
-        if (MatchingKey(GetFileTitleFromPath(copyPath)).Find(title) < 0) continue;
+        if (!HoldsWholeTitle(GetFileTitleFromPath(copyPath), title)) continue;
         if (!CopyFile(finder.GetFilePath(), copyPath, false)) continue;
         CString language = DetectScriptLanguage(copyPath);
         if (language == "chn") continue;
         subtitleCandidates.Add(copyPath);
         subtitleCandidateLanguages.Add(language);
     }
+    ReportUnlistedFileNames(finder.GetUnlistedNameCount());
 }
 
 int CTalvexApp::ChooseSubtitleCandidate() {
@@ -55,7 +93,7 @@ int CTalvexApp::ChooseSubtitleCandidate() {
         if (HasExtension(path, ".mysub")) return 0;
         if (HasExtension(path, ".script")) return 1;
         if (HasExtension(path, ".jar")) return 2;
-        if (path.Find(".mkvsub.", 1) >= 1) return 3;
+        if (GetFileNameFromPath(path).Find(".mkvsub.", 1) >= 1) return 3;
         if (languageOf(i) == "engchn") return 4;
         if (languageOf(i) == "eng") return 5;
         return 6;

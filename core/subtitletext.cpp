@@ -82,18 +82,85 @@ CString CTalvexApp::RepairAssDialogueLine(CString line) {
 }
 
 namespace {
-// "m " followed by a digit, or by "-" and a digit: the start of an ASS vector drawing.
+bool IsDrawingCommand(unsigned char c) {
+    return c == 'm' || c == 'n' || c == 'l' || c == 'b' || c == 's' || c == 'p' || c == 'c';
+}
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// An ASS vector drawing: visible text while a "\p" tag with a non-zero scale is in force, or a
+// text made only of drawing commands and numbers that starts with a move ("m 0 0 l 10 0 ...").
+// One pass over the characters, so a long line costs no more than its length.
 bool HoldsDrawing(const CString& text) {
     const std::string& s = text.str();
-    for (size_t i = s.find("m "); i != std::string::npos; i = s.find("m ", i + 1)) {
-        size_t d = i + 2;
-        if (d < s.size() && s[d] == '-') ++d;
-        if (d < s.size() && s[d] >= '0' && s[d] <= '9') {
-            // Confirm with the double-byte aware search, so that the "m" is a character of its own.
-            if (subtitle::FindText(text, s.substr(i, d + 1 - i).c_str()) >= 0) return true;
-        }
+    const unsigned char* p = (const unsigned char*)s.data();
+    size_t from = 0;
+    if (subtitle::FindText(text, "Dialogue:") >= 0) {
+        int t = subtitle::FindDialogueTextStart(text);
+        from = t >= 0 ? (size_t)t : s.size();
     }
-    return false;
+    bool inBlock = false, drawMode = false;
+    // The plain text: 'm' first, then only commands and numbers, and at least one number.
+    bool onlyCommands = true, sawMove = false, sawNumber = false, anyToken = false;
+    for (size_t i = from; i < s.size();) {
+        unsigned char c = p[i];
+        size_t len = (size_t)CString::CharLength(p + i, s.size() - i);
+        if (len > 1) {
+            // A double-byte character: its trail byte may look like "{", "\\" or a digit.
+            if (inBlock) {
+                i += len;
+                continue;
+            }
+            if (drawMode) return true;
+            onlyCommands = false;
+            i += len;
+            continue;
+        }
+        if (inBlock) {
+            if (c == '}') inBlock = false;
+            else if (c == '\\' && i + 2 < s.size() && p[i + 1] == 'p' && IsDigit(p[i + 2])) {
+                bool scale = false;
+                for (size_t j = i + 2; j < s.size() && IsDigit(p[j]); ++j) scale = scale || p[j] != '0';
+                drawMode = scale;
+            }
+            ++i;
+            continue;
+        }
+        if (c == '{') {
+            inBlock = true;
+            ++i;
+            continue;
+        }
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            ++i;
+            continue;
+        }
+        if (drawMode) return true;
+        // One token up to the next blank, brace or double-byte character.
+        size_t j = i;
+        while (j < s.size() && p[j] < 0x80 && p[j] != ' ' && p[j] != '\t' && p[j] != '\r' && p[j] != '\n' &&
+               p[j] != '{')
+            ++j;
+        if (onlyCommands) {
+            bool command = j == i + 1 && IsDrawingCommand(c);
+            size_t k = i;
+            if (k < j && p[k] == '-') ++k;
+            size_t digits = k;
+            while (k < j && IsDigit(p[k])) ++k;
+            bool number = k > digits;
+            if (number && k < j && p[k] == '.') {
+                ++k;
+                while (k < j && IsDigit(p[k])) ++k;
+            }
+            number = number && k == j;
+            if (!anyToken && !(command && c == 'm')) onlyCommands = false;
+            else if (command) sawMove = sawMove || c == 'm';
+            else if (number) sawNumber = true;
+            else onlyCommands = false;
+            anyToken = true;
+        }
+        i = j;
+    }
+    return onlyCommands && sawMove && sawNumber;
 }
 
 bool HasUpperAscii(const std::string& s) {
@@ -108,11 +175,13 @@ BOOL CTalvexApp::IsCreditOrAdvert(CString text) {
         "yyets", "人人影视", "字幕组", "zimuzu", "仅供学习", "字幕", "商业用途", "时间轴：", "校对监制：",
         "http:", "www.", ".com", "\\h\\h",
     };
+    // The drawing test reads "Dialogue:" and the tags as written, before the lower-casing.
+    if (HoldsDrawing(text)) return TRUE;
     if (HasUpperAscii(text.str())) text.MakeLower();
     bool high = HasHighByte(text.str());
     for (const char* mark : kMarks) {
         if (!high && (unsigned char)mark[0] >= 0x80) continue;
         if (subtitle::FindText(text, mark) >= 0) return TRUE;
     }
-    return HoldsDrawing(text) ? TRUE : FALSE;
+    return FALSE;
 }

@@ -87,6 +87,8 @@ public:
     void ListFilesInFolder(CString folder);  // appends to folderFileList, sorted by name
     void FindMp4Recursive(CString folder, CString nameA, CString nameB);
     void CollectScriptFilesRecursive(CString folder);
+    // One notice for a listing that left out names that are not UTF-8 (count of them; 0 posts nothing).
+    void ReportUnlistedFileNames(int count);
     BOOL FolderExists(CString path);
     BOOL IsFolderPath(CString path);
     BOOL CreateFolder(CString path);

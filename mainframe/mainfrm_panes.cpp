@@ -140,7 +140,7 @@ void CMainFrame::HidePanesForPlaylist() {
 void CMainFrame::OpenPlayerWindow() {
     ShowPane(kPlaylistPaneName, false);
     ShowPane(kCloudDiskPaneName, false);
-    if (theApp.mediaPath.Find(".mp3") >= 0) {
+    if (theApp.HasExtension(theApp.mediaPath, ".mp3")) {
         ShowPane(kPlayerPaneName, false);
         return;
     }

@@ -280,7 +280,14 @@ BOOL CFileFind::FindFile(const char* pattern) {
     DIR* d = opendir(dir.c_str());
     if (!d) return FALSE;
     while (struct dirent* e = readdir(d)) {
-        if (all || fnmatch(np.c_str(), e->d_name, 0) == 0) names_.push_back(FromFsPath(e->d_name));
+        if (!all && fnmatch(np.c_str(), e->d_name, 0) != 0) continue;
+        std::string name, back;
+        if (!ConvertBetweenCodePagesStrict(e->d_name, CP_UTF8, CP_ACP, name) ||
+            !ConvertBetweenCodePagesStrict(name, CP_ACP, CP_UTF8, back) || back != e->d_name) {
+            ++unlisted_;
+            continue;
+        }
+        names_.push_back(CString(name));
     }
     closedir(d);
     if (slash < 0) folder_ = "";
@@ -322,5 +329,6 @@ uint64_t CFileFind::GetLength() const {
 void CFileFind::Close() {
     names_.clear();
     index_ = -1;
+    unlisted_ = 0;
     folder_.Empty();
 }

@@ -96,9 +96,13 @@ public:
     BOOL IsDots() const;
     uint64_t GetLength() const;
     void Close();
+    // Entries of the last search left out because their names are not UTF-8 (a Latin-1 name on an
+    // old disk): no program path could name them, so they are never listed under another name.
+    int GetUnlistedNameCount() const { return unlisted_; }
 
 private:
     CString folder_;  // with its closing "/"
     std::vector<CString> names_;
     long index_ = -1;
+    int unlisted_ = 0;
 };

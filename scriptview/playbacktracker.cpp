@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/subtitleparse.h"
 #include "core/talvex.h"
 
 namespace {
@@ -166,8 +167,8 @@ void PlaybackTracker::UnmarkIfMarked() {
 
 bool PlaybackTracker::FindRepeatBounds(const ScriptLayout& layout, int selStart, int selEnd) {
     const int count = std::min(app_.sentenceCount, kMaxScriptLines);
-    const int off = app_.timeOffsetMs;
-    const int widen = 5 * app_.sentenceMarginMs;
+    const int64_t off = app_.timeOffsetMs;
+    const int64_t widen = 5 * (int64_t)app_.sentenceMarginMs;
     int first = -1, last = -1;
     int markStart = 0, markEnd = 0;
     if (layout.mode == "engchn") {
@@ -211,12 +212,13 @@ bool PlaybackTracker::FindRepeatBounds(const ScriptLayout& layout, int selStart,
     // A selection that lies on no sentence (or runs backwards over them) gives no range to repeat.
     if (!IsSentence(first) || !IsSentence(last) || last < first) return false;
     state.repeatFirst = first;
-    state.rangeStartMs = Start(first) + off;
-    app_.repeatStartMs = state.rangeStartMs - widen;
+    // Sums in 64 bits, held in the int range: a clamped time plus an offset must not overflow.
+    state.rangeStartMs = subtitle::ClampToInt((int64_t)Start(first) + off);
+    app_.repeatStartMs = subtitle::ClampToInt((int64_t)state.rangeStartMs - widen);
     state.markStart = markStart;
     state.repeatLast = last;
-    state.rangeEndMs = End(last) + off;
-    app_.repeatEndMs = End(last) + off + widen;
+    state.rangeEndMs = subtitle::ClampToInt((int64_t)End(last) + off);
+    app_.repeatEndMs = subtitle::ClampToInt((int64_t)End(last) + off + widen);
     state.markEnd = markEnd;
     return true;
 }

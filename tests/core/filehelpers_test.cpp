@@ -78,6 +78,28 @@ TEST(FolderHelpers, DeleteFilesRefusesEmptyAndRelativeFolders) {
     EXPECT_EQ(access(dir.Fs("subx.txt").c_str(), F_OK), 0);
 }
 
+// A Latin-1 name cannot be opened through any program path: no listing shows it under another
+// name, and the listing says once that it left names out.
+TEST(FolderHelpers, ListingsLeaveOutNamesThatAreNotUtf8) {
+    TempFolder dir;
+    CTalvexApp app;
+    WriteBytes(dir.Fs("caf\xe9.script"), "x");
+    WriteBytes(dir.Fs("good.script"), "x");
+    CString text;
+    int level = 0, seconds = 0;
+    app.ListFilesInFolder(dir.Path());
+    ASSERT_EQ(app.folderFileList.GetSize(), 1);
+    EXPECT_EQ(app.folderFileList[0], dir.Path("good.script"));
+    EXPECT_TRUE(app.TakePendingNotice(text, level, seconds));
+    app.CollectScriptFilesRecursive(dir.Path());
+    EXPECT_EQ(app.scriptFileList.GetSize(), 1);
+    EXPECT_TRUE(app.TakePendingNotice(text, level, seconds));
+    EXPECT_FALSE(app.TakePendingNotice(text, level, seconds));
+    app.DeleteFilesInFolder(dir.Path());
+    EXPECT_EQ(access(dir.Fs("caf\xe9.script").c_str(), F_OK), 0);  // never opened under another name
+    EXPECT_NE(access(dir.Fs("good.script").c_str(), F_OK), 0);
+}
+
 TEST(FolderHelpers, RecursiveWalksSkipLinkedFolders) {
     TempFolder dir;
     CTalvexApp app;
@@ -88,6 +110,10 @@ TEST(FolderHelpers, RecursiveWalksSkipLinkedFolders) {
     WriteBytes(dir.Fs("a/x.data"), "x");
     WriteBytes(dir.Fs("top.script"), "x");
     ASSERT_EQ(symlink(dir.Utf8().c_str(), dir.Fs("a/loop").c_str()), 0);  // would never end
+    // Dots in folder names or before another extension are no ".script" or ".data" file.
+    ASSERT_EQ(mkdir(dir.Fs("my.scripts.data").c_str(), 0777), 0);
+    WriteBytes(dir.Fs("my.scripts.data/notes.txt"), "x");
+    WriteBytes(dir.Fs("a/old.script.bak"), "x");
     app.CollectScriptFilesRecursive(dir.Path());
     ASSERT_EQ(app.scriptFileList.GetSize(), 3);
     EXPECT_EQ(app.scriptFileList[0], dir.Path("a/one.script"));

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <thread>
 #include <vector>
@@ -74,6 +75,10 @@ TEST(SrtReader, Cues) {
                 "字幕组出品", "", "00:00:05,000 --> 00:00:06,000", "只有中文", "", "00:00:07,000 --> 00:00:08,000", "Kept.",
                 "保留。"}),
          {{7000, 8000, "Kept.", "保留。"}}},
+        {"numbers after an m are no drawing",
+         Lines({"00:00:01,000 --> 00:00:02,000", "I'm 30 years old.", "", "00:00:03,000 --> 00:00:04,000",
+                "The room 3 is closed.", "", "00:00:05,000 --> 00:00:06,000", "{\\p1}m 0 0 l 9 9"}),
+         {{1000, 2000, "I'm 30 years old.", ""}, {3000, 4000, "The room 3 is closed.", ""}}},
         {"tags and full-width marks", Lines({"00:00:01,000 --> 00:00:02,000", "<i>Really, truly？</i>", "真的？"}),
          {{1000, 2000, "Really, truly?", "真的？"}}},
         {"no cue", Lines({"just text", "-->", ""}), {}},
@@ -103,9 +108,10 @@ TEST(AssReader, DialogueLines) {
         {"adverts and drawings",
          Lines({"Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0000,0000,0000,,Visit http://x.org",
                 "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0000,0000,0000,,m 3 4 l 5 6",
+                "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0000,0000,0000,,{\\p1}m 0 0 l 100 0{\\p0}",
                 "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0000,0000,0000,,I'm 30 years old",
                 "Comment: 0,0:00:01.00,0:00:02.00,Default,,0000,0000,0000,,Not dialogue"}),
-         {}},
+         {{1000, 2000, "I'm 30 years old", ""}}},
         {"too few fields", Lines({"Dialogue: 0,0:00:01.00", "Dialogue:"}), {}},
     };
     for (auto& c : cases) {
@@ -303,6 +309,23 @@ TEST(ScriptLoad, FindsTheSubtitleOfAPlaybackDataFile) {
     EXPECT_EQ(app->FindSubtitleFileForScript(script), script);
     EXPECT_EQ(app->FindSubtitleFileForScript(dir.Path("b.mkv")), "");
     EXPECT_EQ(app->FindSubtitleFileForScript(srt), srt);
+}
+
+// Only the file's own extension counts: dots in folder names change nothing.
+TEST(ScriptLoad, DottedFolderNamesAreNotExtensions) {
+    auto app = NewApp();
+    auto t = NewTable();
+    TempDir dir;
+    ASSERT_EQ(mkdir(dir.Path("my.scripts").GetString(), 0777), 0);
+    ASSERT_EQ(mkdir(dir.Path("my.nsubtitles").GetString(), 0777), 0);
+    CString srt = dir.Write("my.scripts/a.srt", "x");
+    EXPECT_EQ(app->FindSubtitleFileForScript(dir.Path("my.scripts/a.script")), srt);
+    EXPECT_EQ(app->FindSubtitleFileForScript(dir.Path("my.scripts/a.mkv")), "");
+
+    app->downloadedScriptPath = dir.Path("missing.script");
+    app->LoadScriptForMedia(*t, dir.Write("my.nsubtitles/film.srt", "1\n00:00:01,000 --> 00:00:02,000\nHello there.\n\n"));
+    EXPECT_EQ(t->sentenceCount, 1);
+    EXPECT_EQ(t->engTexts[0], "Hello there.\n");
 }
 
 TEST(ScriptLoad, WorkerLoadsIntoItsOwnTable) {

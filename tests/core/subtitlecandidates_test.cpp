@@ -67,6 +67,27 @@ TEST_F(Candidates, TitleMatchingLanguagesAndNameOrder) {
     EXPECT_EQ(app->subtitleCandidates.GetSize(), 6);
 }
 
+TEST_F(Candidates, TitleStandsWholeInTheName) {
+    for (const char* name : {"It.srt", "It 2.srt", "It.eng.srt", "[x] It.srt", "it-1080p.ass", "Titanic.srt", "Edit.srt",
+                             "Its.srt", "Items 2.srt", u8"It你.srt", u8"你It.srt"})
+        Put(name, Srt(true, true));
+    app->CollectSubtitleCandidates(media.Path("It.mkv"));
+    EXPECT_EQ(CandidateNames(), (std::vector<std::string>{"It 2.srt", "It.eng.srt", "It.srt", "[x] It.srt", "it-1080p.ass"}));
+}
+
+TEST_F(Candidates, NamesThatAreNotUtf8AreLeftOutWithOneNotice) {
+    Put("Film.srt", Srt(true, true));
+    Put("Film caf\xe9.srt", Srt(true, true));
+    Put("Film \xe9t\xe9.ass", Srt(true, true));
+    app->CollectSubtitleCandidates(media.Path("Film.mp4"));
+    EXPECT_EQ(CandidateNames(), (std::vector<std::string>{"Film.srt"}));
+    CString text;
+    int level = 0, seconds = 0;
+    ASSERT_TRUE(app->TakePendingNotice(text, level, seconds));
+    EXPECT_NE(text.Find("2"), -1) << text.GetString();
+    EXPECT_EQ(level, 2);
+}
+
 TEST_F(Candidates, FindSubtitleForMedia) {
     EXPECT_EQ(app->FindSubtitleForMedia(media.Path("Lonely.mp4")), "");
     EXPECT_TRUE(app->subtitleCandidates.IsEmpty());
@@ -105,6 +126,7 @@ TEST(CandidateRanking, ClassesInOrder) {
         {{{"/s/x.srt", "engchn"}, {"/s/x.mkvsub.srt", "eng"}, {"/s/x.jar", "engchn"}, {"/s/x.script", "engchn"}}, 3},
         {{{"/s/x.srt", "engchn"}, {"/s/x.mkvsub.srt", "eng"}, {"/s/x.jar", "engchn"}}, 2},
         {{{"/s/x.srt", "engchn"}, {"/s/x.mkvsub.srt", "Unkown"}}, 1},
+        {{{"/a.mkvsub.d/x.srt", "eng"}, {"/s/y.srt", "engchn"}}, 1},  // a folder's name is no mark
         {{{"/s/x.srt", "Unkown"}, {"/s/y.srt", "eng"}}, 1},
         {{{"/s/x.srt", "Unkown"}, {"/s/y.srt", "Unkown"}}, 0},
         {{{"/s/X.MYSUB", "Unkown"}, {"/s/y.mysub", "eng"}}, 0},

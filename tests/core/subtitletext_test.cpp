@@ -47,9 +47,27 @@ TEST(SubtitleText, RepairsDialogueLines) {
 TEST(SubtitleText, CreditsAdvertsAndDrawings) {
     auto app = NewApp();
     for (const char* t : {"本字幕由YYeTs制作", "http://x", "visit WWW.site", "site.COM", "{\\p1}m 0 0 l 1 1",
-                          "m -5 3", "a\\h\\hb", "字幕：张三", "I'm 30 years old"})
+                          "{\\an8\\p2}b 1 2 3", "m -5 3", "m 0 0 l 10.5 0 10 -10", "{\\c&H0&}m 0 0 l 1 1",
+                          "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0000,0000,0000,,m 0 0 l 10 0",
+                          "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0000,0000,0000,,{\\p1}x y",
+                          "a\\h\\hb", "字幕：张三"})
         EXPECT_TRUE(app->IsCreditOrAdvert(t)) << t;
-    for (const char* t : {"Hello there.", "你好。", "I'm fine", "time 0"}) EXPECT_FALSE(app->IsCreditOrAdvert(t)) << t;
+    // Ordinary sentences with "m " before a number, and tags that only look like "\p".
+    for (const char* t : {"Hello there.", "你好。", "I'm fine", "time 0", "I'm 30 years old.", "The room 3 is closed.",
+                          "We need them 2 days.", "I'm -5 degrees colder", "m", "{\\pos(10,20)}m 3 apples",
+                          "{\\p0}m and 5",
+                          "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0000,0000,0000,,I'm 30 years old."})
+        EXPECT_FALSE(app->IsCreditOrAdvert(t)) << t;
+}
+
+TEST(SubtitleText, DrawingTestSeesDoubleByteCharactersWhole) {
+    auto app = NewApp();
+    // GB18030 trail bytes can be "m", "{" or "\\": none of them may start a tag or a drawing.
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "\x81m 3";
+    EXPECT_FALSE(app->IsCreditOrAdvert(CString(text.c_str()))) << "double-byte run";
+    EXPECT_FALSE(app->IsCreditOrAdvert("\x81{\x81\\p1}abc"));
+    EXPECT_TRUE(app->IsCreditOrAdvert("{\\p1}\xc4\xe3"));
 }
 
 TEST(SubtitleNormalize, EveryEncodingGivesTheSameCopy) {

@@ -1,7 +1,9 @@
 // The ASS writers against golden files. TALVEX_UPDATE_GOLDEN=1 rewrites the goldens.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -229,6 +231,55 @@ TEST_F(Writers, FailuresAreReported) {
     EXPECT_EQ(GetFileSize(folder.Path("full.txt")), 0);
     EXPECT_TRUE(app->CreateEmptyFile(folder.Path("new.txt")));
     EXPECT_EQ(GetFileSize(folder.Path("new.txt")), 0);
+}
+
+TEST_F(Writers, UnsetOrRelativeTargetsWriteNothing) {
+    Add(1000, 2000, "One.", "");
+    char* cwd = getcwd(nullptr, 0);
+    ASSERT_EQ(chdir(folder.Utf8().c_str()), 0);
+    app->bothAssTargetPath.Empty();
+    app->engAssTargetPath.Empty();
+    app->chnAssTargetPath.Empty();
+    EXPECT_FALSE(app->WritePlayerSubtitleFiles());
+    EXPECT_EQ(app->subtitleFileCounter, 0);
+    EXPECT_TRUE(app->playerBothAssPath.IsEmpty());
+    app->bothAssTargetPath = "Both.ass";
+    app->engAssTargetPath = "Eng.ass";
+    app->chnAssTargetPath = "Chn.ass";
+    EXPECT_FALSE(app->WritePlayerSubtitleFiles());
+    app->mediaBothAssPath.Empty();
+    app->mediaEngAssPath = "MediaEng.ass";
+    EXPECT_FALSE(app->WriteMediaSubtitleSet());
+    app->mediaPath = "film.mp4";
+    EXPECT_FALSE(app->SaveOffsetSubtitle());
+    std::vector<std::string> written;
+    for (const char* name : {"1.ass", "Both1.ass", "Eng1.ass", "MediaEng.ass", "film.mysub"})
+        if (access(name, F_OK) == 0) written.push_back(name);
+    EXPECT_EQ(chdir(cwd), 0);
+    free(cwd);
+    EXPECT_TRUE(written.empty()) << written.front();
+}
+
+// Clamped times (the readers hold them in the int range) plus an offset, or plus the credit's
+// ten seconds, stay in that range instead of wrapping round.
+TEST_F(Writers, LargeTimesAndOffsetsAreClamped) {
+    Add(INT_MAX - 10, INT_MAX, "Late.", "");
+    for (int offset : {INT_MAX, 0, INT_MIN}) {
+        app->timeOffsetMs = offset;
+        ASSERT_TRUE(app->WritePlayerSubtitleFiles());
+        ASSERT_TRUE(app->SaveOffsetSubtitle());
+        ASSERT_TRUE(app->WriteMediaSubtitleSet());
+        CString path;
+        path.Format("Eng%d.ass", app->subtitleFileCounter);
+        std::string expected = offset == INT_MIN ? "Dialogue: 0,0:00:00.00,0:00:00.00," : "Dialogue: 0,596:31:23.";
+        EXPECT_EQ(Lines(ReadFs(Fs(path.GetString())))[14].substr(0, expected.size()), expected) << offset;
+        EXPECT_EQ(Lines(ReadFs(folder.Fs(u8"片 1.mysub")))[14].substr(0, expected.size()), expected) << offset;
+        EXPECT_EQ(Lines(ReadFs(Fs("MediaEng.ass")))[15].substr(0, expected.size()), expected) << offset;
+    }
+    // The credit in the middle of the media set lasts ten seconds longer, held at the same end.
+    auto lines = Lines(ReadFs(Fs("MediaEng.ass")));
+    ASSERT_GE(lines.size(), 17u);
+    EXPECT_EQ(lines[16].substr(0, 35), "Dialogue: 0,596:31:23.63,596:31:23.");
 }
 
 TEST_F(Writers, FourThousandSentences) {

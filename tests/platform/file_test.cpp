@@ -69,6 +69,30 @@ TEST(Files, FindListsSortedAndMatchesPatterns) {
     EXPECT_FALSE(finder.FindFile(dir + "none.ass"));
 }
 
+TEST(Files, FindLeavesOutNamesThatAreNotUtf8) {
+    CString dir = TempFolder();
+    std::string fsDir;
+    ASSERT_TRUE(ToFsPath(dir, fsDir));
+    for (const char* n : {"caf\xe9.srt", "ok.srt", u8"中文.srt"}) {
+        FILE* f = fopen((fsDir + n).c_str(), "wb");
+        ASSERT_TRUE(f) << n;
+        fclose(f);
+    }
+    CFileFind finder;
+    BOOL more = finder.FindFile(dir + "*.*");
+    std::vector<CString> names;
+    while (more) {
+        more = finder.FindNextFile();
+        if (!finder.IsDots()) names.push_back(finder.GetFileName());
+    }
+    // Every name listed can be opened; the Latin-1 one is counted, not shown under another name.
+    ASSERT_EQ(names.size(), 2u);
+    for (const CString& n : names) EXPECT_TRUE(PathFileExists(dir + n)) << n.GetString();
+    EXPECT_EQ(finder.GetUnlistedNameCount(), 1);
+    EXPECT_TRUE(finder.FindFile(dir + "ok.srt"));
+    EXPECT_EQ(finder.GetUnlistedNameCount(), 0);
+}
+
 TEST(Files, AtomicWriteCopyMove) {
     CString dir = TempFolder();
     ASSERT_TRUE(WriteFileAtomically(dir + "x.data", "hello"));
