@@ -50,6 +50,9 @@ TEST(FrameGui, MainWindowWithRibbonStatusBarNoticesCommandsAndPanes) {
     // This program folder has no word lists: the first database loads (5 s after start) would post
     // their own error notice into the middle of the notice checks on a slow machine.
     frame->KillTimer(2500);
+    // The delayed start-up (timer 900, 3 s) sets the volume slider and shows the play list; on a
+    // loaded machine it would fire before the start state is checked. It is run further down.
+    frame->KillTimer(900);
     PumpEvents(300);
 
     // Paths and settings.
@@ -140,6 +143,7 @@ TEST(FrameGui, MainWindowWithRibbonStatusBarNoticesCommandsAndPanes) {
 
     // The word pane takes the width it is given (the play list, which the delayed start-up shows
     // as wide as the screen, is closed first).
+    frame->SetTimer(900, 10);
     EXPECT_TRUE(WaitFor(3000, [frame] { return theApp.paneLayoutDone == "true"; }));
     frame->ShowPane(kPlaylistPaneName, false);
     frame->ShowWordPane(400);
