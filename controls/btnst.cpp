@@ -3,7 +3,12 @@
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 
+#include <wx/menu.h>
+
 #include "controls/resourceimage.h"
+#include "platform/wx/menuresource.h"
+#include "platform/wx/shell.h"
+#include "platform/wx/wxstring.h"
 
 namespace {
 COLORREF ToColorRef(const wxColour& c) { return RGB(c.Red(), c.Green(), c.Blue()); }
@@ -74,6 +79,85 @@ wxBitmap CButtonST::GreyCopy(const wxBitmap& bitmap) {
         p[0] = p[1] = p[2] = (unsigned char)g;
     }
     return wxBitmap(img);
+}
+
+DWORD CButtonST::SetBitmaps(const wxBitmap& in, COLORREF transparentIn, const wxBitmap& out, COLORREF transparentOut) {
+    in_ = wxBitmap();
+    out_ = wxBitmap();
+    if (!in.IsOk()) {
+        Refresh(false);
+        return 0;
+    }
+    wxBitmap images[2] = {in, out};
+    const COLORREF colours[2] = {transparentIn, transparentOut};
+    for (int i = 0; i < 2; ++i) {
+        if (i == 1 && !out.IsOk()) break;
+        if (images[i].GetWidth() <= 0 || images[i].GetHeight() <= 0) return 1;
+        wxImage img = images[i].ConvertToImage();
+        img.SetMaskColour(GetRValue(colours[i]), GetGValue(colours[i]), GetBValue(colours[i]));
+        images[i] = wxBitmap(img);
+        if (!images[i].IsOk() || !images[i].GetMask()) return 2;
+    }
+    in_ = images[0];
+    out_ = images[1];
+    Refresh(false);
+    return 0;
+}
+
+int CButtonST::SetBitmapResources(int inId, COLORREF transparentIn, int outId, COLORREF transparentOut) {
+    return (int)SetBitmaps(LoadResourceImage(inId), transparentIn, outId ? LoadResourceImage(outId) : wxBitmap(),
+                           transparentOut);
+}
+
+void CButtonST::SetTipText(const CString& text, bool activate) {
+    tipText_ = text;
+    ActivateTip(activate);
+}
+
+void CButtonST::ActivateTip(bool activate) {
+    if (tipText_.IsEmpty()) return;
+    if (activate) SetToolTip(ToWx(tipText_));
+    else UnsetToolTip();
+}
+
+void CButtonST::SetLinkUrl(const CString& url) { link_ = url.Left(259); }
+
+DWORD CButtonST::AttachMenu(UINT menuId, wxWindow* receiver, bool repaint) {
+    menu_.reset();
+    menuReceiver_ = nullptr;
+    menuOpen_ = false;
+    if (menuId) {
+        menu_.reset(LoadMenuResource(menuId));
+        if (!menu_) return 1;
+        menuReceiver_ = receiver;
+    }
+    Repaint(repaint);
+    return 0;
+}
+
+void CButtonST::SetTransparentBackground(bool repaint) {
+    transparent_ = true;
+    Repaint(repaint);
+}
+
+DWORD CButtonST::SetHoverCursor(int cursorId, bool repaint) {
+    wxBitmap image = LoadResourceImage(cursorId);
+    if (!image.IsOk()) return 1;
+    hoverCursor_ = wxCursor(image.ConvertToImage());
+    Repaint(repaint);
+    return hoverCursor_.IsOk() ? 0 : 1;
+}
+
+void CButtonST::ShowMenu() {
+    menuOpen_ = true;
+    Refresh(false);
+    const int chosen = GetPopupMenuSelectionFromUser(*menu_, wxPoint(0, GetClientSize().y));
+    menuOpen_ = false;
+    Refresh(false);
+    if (chosen != wxID_NONE && menuReceiver_) {
+        auto* e = new wxCommandEvent(wxEVT_MENU, chosen);
+        wxQueueEvent(menuReceiver_->GetEventHandler(), e);
+    }
 }
 
 DWORD CButtonST::ShiftColor(BYTE slot, short offset, BOOL repaint) {
@@ -179,11 +263,19 @@ void CButtonST::Click() {
     wxCommandEvent e(wxEVT_BUTTON, GetId());
     e.SetEventObject(this);
     ProcessWindowEvent(e);
+    if (checkBoxMode_) return;
+    if (menu_) {
+        ShowMenu();
+    } else if (!link_.IsEmpty()) {
+        if (openLink_) openLink_(link_);
+        else if (link_.Find("://") > 0) ShellOpenUrl(link_);
+        else ShellOpenFile(link_);
+    }
 }
 
 void CButtonST::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
-    const bool pressed = checkBoxMode_ ? (pressed_ || checked_) : pressed_;
+    const bool pressed = checkBoxMode_ ? (pressed_ || checked_) : (pressed_ || menuOpen_);
     const bool focused = HasFocus();
     wxRect item(GetClientSize());
     wxRect r = item;
@@ -194,6 +286,7 @@ void CButtonST::OnPaint(wxPaintEvent&) {
         r.Deflate(1);
     }
     wxColour back = ToColour(colors_.At(BackgroundSlotFor(mouseOver_, pressed, focused)));
+    if (transparent_ && GetParent()) back = GetParent()->GetBackgroundColour();
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(back));
     dc.DrawRectangle(r);

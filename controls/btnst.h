@@ -4,9 +4,17 @@
 #pragma once
 #include <wx/bitmap.h>
 #include <wx/control.h>
+#include <wx/cursor.h>
+#include <wx/menu.h>
+
+#include <memory>
 
 #include "controls/buttoncolors.h"
+#include "platform/cstring.h"
 #include "platform/types.h"
+
+#include <functional>
+
 
 class CButtonST : public wxControl {
 public:
@@ -25,6 +33,28 @@ public:
     // The first image is shown under the mouse or while pressed, the second otherwise.
     DWORD SetIcons(const wxBitmap& in, const wxBitmap& out);
     static wxBitmap GreyCopy(const wxBitmap& bitmap);
+    // Bitmaps whose pixels of the given colour are see-through (a mask made from that colour).
+    // 0 done, 1 when an image has no size, 2 when its mask cannot be made (no image is kept).
+    DWORD SetBitmaps(const wxBitmap& in, COLORREF transparentIn, const wxBitmap& out = wxBitmap(),
+                     COLORREF transparentOut = 0);
+    int SetBitmapResources(int inId, COLORREF transparentIn, int outId = 0, COLORREF transparentOut = 0);
+    // The button's own tooltip: the text, and whether it shows.
+    void SetTipText(const CString& text, bool activate = true);
+    void ActivateTip(bool activate);
+    CString GetTipText() const { return tipText_; }
+    // A page or file opened by a click (at most 259 bytes are kept).
+    void SetLinkUrl(const CString& url);
+    CString GetLinkUrl() const { return link_; }
+    // A popup menu of res/menus.xml shown below the button on a click; the chosen command goes to
+    // receiver as a menu event. 1 when the menu does not exist (none is attached then).
+    DWORD AttachMenu(UINT menuId, wxWindow* receiver, bool repaint);
+    bool HasMenu() const { return menu_ != nullptr; }
+    // The parent's background shows through where the button paints no image or caption.
+    void SetTransparentBackground(bool repaint);
+    // A cursor of res/images by number, kept for the button; 1 when it cannot be loaded.
+    DWORD SetHoverCursor(int cursorId, bool repaint);
+    // What a click does besides notifying the parent; tests replace the link opener.
+    void SetLinkOpener(std::function<void(const CString&)> opener) { openLink_ = std::move(opener); }
 
     DWORD ShiftColor(BYTE slot, short offset, BOOL repaint);
     DWORD SetStateColor(BYTE slot, COLORREF colour, BOOL repaint);
@@ -65,7 +95,15 @@ private:
     void OnFocusLost(wxFocusEvent& event);
     void Click();
 
+    void ShowMenu();
     ButtonColorSlots colors_;
+    std::unique_ptr<wxMenu> menu_;
+    wxWindow* menuReceiver_ = nullptr;
+    bool menuOpen_ = false;
+    bool transparent_ = false;
+    CString tipText_, link_;
+    wxCursor hoverCursor_;
+    std::function<void(const CString&)> openLink_;
     bool flat_, mouseOver_, pressed_, drawBorder_, flatFocus_, checkBoxMode_, checked_;
     BYTE alignment_;
     wxBitmap in_, out_;

@@ -53,10 +53,6 @@ public:
     void OnTimer2310();
     void OnTimer2320();
     void OnTimer2600();
-    // The subtitle chooser's rows and its double click.
-    CString ChooserNumberText(int row) const;
-    CString ChooserLanguageText(int row) const;
-    void ApplyChosenSubtitle(int row);
     // Ends the extraction started for an earlier media: its process and its partial file.
     void CancelExtraction();
 

@@ -3,6 +3,7 @@
 // runs the frame timers, whose branches live in FrameLogic.
 #pragma once
 #include <wx/frame.h>
+#include <array>
 #include <wx/timer.h>
 
 #include "mainframe/framehost.h"
@@ -95,6 +96,8 @@ public:
     void OpenPlayerWindow() override;
     IMediaPlayer* MainPlayer() override;
     void HidePlayerControlBar();
+    // The player's full screen: the frame over the whole screen with only the video in it.
+    void SetPlayerFullscreen(bool on);
 
     // ---- Paths, defaults, settings file, desktop shortcut (mainfrm_paths.cpp) ----
     BOOL InitPathsAndDefaults();
@@ -135,7 +138,7 @@ public:
     void RememberReadingView() override;
     void ShellOpen(const CString& pathOrUrl, bool maximised) override;
     class CPlayerDlg* GetPlayerDlg() const;
-    class CSubtitleChooser* subtitleChooser = nullptr;
+    class CMessageDlg* subtitleChooser = nullptr;
     CTalvexView* readingView = nullptr;  // the view to return to
 
     // Timers: the frame's own numbered timers, also as FrameHost sees them.
@@ -176,6 +179,7 @@ private:
     int createResult_ = -1;
     bool closing_ = false;
     bool deferredCreated_ = false;
+    std::array<bool, 3> fullscreenBarsShown_{};  // ribbon, status bar, notice bar before full screen
     wxTimer deferredTimer_;
 };
 

@@ -100,13 +100,9 @@ void CMainFrame::PollCommandMailboxes() {
                 break;
             case MailboxCommand::UpdateScript:
                 logic.OnCommand(ID_SAVE_SCRIPTCHANGE);
-                if (a.currentViewClass == "CTalvexView" && view_) {
-                    bool readOnly = view_->GetReadOnly();
-                    view_->SetReadOnly(false);
-                    view_->SetCharSelection(a.editRangeStart, a.editRangeEnd);
-                    view_->ReplaceSelection(ToWx(a.scriptEditText));
-                    view_->SetReadOnly(readOnly);
-                }
+                // The view's own replace keeps its sentence positions right for later selections.
+                if (a.currentViewClass == "CTalvexView" && view_)
+                    view_->ReplaceCharRange(a.editRangeStart, a.editRangeEnd, a.scriptEditText);
                 break;
             case MailboxCommand::CreateMarkedAss:
                 a.markedAssDone = 0;

@@ -1,10 +1,14 @@
 // The five dockable panes: their creation, docking, showing and sizes.
+#include <wx/toplevel.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
 #include "core/talvex.h"
 #include "mainframe/mainfrm.h"
+#include "mainframe/noticebar.h"
+#include "mainframe/ribbonbar.h"
+#include "mainframe/statusbar.h"
 #include "platform/wx/wxstring.h"
 #include "player/playerdlg.h"
 #include "scriptview/talvexview.h"
@@ -54,8 +58,40 @@ void CMainFrame::CreateDeferredWindows() {
     playerPane = pane;
     if (placeholder) placeholder->Destroy();
     paneManager.Update();
+    pane->GetPlayerDlg()->SetFullscreenHandler([this](bool on) { SetPlayerFullscreen(on); });
     if (view_) view_->SetPlayer(MainPlayer());
     theApp.CreatePlayerDialog();
+}
+
+// Full screen shows the video alone over the whole screen. The player's window stays where it is
+// (libvlc draws into it): a docked player fills the frame, a floating one its own frame.
+void CMainFrame::SetPlayerFullscreen(bool on) {
+    wxAuiPaneInfo& info = paneManager.GetPane(kPlayerPaneName);
+    if (!info.IsOk()) return;
+    wxTopLevelWindow* floating = info.IsFloating() ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(info.window)) : nullptr;
+    if (floating && floating != this) {
+        floating->ShowFullScreen(on);
+        return;
+    }
+    if (on) {
+        fullscreenBarsShown_ = {ribbonBar && ribbonBar->IsShown(), statusBar && statusBar->IsShown(),
+                                noticeBar && noticeBar->IsShown()};
+        for (wxWindow* bar : {(wxWindow*)ribbonBar, (wxWindow*)statusBar, (wxWindow*)noticeBar})
+            if (bar) bar->Hide();
+        if (!info.IsShown()) info.Show();
+        paneManager.MaximizePane(info);
+        paneManager.Update();
+        ShowFullScreen(true, wxFULLSCREEN_ALL);
+        Layout();
+        return;
+    }
+    ShowFullScreen(false);
+    paneManager.RestoreMaximizedPane();
+    paneManager.Update();
+    wxWindow* bars[] = {ribbonBar, statusBar, noticeBar};
+    for (int i = 0; i < 3; ++i)
+        if (bars[i] && fullscreenBarsShown_[i]) bars[i]->Show();
+    Layout();
 }
 
 void CMainFrame::DockPanes() {

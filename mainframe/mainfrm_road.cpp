@@ -4,7 +4,7 @@
 
 #include "core/talvex.h"
 #include "mainframe/mainfrm.h"
-#include "mainframe/subtitlechooser.h"
+#include "scriptview/messagedlg.h"
 #include "platform/wx/shell.h"
 #include "platform/wx/wxstring.h"
 #include "player/playerdlg.h"
@@ -84,7 +84,7 @@ void CMainFrame::ShellOpen(const CString& pathOrUrl, bool maximised) {
 
 void CMainFrame::OnSelectSubtitle() {
     if (!subtitleChooser) {
-        subtitleChooser = new CSubtitleChooser(this, logic);
+        subtitleChooser = new CMessageDlg(this);
         subtitleChooser->SetSize(theApp.screenWidth / 3, theApp.screenHeight / 3, 500, 300);
     }
     subtitleChooser->Fill();

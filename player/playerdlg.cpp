@@ -1,4 +1,5 @@
 #include "player/playerdlg.h"
+#include "player/playerdlg_hosts.h"
 
 #include <wx/filedlg.h>
 
@@ -34,7 +35,10 @@ const wxColour kStripColour(24, 24, 24);
 
 CPlayerDlg::CPlayerDlg(wxWindow* parent)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxTAB_TRAVERSAL),
-      controls_([this](const CString& w) { PostCommand(w); }) {
+      controls_([this](const CString& w) { PostCommand(w); }),
+      inputHost_(CreateInputHost(this)),
+      input_(*inputHost_),
+      menuTarget_(CreateMenuTarget(this)) {
     SetBackgroundColour(*wxBLACK);
     SetFont(wxFont(wxFontInfo(12).FaceName(ResolveFontFace(CString("微软雅黑")))));
     const wxSize templateSize = ConvertDialogToPixels(wxSize(500, 262));
@@ -79,10 +83,13 @@ CPlayerDlg::CPlayerDlg(wxWindow* parent)
 
     Bind(wxEVT_SIZE, &CPlayerDlg::OnSize, this);
     Bind(wxEVT_BUTTON, &CPlayerDlg::OnButton, this);
+    for (wxWindow* w : {(wxWindow*)this, (wxWindow*)videoArea_, statusStrip_}) BindInput(w);
+    Bind(wxEVT_CHAR_HOOK, &CPlayerDlg::OnCharHook, this);
+    Bind(wxEVT_MENU, &CPlayerDlg::OnMenu, this);
 }
 
 CPlayerDlg::~CPlayerDlg() {
-    for (UINT id : {300u, 400u, 500u}) KillTimer(id);
+    for (UINT id : {100u, 200u, 300u, 400u, 500u, 700u}) KillTimer(id);
     // The player stops before its window goes, so libvlc never draws into a destroyed window.
     player_.Stop();
 }
@@ -139,14 +146,27 @@ void CPlayerDlg::OnSubtitleChinese() {
 
 void CPlayerDlg::OnSize(wxSizeEvent& event) {
     event.Skip();
-    const wxSize s = GetClientSize();
-    if (theApp.layoutReady) videoArea_->SetSize(0, 0, s.x, s.y);
-    clientWidth_ = s.x;
-    clientHeight_ = s.y;
+    if (theApp.layoutReady) ArrangeForSize();
 }
 
+// The video fills the window, or in full screen with the bar shown, the part above the bar.
+void CPlayerDlg::ArrangeForSize() {
+    const wxSize s = GetClientSize();
+    if (player_.IsFullscreen() && seekBar_->IsShown()) {
+        LayOutControlBar(s.x, s.y);
+        return;
+    }
+    videoArea_->SetSize(0, 0, s.x, s.y);
+    if (!player_.IsFullscreen()) {
+        clientWidth_ = s.x;
+        clientHeight_ = s.y;
+    }
+}
+
+// In full screen the window covers the screen: its size is the screen's as the window system
+// gives it to the full-screen window.
 void CPlayerDlg::HideControlBar() {
-    if (player_.IsFullscreen()) videoArea_->SetSize(0, 0, theApp.screenWidth, theApp.screenHeight);
+    if (player_.IsFullscreen()) videoArea_->SetSize(GetClientSize());
     else videoArea_->SetSize(0, 0, clientWidth_, clientHeight_);
     seekBar_->Hide();
     statusStrip_->Hide();
@@ -155,7 +175,9 @@ void CPlayerDlg::HideControlBar() {
 }
 
 void CPlayerDlg::ShowFullscreenControlBar() {
-    if (player_.IsFullscreen()) LayOutControlBar(theApp.screenWidth, theApp.screenHeight);
+    if (!player_.IsFullscreen()) return;
+    const wxSize s = GetClientSize();
+    LayOutControlBar(s.x, s.y);
 }
 
 void CPlayerDlg::LayOutControlBar(int w, int h) {
@@ -198,7 +220,15 @@ void CPlayerDlg::SetButtonIcons(int id, IconPair icons) {
 }
 
 void CPlayerDlg::OnTimer(UINT id) {
-    if (id != 500) return;
+    if (id == PlayerInput::kCursorTimer) {
+        const wxPoint p = wxGetMousePosition();
+        input_.OnCursorTimer(p.x, p.y);
+        return;
+    }
+    if (id != 500) {
+        input_.OnTimer(id);
+        return;
+    }
     SetButtonText(IDC_PLAYER_PROGRESS, theApp.sentenceCounterText);
     SetButtonText(IDC_PLAYER_DOWNLOADS, "");
     seekBar_->SetPos(controls_.SeekTick(seekBar_->GetPos()));
@@ -260,6 +290,6 @@ void CPlayerPane::OnSize(wxSizeEvent& event) {
     if (theApp.paneLayoutDone.GetLength() > 1) {
         const wxSize s = GetClientSize();
         dlg_->SetSize(0, 0, s.x, s.y);
-        dlg_->VideoArea()->SetSize(0, 0, s.x, s.y);
+        dlg_->ArrangeForSize();
     }
 }

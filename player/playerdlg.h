@@ -4,12 +4,15 @@
 #pragma once
 #include <wx/panel.h>
 
+#include <functional>
 #include <memory>
 
 #include "controls/btnst.h"
 #include "platform/wx/wnd.h"
 #include "player/bitslider.h"
 #include "player/playercontrols.h"
+#include "player/playerinput.h"
+#include "player/playermenu.h"
 #include "player/videowindow.h"
 #include "player/vlcwrapper.h"
 
@@ -51,6 +54,8 @@ public:
     void HideControlBar();
     // Lays the bar out across the bottom of the screen and shows it; only in full screen.
     void ShowFullscreenControlBar();
+    // Places the video (and in full screen the bar, when shown) for the window's size.
+    void ArrangeForSize();
     // The open dialog: a multi-selection of media files becomes the play queue.
     void OnOpenMedia();
 
@@ -65,7 +70,28 @@ public:
     // Lays the control bar out for a screen of w x h and shows it.
     void LayOutControlBar(int w, int h);
 
+    // ---- Mouse, keys, full screen and the player menu (playerdlg_input.cpp) ----
+    PlayerInput& Input() { return input_; }
+    // What full screen does to the windows around the player; by default the top-level window
+    // around it goes full screen. The video window is never moved to another parent.
+    void SetFullscreenHandler(std::function<void(bool)> handler) { fullscreenHandler_ = std::move(handler); }
+    bool IsFullscreen() { return player_.IsFullscreen(); }
+    // The player menu as it would open now (the caller owns it).
+    wxMenu* CreatePlayerMenu();
+    void ShowPlayerMenu(const wxPoint& screen);
+    bool RunMenuCommand(UINT id);
+
 private:
+    class InputHost;
+    class MenuTarget;
+    static InputHost* CreateInputHost(CPlayerDlg* dlg);
+    static MenuTarget* CreateMenuTarget(CPlayerDlg* dlg);
+    void BindInput(wxWindow* window);
+    void OnMouse(wxMouseEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    void OnMenu(wxCommandEvent& event);
+    void SetFullscreenWindows(bool on);
+
     void SetupSeekBar();
     void OnSize(wxSizeEvent& event);
     void OnButton(wxCommandEvent& event);
@@ -83,6 +109,10 @@ private:
     wxCursor handCursor_;
     std::vector<std::pair<int, CButtonST*>> buttons_;
     PlayerControls controls_;
+    std::unique_ptr<InputHost> inputHost_;
+    PlayerInput input_;
+    std::unique_ptr<MenuTarget> menuTarget_;
+    std::function<void(bool)> fullscreenHandler_;
 };
 
 // The dockable pane that holds the player window.

@@ -68,6 +68,7 @@ public:
     }
 
     bool Ready() const { return player_ != nullptr; }
+    bool fullscreen_ = false;
 
     void Open(libvlc_media_t* media) {
         if (!media) return;
@@ -199,13 +200,17 @@ int VLCWrapper::SetSubtitleFile(const CString& path) {
     if (uri.IsEmpty()) return 0;
     return libvlc_media_player_add_slave(p, libvlc_media_slave_type_subtitle, uri, true) == 0 ? 1 : 0;
 }
+// The video stays in the window it was given: the window around it goes full screen. libvlc's own
+// full screen would act on that embedded X window, which only a top-level window can do.
 bool VLCWrapper::IsFullscreen() {
     PLAYER_OR(false);
-    return libvlc_get_fullscreen(p) != 0;
+    (void)p;
+    return impl_->fullscreen_;
 }
 void VLCWrapper::SetFullscreen(bool on) {
     PLAYER_OR();
-    libvlc_set_fullscreen(p, on ? 1 : 0);
+    (void)p;
+    impl_->fullscreen_ = on;
 }
 bool VLCWrapper::WillPlay() {
     PLAYER_OR(false);

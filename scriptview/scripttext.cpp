@@ -183,6 +183,17 @@ bool GetSentenceRange(const ScriptTable& table, const ScriptLayout& layout, int 
     return false;
 }
 
+bool GetSentenceEditRange(const ScriptTable& table, const ScriptLayout& layout, int i, int& start, int& end) {
+    if (!GetSentenceRange(table, layout, i, start, end)) return false;
+    if (layout.mode == "engchn") {
+        const BilingualSpan& s = layout.bilingual[(size_t)i];
+        end = s.engStart + s.engLength + 1 + s.chnLength;
+    } else if (end > start && std::binary_search(layout.lineStarts.begin(), layout.lineStarts.end(), end)) {
+        --end;  // the line without its line break: the new text has none
+    }
+    return true;
+}
+
 int LineFromChar(const ScriptLayout& layout, int pos) {
     if (layout.lineStarts.empty()) return 0;
     auto it = std::upper_bound(layout.lineStarts.begin(), layout.lineStarts.end(), pos);
@@ -227,9 +238,18 @@ void ApplyTextEdit(ScriptTable& table, ScriptLayout& layout, int start, int end,
         for (BilingualSpan& s : layout.bilingual) {
             const int engEnd = s.engStart + s.engLength;
             const int chnStart = engEnd + 1, chnEnd = chnStart + s.chnLength;
-            if (s.engStart >= end) s.engStart += delta;
-            else if (start >= s.engStart && end <= engEnd) s.engLength += delta;
-            else if (start >= chnStart && end <= chnEnd) s.chnLength += delta;
+            if (s.engStart >= end) {
+                s.engStart += delta;
+            } else if (start >= s.engStart && end <= engEnd) {
+                s.engLength += delta;
+            } else if (start >= chnStart && end <= chnEnd) {
+                s.chnLength += delta;
+            } else if (start == s.engStart && end == chnEnd) {
+                // The pair replaced whole (the subtitle editor): its two lines are in the new text.
+                const int nl = newText.Find('\n');
+                s.engLength = CountChars(nl < 0 ? newText : newText.Left(nl));
+                s.chnLength = nl < 0 ? 0 : CountChars(newText.Mid(nl + 1));
+            }
         }
         return;
     }

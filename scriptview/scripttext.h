@@ -33,6 +33,10 @@ ScriptLayout BuildScriptLayout(ScriptTable& table, const CString& mode);
 // of the table or of the text.
 bool GetSentenceRange(const ScriptTable& table, const ScriptLayout& layout, int i, int& start, int& end);
 
+// The characters that the subtitle editor replaces for sentence i: its line, or in "engchn" mode
+// both its lines with the line break between them.
+bool GetSentenceEditRange(const ScriptTable& table, const ScriptLayout& layout, int i, int& start, int& end);
+
 // The line that holds character `pos` (the last line when pos is past the end).
 int LineFromChar(const ScriptLayout& layout, int pos);
 

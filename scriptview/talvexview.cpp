@@ -17,6 +17,7 @@
 namespace {
 constexpr UINT kPositionsTimerId = 5000;
 constexpr int kMarkedStyle = 1;
+constexpr int kListWordStyle = 2;
 const char* const kNoSubtitle = "No Subtitle!";
 
 wxColour ToColour(COLORREF c, wxSystemColour automatic) {
@@ -65,6 +66,7 @@ void CTalvexView::SetLayout(ScriptLayout layout, bool wrap) {
     SetTextRaw(positions_.Utf8().c_str());
     SetReadOnly(true);
     tracker_.state.rangeMarked = 0;  // a new text carries no marking
+    listWordsMarked_ = false;
 }
 
 void CTalvexView::ShowNoSubtitle() {
@@ -181,6 +183,8 @@ void CTalvexView::ApplySubtitleFont() {
     StyleClearAll();
     StyleSetForeground(kMarkedStyle, wxColour(255, 255, 255));
     StyleSetBackground(kMarkedStyle, wxColour(255, 153, 18));
+    StyleSetForeground(kListWordStyle, ToColour(theApp.noticeTextColour, wxSYS_COLOUR_HIGHLIGHTTEXT));
+    StyleSetBackground(kListWordStyle, ToColour(theApp.listWordColour, wxSYS_COLOUR_HIGHLIGHT));
     SetCaretForeground(fore);
     SetEmptySelection(GetCurrentPos());
 }
@@ -215,7 +219,8 @@ CString CTalvexView::OnFontFontsize(const CString& boxText) {
         shown = FormatFontSizePoints(theApp.scriptFontPoints * 20);
         theApp.PostStatusMessageByKind("The number must be between 1 and 1638.", "error", 5000);
     } else if (twips > 0) {
-        for (int style : {(int)wxSTC_STYLE_DEFAULT, 0, kMarkedStyle}) StyleSetSizeFractional(style, twips * 5);
+        for (int style : {(int)wxSTC_STYLE_DEFAULT, 0, kMarkedStyle, kListWordStyle})
+            StyleSetSizeFractional(style, twips * 5);
         theApp.scriptFontPoints = twips / 20;
         SetEmptySelection(GetCurrentPos());
         ++theApp.fontGeneration;
@@ -323,9 +328,6 @@ void CTalvexView::ShowLyrics(const CString& text) {
     if (lyricsWindow_) lyricsWindow_->SetText(text, 50);
 }
 
-// Vocabulary annotation of the sentence belongs to the annotation window.
-void CTalvexView::AnnotateSentence(const CString& english) { (void)english; }
-
 void CTalvexView::RunPlayCommand() {
     if (playCommand_) {
         playCommand_();
@@ -340,19 +342,19 @@ void CTalvexView::RunPlayCommand() {
     }
 }
 
-void CTalvexView::CreatePopupDialogs() {
-    // The annotation window and the subtitle editor are created by their own windows' code;
-    // until then the view works without them.
-}
-
 void CTalvexView::StartTracking() {
     SetTimer(kTrackTimerId, 100);
     theApp.currentSentence = 0;
+    if (!theApp.annotationSwitch.IsEmpty()) SetTimer(kAnnotationTimerId, 1000);
 }
 
 void CTalvexView::OnTimer(UINT id) {
     if (id == kResumeTimerId) {
         tracker_.OnResumeTimer();
+        return;
+    }
+    if (id == kAnnotationTimerId) {
+        OnAnnotationTimer();
         return;
     }
     if (theApp.playerState != "OnPlay") return;
@@ -418,6 +420,8 @@ bool CTalvexView::ExecuteCommand(UINT id) {
         case ID_REPEAT6: OnRepeat6(); return true;
         case ID_BEGIN_REPEAT: OnBeginRepeat(); return true;
         case ID_CANCEL_REPEAT: OnCancelRepeat(); return true;
+        case ID_SHOWCHN: OnShowChn(); return true;
+        case ID_VIEW_EDIT_SCRIPT: OnEditScript(); return true;
         default: break;
     }
     if (id >= ID_SEN_NOPAUSE && id <= ID_SEN_PAUSE1_6S) {
@@ -449,6 +453,11 @@ bool CTalvexView::GetCommandState(UINT id, bool& enabled, bool& checked) const {
             checked = theApp.repeatCount > 0;
             return true;
         case ID_CANCEL_REPEAT: enabled = theApp.repeatCount > 0; return true;
+        case ID_SHOWCHN:
+            enabled = shown && theApp.scriptLoaded;
+            checked = !theApp.annotationSwitch.IsEmpty();
+            return true;
+        case ID_VIEW_EDIT_SCRIPT: enabled = theApp.scriptLoaded != 0; return true;
         default: break;
     }
     if (id >= ID_SEN_NOPAUSE && id <= ID_SEN_PAUSE1_6S) {

@@ -89,8 +89,26 @@ public:
     // Replaces characters start..end of the text (undoably) and keeps the sentence positions.
     void ReplaceCharRange(int start, int end, const CString& text);
 
+    // ---- Vocabulary annotation and the subtitle editor (talvexview_notes.cpp) ----
+    void OnShowChn();
+    void ResetAnnotationFormat();
+    // Bold white on the list-word colour, then the current sentence selected again.
+    void ColourRange(int start, int end);
+    // Colours every whole-word occurrence of the words in the text.
+    void MarkListWords(const CStringArray& words);
+    void MarkWordOccurrences(const CString& word);
+    void ClearListWordMarks();
+    // Over the bottom quarter of the view, on the screen.
+    void PlaceAnnotationWindow();
+    void OnAnnotationTimer();
+    // "修改字幕": opens the editor for the sentence at the selection's start.
+    void OnEditScript();
+    // The list the annotation explains: the keywords found in the script or the vocabulary book.
+    static CStringArray AnnotationList();
+
     CShowChnDlg* annotationWindow = nullptr;
     CEditScriptDlg* subtitleEditor = nullptr;
+    CString lastAnnotatedSentence;
 
 private:
     // TrackingView
@@ -118,4 +136,5 @@ private:
     PlaybackTracker tracker_;
     ScriptLayout layout_;
     PositionMap positions_;
+    bool listWordsMarked_ = false;  // the annotation's list words are coloured in this text
 };

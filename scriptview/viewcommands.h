@@ -30,6 +30,10 @@ constexpr UINT ID_SEN_PAUSE6S = 33481;
 constexpr UINT ID_SEN_PAUSE1_3S = 33482;
 constexpr UINT ID_SEN_PAUSE1_6S = 33483;
 
+// Vocabulary annotation
+constexpr UINT ID_SHOWCHN = 33136;
+constexpr UINT kAnnotationTimerId = 1700;  // shows the annotation window while the reading view is shown
+
 // Context menu 119 items of the look-up, editing and export commands
 constexpr UINT ID_VIEW_LOOKUP_DICT = 32947;
 constexpr UINT ID_VIEW_SAVE_WORD = 33363;

@@ -42,3 +42,4 @@ convert -size 2002x15 xc:'#202020' \
   -fill '#E0E0E0' -draw "rectangle 0,0 5,11" \
   -fill '#FFF4A0' -draw "rectangle 6,0 11,11" \
   -fill '#FF9A30' -draw "rectangle 12,0 17,11" "PNG24:491.png"
+icon 501 "$IN" -draw "rectangle 5,5 27,27" -fill white -stroke white -draw "rectangle 10,5 22,12" -draw "rectangle 9,18 23,27"  # save

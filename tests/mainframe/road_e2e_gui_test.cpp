@@ -14,7 +14,7 @@
 #include "core/talvex.h"
 #include "guitest.h"
 #include "mainframe/mainfrm.h"
-#include "mainframe/subtitlechooser.h"
+#include "scriptview/messagedlg.h"
 #include "platform/file.h"
 #include "platform/process.h"
 #include "platform/wx/wxstring.h"

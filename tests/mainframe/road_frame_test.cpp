@@ -5,6 +5,7 @@
 
 #include "core/sqlitedb.h"
 #include "core/talvex.h"
+#include "scriptview/chooserrows.h"
 #include "mainframe/webserver.h"
 #include "platform/file.h"
 #include "road_fakehost.h"
@@ -376,17 +377,17 @@ TEST_F(RoadFrame, ChooserRowsAndTheLearnersPick) {
         theApp.subtitleCandidateLanguages.Add(langs[i]);
     }
     theApp.subtitleCandidateIndex = 0;
-    EXPECT_EQ(host.logic.ChooserNumberText(0), CString("1(*)"));
-    EXPECT_EQ(host.logic.ChooserNumberText(2), CString("3"));
-    EXPECT_EQ(host.logic.ChooserLanguageText(0), CString("中英双语字幕(用户保存的字幕，优先级最高)"));
-    EXPECT_EQ(host.logic.ChooserLanguageText(1), CString("英文字幕(从视频提取的字幕，匹配度较高)"));
-    EXPECT_EQ(host.logic.ChooserLanguageText(2), CString("不确定"));
-    EXPECT_EQ(host.logic.ChooserLanguageText(3), CString("中英双语字幕(软件提供的字幕)"));
+    EXPECT_EQ(ChooserNumberText(theApp, 0), CString("1(*)"));
+    EXPECT_EQ(ChooserNumberText(theApp, 2), CString("3"));
+    EXPECT_EQ(ChooserLanguageText(theApp, 0), CString("中英双语字幕(用户保存的字幕，优先级最高)"));
+    EXPECT_EQ(ChooserLanguageText(theApp, 1), CString("英文字幕(从视频提取的字幕，匹配度较高)"));
+    EXPECT_EQ(ChooserLanguageText(theApp, 2), CString("不确定"));
+    EXPECT_EQ(ChooserLanguageText(theApp, 3), CString("中英双语字幕(软件提供的字幕)"));
 
-    host.logic.ApplyChosenSubtitle(0);
+    ApplyChosenSubtitle(theApp, 0);
     EXPECT_EQ(FakeHost::TakeNotice(), "1:" + std::string(CString("您选中的字幕与当前字幕相同。").str()) + ":3");
     EXPECT_EQ(theApp.subtitleChosenByLearner, 0);
-    host.logic.ApplyChosenSubtitle(1);
+    ApplyChosenSubtitle(theApp, 1);
     EXPECT_EQ(theApp.subtitleChosenByLearner, 1);
     EXPECT_EQ(theApp.commandMailbox, CString("ReloadSubtitle:"));
     EXPECT_EQ(theApp.chooserScriptPath, CString("/t/film.mkvsub.srt"));

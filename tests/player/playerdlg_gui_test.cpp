@@ -4,18 +4,15 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/talvex.h"
 #include "guitest.h"
 #include "mediaclips.h"
+#include "screenshots.h"
 #include "platform/wx/wnd.h"
 #include "player/playerdlg.h"
 #include "player/purewmpdlg.h"
-
-extern char** environ;
 
 namespace {
 std::string g_dir;
@@ -29,33 +26,6 @@ public:
     }
     std::vector<CString> words;
 };
-
-// Grabs the whole screen with ImageMagick's import.
-wxImage GrabScreen(const std::string& path) {
-    std::vector<std::string> args = {"import", "-window", "root", path};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawnp(&pid, "import", nullptr, nullptr, argv.data(), environ) != 0) return wxImage();
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-    wxImage img;
-    img.LoadFile(path, wxBITMAP_TYPE_PNG);
-    return img;
-}
-
-// Share of pixels in the rectangle that are clearly not black.
-double LitShare(const wxImage& img, wxRect r) {
-    r.Intersect(wxRect(0, 0, img.GetWidth(), img.GetHeight()));
-    if (r.IsEmpty()) return 0;
-    long lit = 0;
-    for (int y = r.y; y < r.GetBottom(); ++y)
-        for (int x = r.x; x < r.GetRight(); ++x)
-            if (img.GetRed(x, y) + img.GetGreen(x, y) + img.GetBlue(x, y) > 120) ++lit;
-    return (double)lit / ((double)r.width * r.height);
-}
 
 class PlayerWindowTest : public ::testing::Test {
 protected:

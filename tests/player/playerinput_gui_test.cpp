@@ -1,0 +1,208 @@
+// The player window with real input under a virtual display: a double click into full screen and
+// back, the full-screen bar that comes with the mouse and goes again, and the player menu's
+// subtitle tracks switching what the video shows.
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+
+#include <fstream>
+
+#include <unistd.h>
+
+#include "core/talvex.h"
+#include "guitest.h"
+#include "mediaclips.h"
+#include "platform/wx/menuresource.h"
+#include "platform/wx/wnd.h"
+#include "player/playerdlg.h"
+#include "screenshots.h"
+
+namespace {
+std::string g_dir;
+
+class FakeMainFrame : public wxFrame, public MessageTarget {
+public:
+    FakeMainFrame() : wxFrame(nullptr, wxID_ANY, "main", wxPoint(0, 0), wxSize(900, 600)), MessageTarget(this) {}
+    LRESULT OnPostedMessage(const PostedMessage& m) override {
+        if (m.message == WM_MAINFRAME_COMMAND) words.push_back(m.text);
+        // As the main window does: the bar goes with the cursor.
+        if (m.message == WM_FULLSCREEN_CURSOR && !theApp.fullscreenBarShown && dlg) dlg->HideControlBar();
+        return 0;
+    }
+    std::vector<CString> words;
+    CPlayerDlg* dlg = nullptr;
+};
+
+// A black clip with two subtitle streams that last the whole clip: a long line and a short one.
+bool MakeSubtitledClip(const std::string& path) {
+    const std::string a = g_dir + "long.srt", b = g_dir + "short.srt";
+    // A cue every second, so a track chosen in the middle shows at once.
+    {
+        std::ofstream la(a), lb(b);
+        for (int s = 0; s < 30; ++s) {
+            char cue[96];
+            snprintf(cue, sizeof cue, "%d\n00:00:%02d,000 --> 00:00:%02d,950\n", s + 1, s, s);
+            la << cue << "WWWWWWWWWWWWWWWWWWWWWWWW\n\n";
+            lb << cue << "iiii\n\n";
+        }
+    }
+    return RunFfmpeg({"-f", "lavfi", "-i", "color=c=black:size=640x360:rate=25:duration=30", "-i", a, "-i", b, "-map",
+                      "0", "-map", "1", "-map", "2", "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt",
+                      "yuv420p", "-c:s", "srt"},
+                     path);
+}
+
+void XDo(std::vector<std::string> args, bool wait = true) {
+    args.insert(args.begin(), "xdotool");
+    RunProgram(args, wait);
+}
+
+class PlayerInputWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        g_dir = EnterPlayerTestFolder({"aout=dummy"});
+        if (symlink(TALVEX_BINARY_DIR "/res", (g_dir + "res").c_str()) != 0) perror("symlink res");
+        ASSERT_TRUE(MakeSubtitledClip(g_dir + "subtitled.mkv"));
+        theApp.screenWidth = 1280;
+        theApp.screenHeight = 800;
+        theApp.scriptBackgroundColour = RGB(83, 83, 83);
+    }
+    static void TearDownTestSuite() { LeavePlayerTestFolder(g_dir); }
+    void SetUp() override {
+        frame = new FakeMainFrame;
+        theApp.m_pMainWnd = frame;
+        theApp.layoutReady = 1;
+        theApp.paneLayoutDone = "true";
+        theApp.fullscreenBarShown = 1;
+        theApp.playerFullscreen = 0;
+        theApp.noticeCountdown = 0;
+        pane = new CPlayerPane(frame);
+        frame->Show();
+        PumpEvents(300);
+        dlg = pane->GetPlayerDlg();
+        frame->dlg = dlg;
+        theApp.mediaPath = (g_dir + "subtitled.mkv").c_str();
+        dlg->OpenMedia(theApp.ToUtf8(theApp.mediaPath));
+        ASSERT_EQ(dlg->Player().Play(), 0);
+        ASSERT_TRUE(PumpEvents(8000, [&] { return dlg->Player().GetState() == 3 && dlg->Player().GetTime() > 300; }));
+        theApp.playerState = "OnPlay";
+    }
+    void TearDown() override {
+        dlg->Player().Stop();
+        theApp.m_pMainWnd = nullptr;
+        frame->Destroy();
+        PumpEvents(200);
+    }
+    wxPoint VideoCentre() const {
+        wxRect r = dlg->VideoArea()->GetScreenRect();
+        return wxPoint(r.x + r.width / 2, r.y + r.height / 3);
+    }
+    FakeMainFrame* frame = nullptr;
+    CPlayerPane* pane = nullptr;
+    CPlayerDlg* dlg = nullptr;
+};
+}  // namespace
+
+TEST_F(PlayerInputWindowTest, DoubleClickIntoFullScreenBarWithTheMouseAndBack) {
+    wxPoint c = VideoCentre();
+    XDo({"mousemove", std::to_string(c.x), std::to_string(c.y)});
+    PumpEvents(300);
+    XDo({"click", "--repeat", "2", "--delay", "80", "1"});
+    ASSERT_TRUE(PumpEvents(5000, [&] { return theApp.playerFullscreen == 1 && frame->IsFullScreen(); }))
+        << "a double click on the video enters full screen";
+    PumpEvents(800);
+    EXPECT_TRUE(dlg->VideoArea()->GetScreenRect().Contains(wxRect(0, 0, 1280, 800))) << "the video fills the screen";
+    EXPECT_FALSE(dlg->Button(IDC_PLAYER_OPEN)->IsShown());
+    GrabScreen("/tmp/talvex-fullscreen.png");
+    // The double click did not pause: no play/pause word went to the main window.
+    PumpEvents(700);
+    for (const CString& w : frame->words) EXPECT_NE(w, CString("VopaSoftPlayerPause:"));
+
+    // The mouse at the bottom of the screen brings the bar.
+    XDo({"mousemove", "640", "770"});
+    ASSERT_TRUE(PumpEvents(3000, [&] { return dlg->Button(IDC_PLAYER_OPEN)->IsShown(); })) << "the bar comes with the mouse";
+    EXPECT_TRUE(dlg->SeekBar()->IsShown());
+    EXPECT_EQ(dlg->VideoArea()->GetSize(), dlg->GetClientSize() - wxSize(0, 65));
+    EXPECT_EQ(dlg->SeekBar()->GetScreenRect().GetBottom(), dlg->GetScreenRect().GetBottom() - 50);
+    GrabScreen("/tmp/talvex-fullscreen-bar.png");
+    // Left alone in the middle of the screen, the bar and the cursor go after six seconds.
+    XDo({"mousemove", "640", "300"});
+    ASSERT_TRUE(PumpEvents(9000, [&] { return !dlg->Button(IDC_PLAYER_OPEN)->IsShown(); })) << "the bar hides by itself";
+    EXPECT_EQ(theApp.fullscreenBarShown, 0);
+    // A move brings the cursor back.
+    XDo({"mousemove", "700", "360"});
+    ASSERT_TRUE(PumpEvents(2500, [&] { return theApp.fullscreenBarShown == 1; }));
+
+    // A second double click leaves full screen; the main window is asked back.
+    XDo({"click", "--repeat", "2", "--delay", "80", "1"});
+    ASSERT_TRUE(PumpEvents(5000, [&] { return theApp.playerFullscreen == 0 && !frame->IsFullScreen(); }));
+    ASSERT_TRUE(PumpEvents(2000, [&] { return !frame->words.empty() && frame->words.back() == "MainFrameMormalMize:"; }));
+    EXPECT_EQ(dlg->Player().GetState(), 3) << "still playing";
+    EXPECT_EQ(dlg->VideoArea()->GetSize(), dlg->GetClientSize());
+}
+
+TEST_F(PlayerInputWindowTest, MenuTrackItemsSwitchTheSubtitleOnTheVideo) {
+    // Every item of the menu has a window id below 0x7fff.
+    std::unique_ptr<wxMenu> menu(dlg->CreatePlayerMenu());
+    std::function<void(wxMenu*)> walk = [&](wxMenu* m) {
+        for (wxMenuItem* item : m->GetMenuItems()) {
+            if (item->IsSubMenu()) {
+                walk(item->GetSubMenu());
+            } else if (!item->IsSeparator()) {
+                EXPECT_LT(item->GetId(), 0x7fff) << item->GetItemLabelText();
+            }
+        }
+    };
+    walk(menu.get());
+    ASSERT_EQ(theApp.subtitleTrackList.GetSize(), 3) << "Disable and the two streams";
+    menu.reset();
+
+    const wxRect video = dlg->VideoArea()->GetScreenRect();
+    const wxRect band(video.x, video.y + video.height * 2 / 3, video.width, video.height / 3);
+    // The share of lit pixels under the picture's middle once a line shows (or after 2 s without).
+    auto lit = [&](const std::string& shot, bool expectLine) {
+        double share = 0;
+        for (int tries = 0; tries < 8; ++tries) {
+            PumpEvents(500);
+            share = LitShare(GrabScreen(shot), band);
+            if (expectLine ? share > 0 : tries >= 3) break;
+        }
+        return share;
+    };
+    // Through the real menu: right click, then "字幕" > "自带字幕" > the wanted track.
+    auto choose = [&](int track) {
+        wxPoint c = VideoCentre();
+        std::vector<std::string> keys = {"mousemove", std::to_string(c.x), std::to_string(c.y), "click", "3",
+                                         "sleep", "0.6", "key", "Down", "Down", "Down", "Right", "sleep", "0.3",
+                                         "key", "Down", "Down", "Right", "sleep", "0.3"};
+        keys.push_back("key");
+        for (int i = 0; i < track; ++i) keys.push_back("Down");
+        keys.push_back("Return");
+        const int before = theApp.subtitleMenuMode;
+        theApp.subtitleMenuMode = 99;
+        XDo(keys, false);
+        bool chosen = PumpEvents(6000, [&] { return theApp.subtitleMenuMode != 99; });
+        if (!chosen) {
+            XDo({"key", "Escape", "Escape", "Escape", "Escape"});
+            PumpEvents(500);
+            theApp.subtitleMenuMode = before;
+        }
+        return chosen;
+    };
+    ASSERT_TRUE(choose(1)) << "the long line's track was not chosen from the menu";
+    EXPECT_EQ(theApp.subtitleMenuMode, 1);
+    const double longLine = lit("/tmp/talvex-menu-track-long.png", true);
+    ASSERT_TRUE(choose(2));
+    EXPECT_EQ(theApp.subtitleMenuMode, 2);
+    const double shortLine = lit("/tmp/talvex-menu-track-short.png", true);
+    ASSERT_TRUE(choose(0));  // "Disable"
+    const double none = lit("/tmp/talvex-menu-track-none.png", false);
+    EXPECT_GT(longLine, shortLine * 3) << "screenshots /tmp/talvex-menu-track-*.png";
+    EXPECT_GT(shortLine, none);
+    EXPECT_LT(none, 0.001);
+
+    // Checks follow the choice: only the chosen track.
+    menu.reset(dlg->CreatePlayerMenu());
+    EXPECT_TRUE(menu->IsChecked(MenuItemIdFromCommand(2074)));
+    EXPECT_FALSE(menu->IsChecked(MenuItemIdFromCommand(2075)));
+}
