@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include "core/queryresult.h"
 #include "core/scripttable.h"
@@ -214,6 +216,39 @@ public:
     // probeOutput is appended by the probe's pipe thread: read and empty it only through these.
     CString ReadProbeOutput();
     void ClearProbeOutput();
+    // The speech recogniser: ends the one started before, then listens on a pipe thread whose
+    // output is read and emptied only through ReadRecognizerOutput / ClearRecognizerOutput.
+    void StartSpeechRecognizer();
+    // Ends the recogniser, also one whose thread has not started it yet.
+    void StopSpeechRecognizer();
+    UINT RunRecognizerCommandThread();
+    CString ReadRecognizerOutput();
+    void ClearRecognizerOutput();
+    // 1 while the recogniser started last runs, 0 when it has ended, -1 when none was started.
+    int GetRecognizerState();
+    CString RecognizerProgramName();  // its process name, for KillProcessesByName
+    // recognizedLine := the last line of the text holding "xxxxx" and no "ERROR:" (kept when none).
+    void ParseRecognizerOutput(CString captured);
+
+    // ---- Sentence language model for the recogniser (sentencelm.cpp, numberwords.cpp) ----
+    // Chooses the turn's sentences (advancing currentSentence) and writes the language model and
+    // its pronunciation dictionary. FALSE, with a notice, when there is no sentence to offer or a
+    // file could not be written whole.
+    BOOL WriteSentenceLanguageModel();
+    CStringArray SplitSentenceWords(CString sentence);
+    CString MakeSentenceKey(CString sentence);
+    CString LookUpPronunciation(CString word);
+    BOOL ContainsDigit(CString text);
+    CString ExpandNumbersInSentence(CString sentence);
+    BOOL IsNumberChar(char ch);
+    CString NumberToWords(CString context, CString digits);
+    CString NormalizeNumberContext(CString context);
+    CString DigitToWord(CString text);
+    CString TensToWord(CString text);
+    CString TwoDigitsToWords(CString text);
+    CString ThreeDigitsToWords(CString text);
+    CString UpToThreeDigitsToWords(CString text);
+    CString LongNumberToWords(CString text);
 
     // ================= Program-wide state =================
 
@@ -368,7 +403,8 @@ public:
     CStringArray newWords, newWordExclusions;
     // Set and polled across threads.
     std::atomic<int> wordListAnalysisDone, wordAnalysisDone, analysisCancelled;
-    int languageModelReady;
+    std::atomic<int> languageModelReady;
+    std::atomic<unsigned> languageModelJobNumber;  // the latest job; an older one never sets ready
     CStringArray lmSentences, lmChosenSentences, lmSentenceKeys, pronunciationLines;
 
     // File helpers and remote files
@@ -393,7 +429,10 @@ private:
     std::mutex noticeLock_;
     std::mutex analysisLock_;  // the analyses' result lists, progressText and sentenceFlags
     std::atomic<unsigned> findRunGeneration_;
-    size_t analysedScriptHash_;  // of the scriptText the found lists were made from
+    size_t analysedScriptHash_;
+    std::mutex languageModelLock_;  // one model written at a time
+    std::mutex pronunciationLock_;
+    std::unordered_map<std::string, int> pronunciationIndex_;  // word -> its first line  // of the scriptText the found lists were made from
 };
 
 extern CTalvexApp theApp;

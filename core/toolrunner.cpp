@@ -8,12 +8,75 @@
 
 namespace {
 const char* const kProbeTemplate = "strExeFilePath -i \"strVideoFilePath\" ";
+const char* const kAsrTemplate = "strAsrExeFilePath -inmic yes -hmm strModelFolder -lm strLModelFilePath -dict strDictFilePath";
+// A probe reads a file's header and ends at once; one that hangs (a stalled network mount) is ended.
+const int kProbeTimeLimitMs = 30000;
 
-// The probe's pipe thread and the UI thread share probeOutput; a generation number lets a newer
-// probe (or an emptying) silence a thread still reading an older one.
-std::mutex g_probeLock;
-unsigned g_probeGeneration = 0;
-CStringArray g_probeArgs;
+// A tool whose pipe thread and the UI thread share one output string. A generation number lets a
+// newer start (or an emptying) silence a thread still reading an older run.
+struct ToolChannel {
+    std::mutex lock;
+    unsigned generation = 0;
+    CStringArray args;
+    pid_t pid = -1;
+    bool stopped = false;  // the latest run was stopped before its thread started it
+};
+ToolChannel g_probe, g_recognizer;
+
+void PrepareRun(ToolChannel& channel, const CStringArray& args) {
+    std::lock_guard<std::mutex> hold(channel.lock);
+    channel.args = args;
+    channel.stopped = false;
+    channel.pid = -1;
+    ++channel.generation;
+}
+
+// The pipe thread's body: starts the channel's latest command and appends everything it writes to
+// output while that run is still the latest. 0 when the tool could not start; timedOut tells
+// whether it was ended at the time limit (negative: none).
+UINT RunToolIntoOutput(ToolChannel& channel, CString& output, int timeLimitMs, bool& timedOut) {
+    timedOut = false;
+    unsigned generation;
+    int fd = -1;
+    pid_t pid = -1;
+    {
+        // Started under the lock: a stop that comes first means this run never starts, and one
+        // that comes after finds its process.
+        std::lock_guard<std::mutex> hold(channel.lock);
+        generation = channel.generation;
+        if (channel.stopped) return 0;
+        pid = SpawnProcess(channel.args, &fd);
+        if (pid < 0) return 0;
+        output.Empty();
+        channel.pid = pid;
+    }
+    bool inTime = ReadPipeToEndWithin(fd, timeLimitMs, [&](const char* data, size_t size) {
+        std::lock_guard<std::mutex> hold(channel.lock);
+        if (generation == channel.generation) output.Append(data, (int)size);
+    });
+    if (!inTime) {
+        KillStartedProcess(pid);
+        timedOut = true;
+    }
+    WaitForProcess(pid);
+    return 1;
+}
+
+CString ReadOutput(ToolChannel& channel, const CString& output) {
+    std::lock_guard<std::mutex> hold(channel.lock);
+    return CString(output.str());
+}
+
+void ClearOutput(ToolChannel& channel, CString& output) {
+    std::lock_guard<std::mutex> hold(channel.lock);
+    ++channel.generation;
+    output.Empty();
+}
+
+CString BaseName(const CString& path) {
+    int slash = path.ReverseFind('/');
+    return slash >= 0 ? path.Mid(slash + 1) : path;
+}
 }  // namespace
 
 CStringArray SplitCommandTemplate(const CString& commandTemplate) {
@@ -82,46 +145,83 @@ void CTalvexApp::StartMediaProbe(CString mediaFile) {
     CString program = ResolveToolProgram(ffmpegPath);
     ToolPlaceholders values = {{"strExeFilePath", program}, {"strVideoFilePath", mediaFile}};
     ProbeCommandLine = FillCommandTemplate(kProbeTemplate, values);
-    {
-        std::lock_guard<std::mutex> hold(g_probeLock);
-        g_probeArgs = BuildToolArguments(kProbeTemplate, values);
-        ++g_probeGeneration;
-    }
+    PrepareRun(g_probe, BuildToolArguments(kProbeTemplate, values));
     AfxBeginThread([this] { RunProbeCommandThread(); });
 }
 
 UINT CTalvexApp::RunProbeCommandThread() {
-    CStringArray args;
-    unsigned generation;
-    {
-        std::lock_guard<std::mutex> hold(g_probeLock);
-        args = g_probeArgs;
-        generation = g_probeGeneration;
-    }
-    int fd = -1;
-    pid_t pid = SpawnProcess(args, &fd);
-    if (pid < 0) return 0;
-    {
-        std::lock_guard<std::mutex> hold(g_probeLock);
-        if (generation == g_probeGeneration) probeOutput.Empty();
-    }
-    ReadPipeToEnd(fd, [&](const char* data, size_t size) {
-        std::lock_guard<std::mutex> hold(g_probeLock);
-        if (generation == g_probeGeneration) probeOutput.Append(data, (int)size);
-    });
-    WaitForProcess(pid);
-    return 1;
+    bool timedOut = false;
+    UINT ran = RunToolIntoOutput(g_probe, probeOutput, kProbeTimeLimitMs, timedOut);
+    if (timedOut) PostStatusMessage(1, "读取媒体文件信息超时，已停止。", 5);
+    return ran;
 }
 
-CString CTalvexApp::ReadProbeOutput() {
-    std::lock_guard<std::mutex> hold(g_probeLock);
-    return CString(probeOutput.str());
+CString CTalvexApp::ReadProbeOutput() { return ReadOutput(g_probe, probeOutput); }
+
+void CTalvexApp::ClearProbeOutput() { ClearOutput(g_probe, probeOutput); }
+
+CString CTalvexApp::RecognizerProgramName() { return BaseName(ResolveToolProgram(recognizerPath)); }
+
+void CTalvexApp::StartSpeechRecognizer() {
+    CString program = ResolveToolProgram(recognizerPath);
+    // Only the recogniser started here is ended; there is no shell in between to end.
+    KillProcessesByName(BaseName(program));
+    ToolPlaceholders values = {{"strAsrExeFilePath", program},
+                               {"strModelFolder", recognizerModelFolder},
+                               {"strLModelFilePath", recognizerLanguageModelPath},
+                               {"strDictFilePath", recognizerDictionaryPath}};
+    AsrCommandLine = FillCommandTemplate(kAsrTemplate, values);
+    CStringArray args = BuildToolArguments(kAsrTemplate, values);
+    PrepareRun(g_recognizer, args);
+    AfxBeginThread([this] { RunRecognizerCommandThread(); });
 }
 
-void CTalvexApp::ClearProbeOutput() {
-    std::lock_guard<std::mutex> hold(g_probeLock);
-    ++g_probeGeneration;
-    probeOutput.Empty();
+void CTalvexApp::StopSpeechRecognizer() {
+    {
+        std::lock_guard<std::mutex> hold(g_recognizer.lock);
+        g_recognizer.stopped = true;
+        if (g_recognizer.pid > 0) KillStartedProcess(g_recognizer.pid);
+    }
+    KillProcessesByName(RecognizerProgramName());
+}
+
+UINT CTalvexApp::RunRecognizerCommandThread() {
+    // Listening has no end of its own: the dialogue's wait for an answer has the time limit.
+    bool timedOut = false;
+    return RunToolIntoOutput(g_recognizer, recognizerOutput, -1, timedOut);
+}
+
+CString CTalvexApp::ReadRecognizerOutput() { return ReadOutput(g_recognizer, recognizerOutput); }
+
+void CTalvexApp::ClearRecognizerOutput() { ClearOutput(g_recognizer, recognizerOutput); }
+
+int CTalvexApp::GetRecognizerState() {
+    pid_t pid;
+    {
+        std::lock_guard<std::mutex> hold(g_recognizer.lock);
+        pid = g_recognizer.pid;
+    }
+    if (pid <= 0) return -1;
+    int status = 0;
+    return GetStartedProcessState(pid, status);
+}
+
+void CTalvexApp::ParseRecognizerOutput(CString captured) {
+    // The file is a record of the last answer; the lines are taken from the text itself, so an
+    // unwritable file cannot lose an answer.
+    WriteFileAtomically(recognizerOutputPath, (captured + "\n").str());
+    CString line;
+    int pos = 0;
+    CString text = captured;
+    text.Replace("\r", "");
+    for (;;) {
+        int end = text.Find('\n', pos);
+        line = end < 0 ? text.Mid(pos) : text.Mid(pos, end - pos);
+        line.Trim();
+        if (line.Find("xxxxx") >= 0 && line.Find("ERROR:") < 0) recognizedLine = line;
+        if (end < 0) break;
+        pos = end + 1;
+    }
 }
 
 void CTalvexApp::KillProcessesByName(CString imageName) { KillStartedProcessesByName(imageName); }

@@ -133,6 +133,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     KillTimer(1300);
     KillTimer(2400);
     KillTimer(2500);
+    for (UINT id : {66u, 67u, 68u}) KillTimer(id);
     ShowLyrics(false);
     OnMediaStop();
     StopBarePlayer();
@@ -209,6 +210,10 @@ void CMainFrame::OnCommandRange(wxCommandEvent& event) {
         if (view_->ExecuteCommand(id)) return;
     }
     if (logic.OnCommand(id)) return;
+    if (id == 33485 && dialogue) {
+        dialogue->OnBeginRealSceneTalk();
+        return;
+    }
     if (id >= 205 && id <= 219) {
         OnApplicationLook(id);
         return;
@@ -229,6 +234,11 @@ void CMainFrame::OnUpdateCommandRange(wxUpdateUIEvent& event) {
         if (event.IsCheckable() || checked) event.Check(checked);
         return;
     }
+    if (id == 33485) {
+        event.Enable(DialogueTurns::CanBegin());
+        event.Check(dialogue && dialogue->dialogueActive);
+        return;
+    }
     if (id >= 205 && id <= 219) {
         OnUpdateApplicationLook(event);
         return;
@@ -244,5 +254,6 @@ void CMainFrame::OnIdle(wxIdleEvent& event) {
 }
 
 void CMainFrame::OnTimer(UINT id) {
+    if (dialogue && dialogue->OnTimer(id)) return;
     if (logic.OnTimer(id)) return;
 }

@@ -6,6 +6,9 @@
 #include <array>
 #include <wx/timer.h>
 
+#include <memory>
+
+#include "mainframe/framedialoguehost.h"
 #include "mainframe/framehost.h"
 #include "mainframe/framelogic.h"
 #include "mainframe/panemanager.h"
@@ -164,8 +167,9 @@ public:
     wxWindow* playerPane = nullptr;
     wxWindow* dialoguePane = nullptr;
     CString currentMediaPath, startingMediaPath;
-    int dialogueActive = 0;
-    int dialogueStep = 1, dialogueTurn = 1;
+    // The man-machine dialogue: its turns run on frame timers 66, 67 and 68.
+    std::unique_ptr<FrameDialogueHost> dialogueHost;
+    std::unique_ptr<DialogueTurns> dialogue;
 
 private:
     void OnCommandRange(wxCommandEvent& event);

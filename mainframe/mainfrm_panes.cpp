@@ -11,6 +11,7 @@
 #include "mainframe/statusbar.h"
 #include "platform/wx/wxstring.h"
 #include "player/playerdlg.h"
+#include "practice/dialogrealscenedlg.h"
 #include "scriptview/talvexview.h"
 
 namespace {
@@ -40,10 +41,14 @@ BOOL CMainFrame::CreatePanes() {
     wxWindow** windows[] = {&playListPane, &wordPane, &cloudDiskPane, &playerPane, &dialoguePane};
     // The player window comes a moment later (CreateDeferredWindows): its media library takes
     // longer to start than the whole window.
-    for (size_t i = 0; i < 5; ++i) {
+    for (size_t i = 0; i < 4; ++i) {
         *windows[i] = MakePlaceholderPane(clientArea, kPanes[i].id);
         if (!*windows[i]) return FALSE;
     }
+    dialoguePane = new CDialogRealScenePane(clientArea);
+    dialoguePane->SetId(kPanes[4].id);
+    dialogueHost = std::make_unique<FrameDialogueHost>(*this);
+    dialogue = std::make_unique<DialogueTurns>(*dialogueHost);
     return TRUE;
 }
 

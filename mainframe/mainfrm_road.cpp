@@ -17,10 +17,9 @@ CPlayerDlg* CMainFrame::GetPlayerDlg() const {
     return pane ? pane->GetPlayerDlg() : nullptr;
 }
 
-// Neither the speaking-practice view nor the dialogue window is part of this program, so the
-// main player is the only one that takes the volume.
-void CMainFrame::SetOtherPlayersVolume(int volume) { (void)volume; }
-void CMainFrame::SetDialoguePlayerVolume(int volume) { (void)volume; }
+// The speaking-practice view is not part of this program yet: the dialogue window's player is
+// the only other one that takes the volume.
+void CMainFrame::SetOtherPlayersVolume(int volume) { SetDialoguePlayerVolume(volume); }
 
 void CMainFrame::SelectPlayerSubtitleTrack(int track) {
     if (CPlayerDlg* dlg = GetPlayerDlg()) dlg->Player().SelectSubtitleTrack(track);

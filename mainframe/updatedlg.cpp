@@ -58,6 +58,17 @@ UINT CUpdateDlg::StartWordAnalysisJob() {
     return 1;
 }
 
+UINT CUpdateDlg::StartLanguageModelJob() {
+    FreshParams(CString(), CString());
+    unsigned number = ++theApp.languageModelJobNumber;
+    theApp.languageModelReady = 0;
+    AfxBeginThread([number] {
+        BOOL written = theApp.WriteSentenceLanguageModel();
+        if (written && number == theApp.languageModelJobNumber) theApp.languageModelReady = 1;
+    });
+    return 1;
+}
+
 UINT CUpdateDlg::StartSizeCheckJob12(CString url, CString localPath) {
     theApp.jobResultCode = 0;
     localCatalogueSize = 0;

@@ -2,11 +2,13 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -89,15 +91,34 @@ pid_t SpawnProcess(const CStringArray& argv, int* captureFd) {
 }
 
 void ReadPipeToEnd(int fd, const std::function<void(const char*, size_t)>& onData) {
-    if (fd < 0) return;
+    ReadPipeToEndWithin(fd, -1, onData);
+}
+
+bool ReadPipeToEndWithin(int fd, int timeLimitMs, const std::function<void(const char*, size_t)>& onData) {
+    if (fd < 0) return true;
     std::vector<char> buffer(409600);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeLimitMs < 0 ? 0 : timeLimitMs);
+    bool inTime = true;
     for (;;) {
+        if (timeLimitMs >= 0) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                inTime = false;
+                break;
+            }
+            pollfd p = {fd, POLLIN, 0};
+            int r = poll(&p, 1, (int)left.count());
+            if (r < 0 && errno == EINTR) continue;
+            if (r < 0) break;
+            if (r == 0) continue;  // the deadline is checked above
+        }
         ssize_t n = read(fd, buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         if (onData) onData(buffer.data(), (size_t)n);
     }
     close(fd);
+    return inTime;
 }
 
 int WaitForProcess(pid_t pid) {

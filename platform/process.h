@@ -17,6 +17,9 @@ pid_t SpawnProcess(const CStringArray& argv, int* captureFd);
 
 // Reads the pipe until the child side closes, handing over every block read; closes the pipe.
 void ReadPipeToEnd(int fd, const std::function<void(const char* data, size_t size)>& onData);
+// The same with a time limit in milliseconds (negative: none): false when it ran out first. The
+// pipe is closed either way.
+bool ReadPipeToEndWithin(int fd, int timeLimitMs, const std::function<void(const char* data, size_t size)>& onData);
 
 // Waits for a process started here to end and returns its exit status (-1 when killed or unknown).
 int WaitForProcess(pid_t pid);
