@@ -297,6 +297,7 @@ void CTalvexView::ReplaceCharRange(int start, int end, const CString& text) {
     SetReadOnly(readOnly);
     ApplyTextEdit(theApp, layout_, start, end, text);
     positions_.Build(layout_.text);
+    listWordsMarked_ = false;  // the new text is coloured again by the annotation's timer
 }
 
 void CTalvexView::MarkRange(int start, int end) {

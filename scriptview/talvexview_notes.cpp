@@ -21,6 +21,7 @@ void CTalvexView::CreatePopupDialogs() {
         annotationWindow = new CShowChnDlg(owner);
         annotationWindow->SetSize(0, 0, 0, 0);
         annotationWindow->Hide();
+        annotationWindow->ApplySubtitleFont();
     }
     if (!subtitleEditor) {
         subtitleEditor = new CEditScriptDlg(owner);
