@@ -15,14 +15,17 @@
 #include "platform/wx/resources.h"
 #include "platform/wx/wxstring.h"
 #include "player/playerdlg.h"
+#include "scriptview/lookupplaceholder.h"
 #include "scriptview/talvexdoc.h"
 #include "scriptview/talvexview.h"
+#include "scriptview/viewcommands.h"
 
 namespace {
 constexpr UINT kDefaultLook = 216;
 // Commands arrive from the ribbon, its menus and the status bar with ids in this range.
 constexpr int kFirstCommandId = 200;
 constexpr int kLastCommandId = 59999;
+constexpr UINT kDoubleLanguageViewCommand = 32951;
 
 // The helper programs that may still run at close, by the names they were started with.
 const char* const kHelperPrograms[] = {"ffmpeg", "wkhtmltopdf", "pocketsphinx_continuous", "curl"};
@@ -97,6 +100,10 @@ int CMainFrame::OnCreate() {
     if (hidden >= 0) ribbonBar->HidePage((size_t)hidden);
 
     view_->SetPlayCommand([this] { OnMediaPlay(); });
+    view_->SetPauseCommand([this] { OnMediaPause(); });
+    view_->SetLookupResumeCommand([this] { SetTimer(500, 200); });
+    lookupPopupWindow = new LookupPlaceholderPopup(this);
+    view_->SetLookupService(lookupPopupWindow);
     deferredTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { CreateDeferredWindows(); });
     deferredTimer_.StartOnce(100);
     Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
@@ -145,6 +152,11 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
 }
 
 void CMainFrame::OnCharHook(wxKeyEvent& event) {
+    // Ctrl+P prints the reading view.
+    if (event.GetModifiers() == wxMOD_CONTROL && event.GetKeyCode() == 'P' && view_ && view_->IsShown()) {
+        view_->ExecuteCommand(ID_FILE_PRINT);
+        return;
+    }
     PreTranslateMessage(event.GetKeyCode());
     event.Skip();
 }
@@ -196,6 +208,10 @@ void CMainFrame::PreTranslateMessage(int keyCode) {
 // then to the frame's own.
 void CMainFrame::OnCommandRange(wxCommandEvent& event) {
     UINT id = (UINT)event.GetId();
+    if (id == kDoubleLanguageViewCommand) {
+        OnDoubleLanguageView();
+        return;
+    }
     if (view_ && view_->IsShown()) {
         if (id == 32787 || id == 32788) {
             COLORREF c = ribbonBar->GetElementColour(id);

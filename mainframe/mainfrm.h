@@ -17,6 +17,8 @@
 
 class CTalvexDoc;
 class CTalvexView;
+class CDoubleLangFormView;
+class LookupPlaceholderPopup;
 class CTalvexRibbon;
 class CRibbonStatusBar;
 class CMyCaptionBar;
@@ -141,6 +143,12 @@ public:
     void RememberReadingView() override;
     void ShellOpen(const CString& pathOrUrl, bool maximised) override;
     class CPlayerDlg* GetPlayerDlg() const;
+    // Command 32951: switches between the reading view and the bilingual list view.
+    void OnDoubleLanguageView();
+    CDoubleLangFormView* bilingualView = nullptr;
+    CString bilingualViewFlag;
+    // The reading view's look-up popup until the dictionary's own is plugged in.
+    LookupPlaceholderPopup* lookupPopupWindow = nullptr;
     class CMessageDlg* subtitleChooser = nullptr;
     CTalvexView* readingView = nullptr;  // the view to return to
 

@@ -8,6 +8,8 @@
 #include "platform/wx/shell.h"
 #include "platform/wx/wxstring.h"
 #include "player/playerdlg.h"
+#include "scriptview/doublelangview.h"
+#include "scriptview/lookupplaceholder.h"
 #include "scriptview/lyricswnd.h"
 #include "scriptview/talvexdoc.h"
 #include "scriptview/talvexview.h"
@@ -51,6 +53,7 @@ void CMainFrame::PlayerSubtitleCommand(int mode) {
 void CMainFrame::LoadScriptIntoView() {
     CTalvexView* view = GetActiveView();
     if (!view) return;
+    if (!bilingualViewFlag.IsEmpty()) OnDoubleLanguageView();  // the reading view takes the script
     theApp.currentViewClass = "CTalvexView";
     view->SetPlayer(MainPlayer());
     if (lyricsWindow) view->SetLyricsWindow(lyricsWindow);
@@ -88,4 +91,33 @@ void CMainFrame::OnSelectSubtitle() {
     }
     subtitleChooser->Fill();
     subtitleChooser->Show();
+}
+
+void CMainFrame::OnDoubleLanguageView() {
+    wxAuiPaneInfo& centre = paneManager.GetPane("view");
+    if (!centre.IsOk() || !view_) return;
+    if (bilingualViewFlag.IsEmpty()) {
+        if (!bilingualView) {
+            bilingualView = new CDoubleLangFormView(clientArea);
+            bilingualView->SetId(374);
+            bilingualView->SetLookupService(lookupPopupWindow);
+            bilingualView->SetOpenDictCommand([this] { logic.OnCommand(32969); });
+        }
+        view_->Hide();
+        centre.Window(bilingualView);
+        bilingualView->Show();
+        bilingualViewFlag = "true";
+        theApp.currentViewClass = "CDoubleLangFormView";
+        // The list is made from the script loaded now, every time the view comes to the front.
+        bilingualView->RefreshFont();
+        bilingualView->ShowBilingualScript();
+    } else {
+        bilingualView->KillTimer(100);
+        bilingualView->Hide();
+        centre.Window(view_);
+        view_->Show();
+        bilingualViewFlag.Empty();
+        theApp.currentViewClass = "CTalvexView";
+    }
+    paneManager.Update();
 }

@@ -306,3 +306,12 @@ void CStringArray::SetAtGrow(int i, const CString& s) {
     if (i >= GetSize()) v_.resize((size_t)i + 1);
     v_[(size_t)i] = s;
 }
+
+CString EscapeMarkup(const CString& text) {
+    CString t(text);
+    t.Replace("&", "&amp;");
+    t.Replace("<", "&lt;");
+    t.Replace(">", "&gt;");
+    t.Replace("\"", "&quot;");
+    return t;
+}

@@ -122,3 +122,6 @@ public:
 private:
     std::vector<CString> v_;
 };
+
+// The text with & < > " written as markup entities, for pages and XML built from outside text.
+CString EscapeMarkup(const CString& text);

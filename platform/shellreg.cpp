@@ -42,14 +42,6 @@ bool WriteIfChanged(const CString& path, const CString& text) {
     return WriteFileAtomically(path, utf8);
 }
 
-CString XmlEscape(const CString& s) {
-    CString t(s);
-    t.Replace("&", "&amp;");
-    t.Replace("<", "&lt;");
-    t.Replace(">", "&gt;");
-    t.Replace("\"", "&quot;");
-    return t;
-}
 }  // namespace
 
 bool RegisterShellFileType(const ShellFileType& type, const CString& dataHome) {
@@ -62,9 +54,9 @@ bool RegisterShellFileType(const ShellFileType& type, const CString& dataHome) {
     CString xml;
     xml += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     xml += "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
-    xml += "  <mime-type type=\"" + XmlEscape(mime) + "\">\n";
-    xml += "    <comment>" + XmlEscape(type.filterName) + "</comment>\n";
-    xml += "    <glob pattern=\"*" + XmlEscape(type.extension) + "\"/>\n";
+    xml += "  <mime-type type=\"" + EscapeMarkup(mime) + "\">\n";
+    xml += "    <comment>" + EscapeMarkup(type.filterName) + "</comment>\n";
+    xml += "    <glob pattern=\"*" + EscapeMarkup(type.extension) + "\"/>\n";
     xml += "  </mime-type>\n</mime-info>\n";
 
     CString desktop;

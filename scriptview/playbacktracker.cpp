@@ -165,10 +165,9 @@ void PlaybackTracker::UnmarkIfMarked() {
     state.rangeMarked = 0;
 }
 
-bool PlaybackTracker::FindRepeatBounds(const ScriptLayout& layout, int selStart, int selEnd) {
-    const int count = std::min(app_.sentenceCount, kMaxScriptLines);
-    const int64_t off = app_.timeOffsetMs;
-    const int64_t widen = 5 * (int64_t)app_.sentenceMarginMs;
+bool FindSelectedSentences(const ScriptTable& table, const ScriptLayout& layout, int selStart, int selEnd,
+    int timeOffsetMs, SelectedSentences& found) {
+    const int count = std::min(table.sentenceCount, kMaxScriptLines);
     int first = -1, last = -1;
     int markStart = 0, markEnd = 0;
     if (layout.mode == "engchn") {
@@ -191,8 +190,8 @@ bool PlaybackTracker::FindRepeatBounds(const ScriptLayout& layout, int selStart,
         }
     } else {
         for (int i = 0; i < count; ++i) {
-            int s = app_.scriptLines[i].fgnstartpos + app_.sentencePositions[i];
-            int n = app_.scriptLines[i].fgntxtlen;
+            int s = table.scriptLines[i].fgnstartpos + table.sentencePositions[i];
+            int n = table.scriptLines[i].fgntxtlen;
             if (s <= selStart && selStart < s + n) {
                 first = i;
                 markStart = s;
@@ -200,8 +199,8 @@ bool PlaybackTracker::FindRepeatBounds(const ScriptLayout& layout, int selStart,
             }
         }
         for (int i = 0; i < count; ++i) {
-            int s = app_.scriptLines[i].fgnstartpos + app_.sentencePositions[i];
-            int n = app_.scriptLines[i].fgntxtlen;
+            int s = table.scriptLines[i].fgnstartpos + table.sentencePositions[i];
+            int n = table.scriptLines[i].fgntxtlen;
             if (s < selEnd && selEnd <= s + n) {
                 last = i;
                 markEnd = s + n;
@@ -209,17 +208,31 @@ bool PlaybackTracker::FindRepeatBounds(const ScriptLayout& layout, int selStart,
             }
         }
     }
-    // A selection that lies on no sentence (or runs backwards over them) gives no range to repeat.
-    if (!IsSentence(first) || !IsSentence(last) || last < first) return false;
-    state.repeatFirst = first;
+    auto isSentence = [count](int i) { return i >= 0 && i < count; };
+    if (!isSentence(first) || !isSentence(last) || last < first) return false;
+    found.first = first;
+    found.last = last;
+    found.markStart = markStart;
+    found.markEnd = markEnd;
     // Sums in 64 bits, held in the int range: a clamped time plus an offset must not overflow.
-    state.rangeStartMs = subtitle::ClampToInt((int64_t)Start(first) + off);
-    app_.repeatStartMs = subtitle::ClampToInt((int64_t)state.rangeStartMs - widen);
-    state.markStart = markStart;
-    state.repeatLast = last;
-    state.rangeEndMs = subtitle::ClampToInt((int64_t)End(last) + off);
-    app_.repeatEndMs = subtitle::ClampToInt((int64_t)End(last) + off + widen);
-    state.markEnd = markEnd;
+    found.rangeStartMs = subtitle::ClampToInt((int64_t)table.scriptLines[first].starttime + timeOffsetMs);
+    found.rangeEndMs = subtitle::ClampToInt((int64_t)table.scriptLines[last].endtime + timeOffsetMs);
+    return true;
+}
+
+bool PlaybackTracker::FindRepeatBounds(const ScriptLayout& layout, int selStart, int selEnd) {
+    SelectedSentences found;
+    // A selection that lies on no sentence (or runs backwards over them) gives no range to repeat.
+    if (!FindSelectedSentences(app_, layout, selStart, selEnd, app_.timeOffsetMs, found)) return false;
+    const int64_t widen = 5 * (int64_t)app_.sentenceMarginMs;
+    state.repeatFirst = found.first;
+    state.repeatLast = found.last;
+    state.markStart = found.markStart;
+    state.markEnd = found.markEnd;
+    state.rangeStartMs = found.rangeStartMs;
+    state.rangeEndMs = found.rangeEndMs;
+    app_.repeatStartMs = subtitle::ClampToInt((int64_t)found.rangeStartMs - widen);
+    app_.repeatEndMs = subtitle::ClampToInt((int64_t)found.rangeEndMs + widen);
     return true;
 }
 

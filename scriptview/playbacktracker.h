@@ -11,6 +11,17 @@
 
 class CTalvexApp;
 
+// The sentences that a selection of the shown text covers, and what a repeat or an export of
+// them needs: the character range to mark and the time range (with the offset applied).
+struct SelectedSentences {
+    int first = -1, last = -1;
+    int markStart = 0, markEnd = 0;
+    int rangeStartMs = 0, rangeEndMs = 0;
+};
+// False when the selection lies on no sentence or runs backwards over them.
+bool FindSelectedSentences(const ScriptTable& table, const ScriptLayout& layout, int selStart, int selEnd,
+    int timeOffsetMs, SelectedSentences& found);
+
 // Timer numbers of the reading view that the tracker starts and stops.
 constexpr UINT kTrackTimerId = 300;   // repeat step and tracking tick, 100 ms
 constexpr UINT kResumeTimerId = 111;  // resume after a pause, once

@@ -1,16 +1,26 @@
 #include "scriptview/talvexview.h"
 
+#include <wx/app.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
+#include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <memory>
+#include <thread>
 
 #include "core/talvex.h"
+#include "core/toolrunner.h"
+#include "platform/file.h"
 #include "platform/wx/fontface.h"
 #include "platform/wx/menuresource.h"
+#include "platform/wx/msgbox.h"
+#include "platform/wx/shell.h"
 #include "platform/wx/wxstring.h"
+#include "scriptview/clipexport.h"
 #include "scriptview/fontsize.h"
+#include "scriptview/scriptprint.h"
 #include "scriptview/lyricswnd.h"
 #include "scriptview/viewcommands.h"
 
@@ -18,6 +28,8 @@ namespace {
 constexpr UINT kPositionsTimerId = 5000;
 constexpr int kMarkedStyle = 1;
 constexpr int kListWordStyle = 2;
+constexpr int kWordStyle = 3;
+constexpr int kClipTimeLimitMs = 300000;
 const char* const kNoSubtitle = "No Subtitle!";
 
 wxColour ToColour(COLORREF c, wxSystemColour automatic) {
@@ -38,7 +50,7 @@ CString FitFaceName(const CString& face) {
 }  // namespace
 
 CTalvexView::CTalvexView(wxWindow* parent, CTalvexDoc* doc)
-    : wxStyledTextCtrl(parent, wxID_ANY), doc_(doc), tracker_(theApp, *this) {
+    : wxStyledTextCtrl(parent, wxID_ANY), doc_(doc), interaction_(theApp, *this, tracker_.state), tracker_(theApp, *this) {
     SetLexer(wxSTC_LEX_NULL);
     SetCodePage(wxSTC_CP_UTF8);
     for (int m = 0; m < 5; ++m) SetMarginWidth(m, 0);
@@ -52,6 +64,10 @@ CTalvexView::CTalvexView(wxWindow* parent, CTalvexDoc* doc)
     Bind(wxEVT_CONTEXT_MENU, &CTalvexView::OnContextMenu, this);
     Bind(wxEVT_MOUSEWHEEL, &CTalvexView::OnMouseWheel, this);
     Bind(wxEVT_MENU, &CTalvexView::OnMenuCommand, this);
+    Bind(wxEVT_LEFT_DOWN, &CTalvexView::OnLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &CTalvexView::OnLeftUp, this);
+    Bind(wxEVT_LEFT_DCLICK, &CTalvexView::OnLeftDClick, this);
+    Bind(wxEVT_MOTION, &CTalvexView::OnMouseMotion, this);
 }
 
 CTalvexView::~CTalvexView() = default;
@@ -185,6 +201,9 @@ void CTalvexView::ApplySubtitleFont() {
     StyleSetBackground(kMarkedStyle, wxColour(255, 153, 18));
     StyleSetForeground(kListWordStyle, ToColour(theApp.noticeTextColour, wxSYS_COLOUR_HIGHLIGHTTEXT));
     StyleSetBackground(kListWordStyle, ToColour(theApp.listWordColour, wxSYS_COLOUR_HIGHLIGHT));
+    StyleSetForeground(kWordStyle, wxColour(255, 255, 255));
+    StyleSetBackground(kWordStyle, wxColour(255, 153, 18));
+    StyleSetBold(kWordStyle, true);
     SetCaretForeground(fore);
     SetEmptySelection(GetCurrentPos());
 }
@@ -219,7 +238,7 @@ CString CTalvexView::OnFontFontsize(const CString& boxText) {
         shown = FormatFontSizePoints(theApp.scriptFontPoints * 20);
         theApp.PostStatusMessageByKind("The number must be between 1 and 1638.", "error", 5000);
     } else if (twips > 0) {
-        for (int style : {(int)wxSTC_STYLE_DEFAULT, 0, kMarkedStyle, kListWordStyle})
+        for (int style : {(int)wxSTC_STYLE_DEFAULT, 0, kMarkedStyle, kListWordStyle, kWordStyle})
             StyleSetSizeFractional(style, twips * 5);
         theApp.scriptFontPoints = twips / 20;
         SetEmptySelection(GetCurrentPos());
@@ -279,6 +298,11 @@ void CTalvexView::SetCharSelection(int start, int end) {
 
 int CTalvexView::CharFromPoint(const wxPoint& p) const {
     int byte = PositionFromPoint(p);
+    return byte < 0 ? -1 : positions_.CharFromByte(byte);
+}
+
+int CTalvexView::CharAtPoint(const wxPoint& p) const {
+    int byte = const_cast<CTalvexView*>(this)->CharPositionFromPointClose(p.x, p.y);
     return byte < 0 ? -1 : positions_.CharFromByte(byte);
 }
 
@@ -350,6 +374,7 @@ void CTalvexView::StartTracking() {
 }
 
 void CTalvexView::OnTimer(UINT id) {
+    if (interaction_.OnTimer(id)) return;
     if (id == kResumeTimerId) {
         tracker_.OnResumeTimer();
         return;
@@ -423,6 +448,15 @@ bool CTalvexView::ExecuteCommand(UINT id) {
         case ID_CANCEL_REPEAT: OnCancelRepeat(); return true;
         case ID_SHOWCHN: OnShowChn(); return true;
         case ID_VIEW_EDIT_SCRIPT: OnEditScript(); return true;
+        case ID_CLICKMODE: OnClickMode(); return true;
+        case ID_CLICK_GETWORD: OnClickGetWord(); return true;
+        case ID_VIEW_LOOKUP_DICT: OnLookupDict(); return true;
+        case ID_VIEW_SAVE_WORD: OnSaveWord(); return true;
+        case ID_VIEW_EXPORT_AUDIO: OnExportAudio(); return true;
+        case ID_FILE_PRINT: OnFilePrint(true); return true;
+        case ID_FILE_PRINT_DIRECT: OnFilePrint(false); return true;
+        case ID_FILE_PRINT_PREVIEW: OnFilePrintPreview(); return true;
+        case ID_FILE_PRINT_SETUP: OnFilePrintSetup(); return true;
         default: break;
     }
     if (id >= ID_SEN_NOPAUSE && id <= ID_SEN_PAUSE1_6S) {
@@ -459,6 +493,22 @@ bool CTalvexView::GetCommandState(UINT id, bool& enabled, bool& checked) const {
             checked = !theApp.annotationSwitch.IsEmpty();
             return true;
         case ID_VIEW_EDIT_SCRIPT: enabled = theApp.scriptLoaded != 0; return true;
+        case ID_CLICKMODE:
+            enabled = (theApp.playerState == "OnPlay" || theApp.playerState == "OnPause") && theApp.scriptLoaded;
+            checked = theApp.clickReadSwitch.GetLength() > 1;
+            return true;
+        case ID_CLICK_GETWORD:
+            enabled = shown && theApp.scriptLoaded && theApp.scriptTextShown.GetLength() > 1;
+            checked = theApp.mouseCaptureSwitch.GetLength() > 1;
+            return true;
+        case ID_VIEW_LOOKUP_DICT:
+        case ID_VIEW_SAVE_WORD:
+        case ID_VIEW_EXPORT_AUDIO:
+        case ID_FILE_PRINT:
+        case ID_FILE_PRINT_DIRECT:
+        case ID_FILE_PRINT_PREVIEW:
+        case ID_FILE_PRINT_SETUP:
+            return true;
         default: break;
     }
     if (id >= ID_SEN_NOPAUSE && id <= ID_SEN_PAUSE1_6S) {
@@ -496,3 +546,140 @@ void CTalvexView::OnMouseWheel(wxMouseEvent& e) { LineScroll(0, e.GetWheelRotati
 void CTalvexView::OnMenuCommand(wxCommandEvent& e) {
     if (!ExecuteCommand(CommandFromMenuItemId(e.GetId()))) e.Skip();
 }
+
+// ---------------------------------------------------------------- pointer: click-to-read and look-up
+
+void CTalvexView::OnLeftDown(wxMouseEvent& e) {
+    interaction_.OnLeftDown();
+    e.Skip();
+}
+
+void CTalvexView::OnLeftUp(wxMouseEvent& e) {
+    interaction_.OnLeftUp();
+    e.Skip();
+}
+
+void CTalvexView::OnLeftDClick(wxMouseEvent& e) {
+    interaction_.OnDoubleClick();
+    e.Skip();
+}
+
+void CTalvexView::OnMouseMotion(wxMouseEvent& e) {
+    e.Skip();
+    // A drag belongs to the learner's own selection.
+    interaction_.OnMouseMove(e.LeftIsDown() ? -1 : CharAtPoint(e.GetPosition()));
+}
+
+// The text control sets its own cursor as the pointer moves; the hand goes on after it.
+void CTalvexView::SetHandCursor() {
+    CallAfter([this] { SetCursor(wxCursor(wxCURSOR_HAND)); });
+}
+
+void CTalvexView::GetCursorPos(int& x, int& y) {
+    wxPoint p = wxGetMousePosition();
+    x = p.x;
+    y = p.y;
+}
+
+void CTalvexView::GetClientScreenRect(int& left, int& top, int& right, int& bottom) {
+    wxPoint origin = ClientToScreen(wxPoint(0, 0));
+    wxSize size = GetClientSize();
+    left = origin.x;
+    top = origin.y;
+    right = origin.x + size.x;
+    bottom = origin.y + size.y;
+}
+
+int CTalvexView::CharAtScreenPoint(int x, int y) { return CharAtPoint(ScreenToClient(wxPoint(x, y))); }
+
+void CTalvexView::HighlightWord(int start, int end) {
+    const int b0 = positions_.ByteFromChar(start), b1 = positions_.ByteFromChar(end);
+    if (b1 <= b0) return;
+    savedWordStyles_.clear();
+    for (int b = b0; b < b1; ++b) savedWordStyles_.push_back(GetStyleAt(b));
+    StartStyling(b0);
+    SetStyling(b1 - b0, kWordStyle);
+    const TrackingState& t = tracker_.state;
+    if (t.selStart >= 0 && t.selEnd > 0 && t.selStart < t.selEnd) SetCharSelection(t.selStart, t.selEnd);
+}
+
+void CTalvexView::RestoreWordFormat(int start, int end) {
+    const int b0 = positions_.ByteFromChar(start), b1 = positions_.ByteFromChar(end);
+    for (int b = b0; b < b1; ++b) {
+        const size_t k = (size_t)(b - b0);
+        StartStyling(b);
+        SetStyling(1, k < savedWordStyles_.size() ? savedWordStyles_[k] : 0);
+    }
+    savedWordStyles_.clear();
+    const TrackingState& t = tracker_.state;
+    if (t.selStart >= 0 && t.selEnd > 0 && t.selStart < t.selEnd && theApp.playerState == "OnPlay")
+        SetCharSelection(t.selStart, t.selEnd);
+    else
+        SetCharSelection(start, start);
+}
+
+void CTalvexView::RunPauseCommand() {
+    if (pauseCommand_) {
+        pauseCommand_();
+    } else if (IMediaPlayer* player = tracker_.Player()) {
+        player->Pause();
+        theApp.playerState = "OnPause";
+    }
+}
+
+void CTalvexView::StartLookupResumeTimer() {
+    if (lookupResume_) lookupResume_();
+}
+
+// ---------------------------------------------------------------- audio clip
+
+void CTalvexView::OnExportAudio() {
+    const CString folder = theApp.outputFolder;
+    if (!theApp.FolderExists(folder) && !theApp.CreateFolder(folder)) {
+        theApp.PostStatusMessageByKind("创建目录[" + folder + "]失败！\n" + "请手动创建目录。", "error", 5000);
+        return;
+    }
+    int start = 0, end = 0;
+    GetCharSelection(start, end);
+    // The clip's range is worked out on its own: a repeat that runs keeps its range and marking.
+    if (theApp.repeatCount <= 0) tracker_.UnmarkIfMarked();
+    SelectedSentences found;
+    if (!FindSelectedSentences(theApp, layout_, start, end, theApp.timeOffsetMs, found) ||
+        found.rangeStartMs >= found.rangeEndMs) {
+        AfxMessageBox("句子的时间或行数有错误！", MB_OK);
+        return;
+    }
+    ExportAudioClip(found.rangeStartMs, found.rangeEndMs, found.first, found.last);
+}
+
+void CTalvexView::ExportAudioClip(int a, int b, int first, int last) {
+    const CString clipPath = ClipFilePath(theApp.outputFolder, theApp.GetFileTitleFromPath(theApp.mediaPath), a);
+    const CString lrcPath = ClipLrcPath(clipPath);
+    CString sentences = BuildSentenceFileText(theApp, first, last);
+    sentences.Replace("\n", "\r\n");
+    WriteFileAtomically(theApp.mediaSentencePath, sentences.str());
+    const CString lrc = BuildClipLrcText(theApp, first, last);
+    const CStringArray argv = ClipToolArguments(ResolveToolProgram(theApp.ffmpegPath), theApp.mediaPath, a, b, clipPath);
+    // The tool may run for a while on a long film: it is waited for away from the UI thread.
+    std::function<void(const CString&)> show = showClip_ ? showClip_ : [](const CString& path) { ShowInFileManager(path); };
+    std::thread([argv, clipPath, lrcPath, lrc, show] {
+        ClipToolResult result = RunClipTool(argv, clipPath, kClipTimeLimitMs);
+        if (result.ok && !WriteFileAtomically(lrcPath, lrc.str())) {
+            result.ok = false;
+            result.error = "无法写入LRC文件。";
+        }
+        if (!result.ok) {
+            theApp.PostStatusMessageByKind("导出音频失败：" + result.error, "error", 5000);
+            return;
+        }
+        if (wxTheApp) wxTheApp->CallAfter([clipPath, show] { show(clipPath); });
+    }).detach();
+}
+
+// ---------------------------------------------------------------- printing
+
+void CTalvexView::OnFilePrint(bool showDialog) { PrintScript(this, showDialog); }
+
+void CTalvexView::OnFilePrintPreview() { PreviewScript(this); }
+
+void CTalvexView::OnFilePrintSetup() { SetUpScriptPage(this); }

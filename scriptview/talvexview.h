@@ -13,13 +13,14 @@
 #include "scriptview/playbacktracker.h"
 #include "scriptview/positionmap.h"
 #include "scriptview/scripttext.h"
+#include "scriptview/viewinteraction.h"
 
 class CTalvexDoc;
 class CLyricsWindow;
 class CShowChnDlg;
 class CEditScriptDlg;
 
-class CTalvexView : public wxStyledTextCtrl, public TimerHost, private TrackingView {
+class CTalvexView : public wxStyledTextCtrl, public TimerHost, private TrackingView, private InteractionView {
 public:
     CTalvexView(wxWindow* parent, CTalvexDoc* doc);
     ~CTalvexView() override;
@@ -27,9 +28,19 @@ public:
 
     // What the main window hands the view: its player, its desktop subtitle window and its Play
     // command. Without a Play command the view posts "VopaSoftPlayerPlay:" to the main window.
-    void SetPlayer(IMediaPlayer* player) { tracker_.SetPlayer(player); }
+    void SetPlayer(IMediaPlayer* player) {
+        tracker_.SetPlayer(player);
+        interaction_.SetPlayer(player);
+    }
     void SetLyricsWindow(CLyricsWindow* lyrics) { lyricsWindow_ = lyrics; }
     void SetPlayCommand(std::function<void()> play) { playCommand_ = std::move(play); }
+    // The main window's Pause command, and its timer that tidies up after a look-up paused.
+    void SetPauseCommand(std::function<void()> pause) { pauseCommand_ = std::move(pause); }
+    void SetLookupResumeCommand(std::function<void()> resume) { lookupResume_ = std::move(resume); }
+    // The dictionary's look-up and popup.
+    void SetLookupService(LookupService* service) { interaction_.SetLookupService(service); }
+    // Shows a finished clip to the learner (the file manager by default).
+    void SetShowClipCommand(std::function<void(const CString&)> show) { showClip_ = std::move(show); }
 
     // ---- Operations the main window calls ----
     void ShowScriptText();
@@ -67,6 +78,16 @@ public:
     void OnCancelRepeat();
     void OnSentencePause(int mode);  // ID_SEN_NOPAUSE .. ID_SEN_PAUSE1_6S give modes 0..7
     void StartRepeat();
+    void OnClickMode() { interaction_.OnClickMode(); }
+    void OnClickGetWord() { interaction_.OnCaptureMode(); }
+    void OnLookupDict() { interaction_.OnLookupCommand(); }
+    void OnSaveWord() { interaction_.OnSaveWord(); }
+    void OnExportAudio();
+    // Cuts ms a..b of the media into the output folder with an LRC file of sentences first..last.
+    void ExportAudioClip(int a, int b, int first, int last);
+    void OnFilePrint(bool showDialog);
+    void OnFilePrintPreview();
+    void OnFilePrintSetup();
     // Runs a command of this view by id (the ones without a value); false when it is not one.
     bool ExecuteCommand(UINT id);
     // Enabled and check state of a command of this view; false when it is not one.
@@ -79,12 +100,15 @@ public:
 
     // ---- For the other parts of the view and for tests ----
     PlaybackTracker& Tracker() { return tracker_; }
+    ViewInteraction& Interaction() { return interaction_; }
     const ScriptLayout& Layout() const { return layout_; }
     // Selection in characters of the text shown.
     void GetCharSelection(int& start, int& end) const;
     void SetCharSelection(int start, int end);
     // Character under a client point, -1 when there is none.
     int CharFromPoint(const wxPoint& p) const;
+    // Character whose cell holds a client point, -1 off the text.
+    int CharAtPoint(const wxPoint& p) const;
     CString GetSelectedText() const;
     // Replaces characters start..end of the text (undoably) and keeps the sentence positions.
     void ReplaceCharRange(int start, int end, const CString& text);
@@ -120,6 +144,24 @@ private:
     void StopTimer(UINT id) override { KillTimer(id); }
     void RunPlayCommand() override;
 
+    // InteractionView
+    void SelectRange(int start, int end) override { SetCharSelection(start, end); }
+    void PutCaret(int pos) override { SetCharSelection(pos, pos); }
+    void SetHandCursor() override;
+    CString SelectedText() override { return GetSelectedText(); }
+    const CString& ShownText() override { return layout_.text; }
+    void GetCursorPos(int& x, int& y) override;
+    void GetClientScreenRect(int& left, int& top, int& right, int& bottom) override;
+    int CharAtScreenPoint(int x, int y) override;
+    void HighlightWord(int start, int end) override;
+    void RestoreWordFormat(int start, int end) override;
+    void RunPauseCommand() override;
+    void StartLookupResumeTimer() override;
+    void OnLeftDown(wxMouseEvent& e);
+    void OnLeftUp(wxMouseEvent& e);
+    void OnLeftDClick(wxMouseEvent& e);
+    void OnMouseMotion(wxMouseEvent& e);
+
     void SetLayout(ScriptLayout layout, bool wrap);
     void ShowNoSubtitle();
     void AcceptTextScript();
@@ -132,7 +174,10 @@ private:
 
     CTalvexDoc* doc_;
     CLyricsWindow* lyricsWindow_ = nullptr;
-    std::function<void()> playCommand_;
+    std::function<void()> playCommand_, pauseCommand_, lookupResume_;
+    std::function<void(const CString&)> showClip_;
+    ViewInteraction interaction_;
+    std::vector<int> savedWordStyles_;  // styles of the highlighted word's bytes before it was coloured
     PlaybackTracker tracker_;
     ScriptLayout layout_;
     PositionMap positions_;

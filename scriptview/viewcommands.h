@@ -34,6 +34,16 @@ constexpr UINT ID_SEN_PAUSE1_6S = 33483;
 constexpr UINT ID_SHOWCHN = 33136;
 constexpr UINT kAnnotationTimerId = 1700;  // shows the annotation window while the reading view is shown
 
+// Click-to-read and mouse word capture (ribbon)
+constexpr UINT ID_CLICKMODE = 32909;
+constexpr UINT ID_CLICK_GETWORD = 33122;
+
+// Printing (Ctrl+P prints)
+constexpr UINT ID_FILE_PRINT_SETUP = 57606;
+constexpr UINT ID_FILE_PRINT = 57607;
+constexpr UINT ID_FILE_PRINT_DIRECT = 57608;
+constexpr UINT ID_FILE_PRINT_PREVIEW = 57609;
+
 // Context menu 119 items of the look-up, editing and export commands
 constexpr UINT ID_VIEW_LOOKUP_DICT = 32947;
 constexpr UINT ID_VIEW_SAVE_WORD = 33363;

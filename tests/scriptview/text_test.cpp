@@ -4,6 +4,7 @@
 
 #include "fakes.h"
 #include "platform/codepage.h"
+#include "scriptview/bilinguallist.h"
 #include "scriptview/fontsize.h"
 #include "scriptview/positionmap.h"
 #include "scriptview/scripttext.h"
@@ -191,3 +192,31 @@ TEST(ScriptText, EditingASentenceKeepsTheOthersInPlace) {
 }
 
 }  // namespace
+
+// The bilingual list view's text.
+TEST(BilingualListTest, NumbersEachPairAndStopsAtTheShorterLanguage) {
+    ResetPlaybackState();
+    std::vector<TestSentence> sentences;
+    for (int i = 0; i < 11; ++i) sentences.push_back({i * 1000, i * 1000 + 900, "Eng.", "中"});
+    FillTable(sentences);
+    theApp.chnTexts.RemoveAt(10);  // one Chinese text fewer than English ones
+    BilingualList list = BuildBilingualList(theApp);
+    ASSERT_EQ(10u, list.entryStarts.size());
+    EXPECT_EQ(0, list.text.Find("1.Eng.\n  中\n2.Eng.\n  中\n"));
+    EXPECT_GE(list.text.Find("10.Eng.\n  中\n"), 0);  // two blanks up to the tenth entry
+    EXPECT_LT(list.text.Find("11."), 0);
+
+    // Ranges run from the entry's number to its last line break, in characters.
+    int start = -1, end = -1;
+    ASSERT_TRUE(GetEntryRange(list, 0, start, end));
+    EXPECT_EQ(0, start);
+    EXPECT_EQ(10, end);  // "1.Eng.\n  中"
+    ASSERT_TRUE(GetEntryRange(list, 1, start, end));
+    EXPECT_EQ(11, start);
+    EXPECT_FALSE(GetEntryRange(list, 10, start, end));
+
+    // From the eleventh entry on, four blanks.
+    theApp.chnTexts.Add("中\n");
+    list = BuildBilingualList(theApp);
+    EXPECT_GE(list.text.Find("11.Eng.\n    中\n"), 0);
+}

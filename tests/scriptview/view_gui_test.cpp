@@ -6,8 +6,7 @@
 
 #include <cstdlib>
 
-#include "fakes.h"
-#include "guitest.h"
+#include "guiscript.h"
 #include "platform/codepage.h"
 #include "platform/wx/menuresource.h"
 #include "platform/wx/wxstring.h"
@@ -18,33 +17,11 @@
 
 namespace {
 
-std::vector<TestSentence> Bilingual(int n) {
-    static std::vector<std::string> eng;
-    eng.clear();
-    for (int i = 0; i < n; ++i) eng.push_back("This is sentence number " + std::to_string(i) + ".");
-    std::vector<TestSentence> v;
-    for (int i = 0; i < n; ++i) v.push_back({i * 3000 + 500, i * 3000 + 2500, eng[(size_t)i].c_str(), "这是一个中文句子。"});
-    return v;
-}
-
-// When TALVEX_SCREENSHOT names a folder, the screen is saved there as <name>.png (ImageMagick).
-void SaveScreen(const char* name) {
-    const char* folder = getenv("TALVEX_SCREENSHOT");
-    if (!folder) return;
-    PumpEvents(300);
-    wxString path = wxString(folder) + "/" + name + ".png";
-    const char* argv[] = {"import", "-window", "root", path.c_str(), nullptr};
-    wxExecute(argv, wxEXEC_SYNC);
-}
-
 class ViewGuiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetPlaybackState();
-        theApp.scriptFontFace = "微软雅黑";
-        theApp.scriptFontPoints = 16;
-        theApp.scriptTextColour = 15793151;
-        theApp.scriptBackgroundColour = 5460819;
+        SetReadingLook();
         theApp.blankScriptPath = "AppData/CommonData/Blank.script";
         frame = new wxFrame(nullptr, wxID_ANY, "view", wxPoint(0, 0), wxSize(900, 400));
         view = new CTalvexView(frame, &doc);
