@@ -25,8 +25,8 @@ void LookupPlaceholderPopup::LookUpWord(const CString& word) {
 
 void LookupPlaceholderPopup::ShowPopup(int x, int y, int width, int height) {
     SetSize(x, y, width, height);
-    Show();
-    Raise();
+    // The main window stays active: word capture only works while it is.
+    ShowWithoutActivating();
 }
 
 void LookupPlaceholderPopup::HidePopup() { Hide(); }
