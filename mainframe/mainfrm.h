@@ -192,7 +192,7 @@ private:
     bool closing_ = false;
     bool deferredCreated_ = false;
     std::array<bool, 3> fullscreenBarsShown_{};  // ribbon, status bar, notice bar before full screen
-    std::array<bool, 2> fullscreenPaneFrame_{{true, true}};  // the player pane's caption and border
+    std::array<bool, 3> fullscreenPaneFrame_{{true, true, false}};  // the player pane's caption, border, gripper
     wxTimer deferredTimer_;
 };
 

@@ -84,8 +84,8 @@ void CMainFrame::SetPlayerFullscreen(bool on) {
         for (wxWindow* bar : {(wxWindow*)ribbonBar, (wxWindow*)statusBar, (wxWindow*)noticeBar})
             if (bar) bar->Hide();
         if (!info.IsShown()) info.Show();
-        fullscreenPaneFrame_ = {info.HasCaption(), info.HasBorder()};
-        info.CaptionVisible(false).PaneBorder(false);
+        fullscreenPaneFrame_ = {info.HasCaption(), info.HasBorder(), info.HasGripper()};
+        info.CaptionVisible(false).PaneBorder(false).Gripper(false);
         paneManager.MaximizePane(info);
         paneManager.Update();
         ShowFullScreen(true, wxFULLSCREEN_ALL);
@@ -93,7 +93,7 @@ void CMainFrame::SetPlayerFullscreen(bool on) {
         return;
     }
     ShowFullScreen(false);
-    info.CaptionVisible(fullscreenPaneFrame_[0]).PaneBorder(fullscreenPaneFrame_[1]);
+    info.CaptionVisible(fullscreenPaneFrame_[0]).PaneBorder(fullscreenPaneFrame_[1]).Gripper(fullscreenPaneFrame_[2]);
     paneManager.RestoreMaximizedPane();
     paneManager.Update();
     wxWindow* bars[] = {ribbonBar, statusBar, noticeBar};
