@@ -3,6 +3,7 @@
 #include <cstring>
 
 void ScriptTable::ResetTable() {
+    BeforeReset();
     memset(scriptLines, 0, sizeof scriptLines);
     memset(sentencePositions, 0, sizeof sentencePositions);
     memset(sentenceFlags, 0, sizeof sentenceFlags);

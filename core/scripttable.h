@@ -18,6 +18,7 @@ constexpr int kMaxSentenceGroups = 3000;
 // The sentence table. The application object holds the one being played; a worker that loads a
 // script for an export fills a table of its own so that playback never sees a half-filled one.
 struct ScriptTable {
+    virtual ~ScriptTable() = default;
     ScriptLine scriptLines[kMaxScriptLines];
     int sentenceCount;
     CStringArray engTexts;
@@ -31,6 +32,8 @@ struct ScriptTable {
 
     // Zero lines and flags and empty texts, as every reader starts.
     void ResetTable();
+    // Called first by ResetTable: the application's own table stops the analyses of the old script.
+    virtual void BeforeReset() {}
     // Stores a sentence as the subtitle readers do: linecnt, times, each text with one "\n"
     // appended, the English text also appended to scriptText. False, storing nothing, when the
     // table is full.

@@ -72,9 +72,14 @@ public:
     int LoadPlaylistTableRows(CString table, CString key);
     CString GetPlaylistEntryInfo(CString key);
     BOOL KeyExistsInTable(CString databasePath, CString table, CString key);
+    // The lists are loaded, emptied and copied under one lock: jobs on workers take copies.
     void LoadKeywordList();
+    void LoadKeywordList(CStringArray& copy);  // loads when needed and gives a copy of the list
     CString LookUpKeywordContent(CString keyword);
     void LoadVocabularyWords();
+    void LoadVocabularyWords(CStringArray& copy);
+    void ClearWordLists();  // empties keywordList and vocabularyWords
+    CStringArray GetVocabularyWords();  // a copy, for readers on the UI thread
     void ImportWordsToVocabularyBook();
     void LoadTedTalkCatalogue();
 
@@ -192,10 +197,31 @@ public:
     CString PadWordsForMatching(CString text);
     // The analyses run on workers: they build their results privately and publish them under
     // one lock (replacing, never appending to, the lists); readers on other threads take copies.
+    //
+    // A job works on copies of its inputs taken on the UI thread when it starts. Each start, and
+    // each reload of this application's own script, begins a new run; a run that is no longer the
+    // newest (or that finds analysisCancelled set) publishes nothing and sets no done flag.
+    struct WordAnalysisInputs {
+        unsigned run = 0;
+        int listSwitch = 1;
+        CString scriptText;
+        CStringArray engTexts;
+    };
+    WordAnalysisInputs BeginWordAnalysis();  // UI thread
+    void SupersedeWordAnalysis();            // any running analysis of the old script stops
+    // The jobs: load copies of the lists, find (or mark), publish with the done flag and the
+    // closing progress text. False when the run was superseded.
+    bool RunWordListAnalysis(const WordAnalysisInputs& in);
+    bool RunWordAnalysis(const WordAnalysisInputs& in);
+    // The forms without inputs copy them on the calling thread and set no done flag.
     void FindListWordsInScript();
     void MarkSentencesWithListWords();
     void CollectListWordsInScript();
     void CollectListWordsInScript(const ScriptTable& table);
+    void CollectListWordsInScript(const ScriptTable& table, int listSwitch);
+    // The first sentence from `from` on (below count) whose flag is set, or count; read under the
+    // lock the marking job writes the flags with.
+    int NextFlaggedSentence(int from, int count);
     void GetFoundWords(CStringArray& keywordsFound, CStringArray& vocabularyFound);
     void ResetWordAnalysis();  // empties both found lists before a new script's analysis
     CStringArray GetScriptListWords();
@@ -428,11 +454,16 @@ public:
 private:
     std::mutex noticeLock_;
     std::mutex analysisLock_;  // the analyses' result lists, progressText and sentenceFlags
-    std::atomic<unsigned> findRunGeneration_;
-    size_t analysedScriptHash_;
+    std::atomic<unsigned> wordAnalysisRun_;
+    bool FindListWords(const WordAnalysisInputs& in, const CStringArray& keywords, const CStringArray& vocabulary,
+                       bool setDone);
+    bool MarkSentences(const WordAnalysisInputs& in, bool setDone);
+    bool IsCurrentRun(unsigned run) const { return run == wordAnalysisRun_.load() && !analysisCancelled; }
+    void BeforeReset() override { SupersedeWordAnalysis(); }
+    size_t analysedScriptHash_;  // of the scriptText the found lists were made from
     std::mutex languageModelLock_;  // one model written at a time
     std::mutex pronunciationLock_;
-    std::unordered_map<std::string, int> pronunciationIndex_;  // word -> its first line  // of the scriptText the found lists were made from
+    std::unordered_map<std::string, int> pronunciationIndex_;  // word -> its first line
 };
 
 extern CTalvexApp theApp;

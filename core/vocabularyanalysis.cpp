@@ -1,11 +1,13 @@
 // Which words of the keyword list and of the vocabulary book occur in the loaded script, and
-// which sentences hold them. The analyses run on worker threads: each builds its result
-// privately and publishes it under analysisLock_, so the UI thread never sees a list mid-change.
+// which sentences hold them. The analyses run on worker threads on copies of their inputs: each
+// builds its result privately and publishes it under analysisLock_, only while its run is the
+// newest, so the UI thread never sees a list mid-change or a result of a replaced script.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "core/talvex.h"
+#include "core/wordlistlock.h"
 
 namespace {
 
@@ -71,53 +73,103 @@ void CTalvexApp::ResetWordAnalysis() {
     analysedScriptHash_ = 0;
 }
 
+CTalvexApp::WordAnalysisInputs CTalvexApp::BeginWordAnalysis() {
+    WordAnalysisInputs in;
+    {
+        std::lock_guard<std::mutex> lock(analysisLock_);
+        in.run = ++wordAnalysisRun_;
+    }
+    in.listSwitch = wordListSwitch;
+    in.scriptText = scriptText;
+    in.engTexts.Copy(engTexts);
+    return in;
+}
+
+void CTalvexApp::SupersedeWordAnalysis() {
+    // Under the lock: once this returns, no run of the old script writes a result or a flag.
+    std::lock_guard<std::mutex> lock(analysisLock_);
+    ++wordAnalysisRun_;
+}
+
 void CTalvexApp::FindListWordsInScript() {
-    const unsigned generation = ++findRunGeneration_;
-    const size_t scriptHash = std::hash<std::string>()(scriptText.str());
+    WordAnalysisInputs in = BeginWordAnalysis();
+    CStringArray keywords, vocabulary;
+    {
+        std::lock_guard<std::mutex> lock(WordListLock());
+        keywords.Copy(keywordList);
+        vocabulary.Copy(vocabularyWords);
+    }
+    FindListWords(in, keywords, vocabulary, false);
+}
+
+bool CTalvexApp::RunWordListAnalysis(const WordAnalysisInputs& in) {
+    CStringArray keywords, vocabulary;
+    LoadKeywordList(keywords);
+    LoadVocabularyWords(vocabulary);
+    return FindListWords(in, keywords, vocabulary, true);
+}
+
+bool CTalvexApp::FindListWords(const WordAnalysisInputs& in, const CStringArray& keywords,
+                               const CStringArray& vocabulary, bool setDone) {
+    const size_t scriptHash = std::hash<std::string>()(in.scriptText.str());
+    auto finish = [&] {
+        if (!setDone) return;
+        progressText = "词汇解析已经完成。";
+        wordListAnalysisDone = 1;
+    };
     {
         // Lists left from another script never count as this script's analysis.
         std::lock_guard<std::mutex> lock(analysisLock_);
-        if (scriptKeywordsFound.GetSize() > 1 && analysedScriptHash_ == scriptHash) return;
+        if (scriptKeywordsFound.GetSize() > 1 && analysedScriptHash_ == scriptHash) {
+            if (!IsCurrentRun(in.run)) return false;
+            finish();
+            return true;
+        }
     }
-    const std::string text = PadWordsForMatching(" " + Lowered(scriptText)).str();
+    const std::string text = PadWordsForMatching(" " + Lowered(in.scriptText)).str();
 
     CStringArray vocabularyFound, keywordsFound;
-    for (const CString& word : vocabularyWords) {
+    for (const CString& word : vocabulary) {
         if (OccursIn(text, word)) vocabularyFound.Add(word);
-        if (analysisCancelled) break;
+        if (!IsCurrentRun(in.run)) break;
     }
-    const int keywordCount = keywordList.GetSize();
-    for (int i = 0; i < keywordCount; ++i) {
-        const CString& word = keywordList[i];
+    const int keywordCount = keywords.GetSize();
+    for (int i = 0; i < keywordCount && IsCurrentRun(in.run); ++i) {
+        const CString& word = keywords[i];
         if (word.GetLength() > 3 && OccursIn(text, word)) {
             keywordsFound.Add(word);
             SetProgressText(AnalysisProgress(Percent(i, keywordCount, true)));
         }
-        if (analysisCancelled) break;
     }
 
-    // A cancelled run belongs to a script that is being replaced: it publishes nothing. The
+    // A superseded run belongs to a script that is being replaced: it publishes nothing. The
     // lists are replaced, never appended to, so a repeated run cannot list a word twice.
     std::lock_guard<std::mutex> lock(analysisLock_);
-    if (analysisCancelled || generation != findRunGeneration_) return;
+    if (!IsCurrentRun(in.run)) return false;
     scriptVocabularyFound.Copy(vocabularyFound);
     scriptKeywordsFound.Copy(keywordsFound);
     analysedScriptHash_ = scriptHash;
+    finish();
+    return true;
 }
 
-void CTalvexApp::MarkSentencesWithListWords() {
+void CTalvexApp::MarkSentencesWithListWords() { MarkSentences(BeginWordAnalysis(), false); }
+
+bool CTalvexApp::RunWordAnalysis(const WordAnalysisInputs& in) { return MarkSentences(in, true); }
+
+bool CTalvexApp::MarkSentences(const WordAnalysisInputs& in, bool setDone) {
     CStringArray found;
     {
         std::lock_guard<std::mutex> lock(analysisLock_);
-        found.Copy(wordListSwitch ? scriptKeywordsFound : scriptVocabularyFound);
+        found.Copy(in.listSwitch ? scriptKeywordsFound : scriptVocabularyFound);
     }
-    int count = engTexts.GetSize();
+    int count = in.engTexts.GetSize();
     if (count > kMaxScriptLines) count = kMaxScriptLines;
     std::vector<int> marked;
     for (int i = 0; i < count; ++i) {
         // A script replaced meanwhile must not get this script's flags.
-        if (analysisCancelled) return;
-        const std::string sentence = PadWordsForMatching(" " + Lowered(engTexts[i]) + " ").str();
+        if (!IsCurrentRun(in.run)) return false;
+        const std::string sentence = PadWordsForMatching(" " + Lowered(in.engTexts[i]) + " ").str();
         for (const CString& word : found) {
             if (OccursIn(sentence, word)) {
                 marked.push_back(i);
@@ -127,19 +179,38 @@ void CTalvexApp::MarkSentencesWithListWords() {
         SetProgressText(AnalysisProgress(Percent(i, count, true)));
     }
     std::lock_guard<std::mutex> lock(analysisLock_);
-    if (analysisCancelled) return;
+    if (!IsCurrentRun(in.run)) return false;
     for (int i : marked) sentenceFlags[i] = 1;
+    if (setDone) {
+        progressText = "词汇解析已经完成。";
+        wordAnalysisDone = 1;
+    }
+    return true;
 }
 
-void CTalvexApp::CollectListWordsInScript() { CollectListWordsInScript(*this); }
+int CTalvexApp::NextFlaggedSentence(int from, int count) {
+    if (from < 0) from = 0;
+    if (count > kMaxScriptLines) count = kMaxScriptLines;
+    std::lock_guard<std::mutex> lock(analysisLock_);
+    while (from < count && sentenceFlags[from] != 1) ++from;
+    return from < count ? from : count;
+}
 
-void CTalvexApp::CollectListWordsInScript(const ScriptTable& table) {
+void CTalvexApp::CollectListWordsInScript() { CollectListWordsInScript(*this, wordListSwitch); }
+
+void CTalvexApp::CollectListWordsInScript(const ScriptTable& table) { CollectListWordsInScript(table, wordListSwitch); }
+
+void CTalvexApp::CollectListWordsInScript(const ScriptTable& table, int listSwitch) {
     {
         std::lock_guard<std::mutex> lock(analysisLock_);
         scriptListWords.RemoveAll();
     }
     const std::string text = PadWordsForMatching(" " + Lowered(table.scriptText) + " ").str();
-    const CStringArray& list = wordListSwitch ? keywordList : vocabularyWords;
+    CStringArray list;
+    {
+        std::lock_guard<std::mutex> lock(WordListLock());
+        list.Copy(listSwitch ? keywordList : vocabularyWords);
+    }
     CStringArray collected;
     const int count = list.GetSize();
     for (int i = 0; i < count; ++i) {

@@ -4,10 +4,12 @@
 
 #include "core/sqlitedb.h"
 #include "core/talvex.h"
+#include "core/wordlistlock.h"
 
 namespace {
 
-// The loads run on workers and on the UI thread: one load of a list at a time.
+// One load of a list at a time; the database is read outside the lists' own lock, so the UI
+// thread never waits for a load to copy or empty a list.
 std::mutex wordListLoadLock;
 
 // Reads the first column of every row, trimmed, keeping texts longer than minBytes.
@@ -25,26 +27,57 @@ bool ReadWordColumn(const CString& path, const char* sql, int minBytes, CStringA
     return true;
 }
 
-void LoadWordList(CTalvexApp& app, CStringArray& list, const CString& path, const char* sql, int minBytes) {
-    std::lock_guard<std::mutex> lock(wordListLoadLock);
-    if (list.GetSize() > 1) return;
-    list.RemoveAll();
-    CStringArray words;
-    if (!ReadWordColumn(path, sql, minBytes, words)) {
-        app.PostStatusMessageByKind("打开数据文件失败!", "error", 5000);
-        return;
+void LoadWordList(CTalvexApp& app, CStringArray& list, const CString& path, const char* sql, int minBytes,
+                  CStringArray* copy) {
+    std::lock_guard<std::mutex> load(wordListLoadLock);
+    {
+        std::lock_guard<std::mutex> lock(WordListLock());
+        if (list.GetSize() > 1) {
+            if (copy) copy->Copy(list);
+            return;
+        }
     }
+    CStringArray words;
+    bool read = ReadWordColumn(path, sql, minBytes, words);
+    if (!read) app.PostStatusMessageByKind("打开数据文件失败!", "error", 5000);
+    std::lock_guard<std::mutex> lock(WordListLock());
     list.Copy(words);
+    if (copy) copy->Copy(list);
 }
+
+const char kKeywordSql[] = "select strkeyword from tablename order by istrlen desc;";
+const char kVocabularySql[] = "select stroriginalword from tablename ;";
 
 }  // namespace
 
-void CTalvexApp::LoadKeywordList() {
-    LoadWordList(*this, keywordList, keywordListPath, "select strkeyword from tablename order by istrlen desc;", 0);
+std::mutex& WordListLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+void CTalvexApp::LoadKeywordList() { LoadWordList(*this, keywordList, keywordListPath, kKeywordSql, 0, nullptr); }
+
+void CTalvexApp::LoadKeywordList(CStringArray& copy) {
+    LoadWordList(*this, keywordList, keywordListPath, kKeywordSql, 0, &copy);
 }
 
 void CTalvexApp::LoadVocabularyWords() {
-    LoadWordList(*this, vocabularyWords, vocabularyBookPath, "select stroriginalword from tablename ;", 2);
+    LoadWordList(*this, vocabularyWords, vocabularyBookPath, kVocabularySql, 2, nullptr);
+}
+
+void CTalvexApp::LoadVocabularyWords(CStringArray& copy) {
+    LoadWordList(*this, vocabularyWords, vocabularyBookPath, kVocabularySql, 2, &copy);
+}
+
+CStringArray CTalvexApp::GetVocabularyWords() {
+    std::lock_guard<std::mutex> lock(WordListLock());
+    return vocabularyWords;
+}
+
+void CTalvexApp::ClearWordLists() {
+    std::lock_guard<std::mutex> lock(WordListLock());
+    keywordList.RemoveAll();
+    vocabularyWords.RemoveAll();
 }
 
 CString CTalvexApp::LookUpKeywordContent(CString keyword) {

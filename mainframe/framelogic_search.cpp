@@ -288,8 +288,10 @@ void FrameLogic::OnTimer2300() {
         a.scriptPath = a.blankScriptPath;
         a.PostStatusMessage(1, "没有匹配到字幕！", 3);
     }
+    // An analysis still running belongs to the previous script: it stops before the reload.
+    a.analysisCancelled = 1;
+    a.SupersedeWordAnalysis();
     LoadScript();
-    a.analysisCancelled = 1;  // an analysis still running belongs to the previous script
     if (a.scriptLoaded) {
         a.wordListAnalysisDone = 0;
         a.wordAnalysisDone = 0;

@@ -133,8 +133,7 @@ void FrameLogic::OnTimer900() {
         tasks->StartSizeCheckJob12(theApp.catalogueUrl, theApp.talkCatalogueDownloadPath);
     // A media started in the first seconds already has its subtitle copies there.
     if (theApp.mediaPath.IsEmpty()) theApp.DeleteFilesInFolder(theApp.tempSubtitleFolder);
-    theApp.vocabularyWords.RemoveAll();
-    theApp.keywordList.RemoveAll();
+    theApp.ClearWordLists();
     theApp.talkLines.RemoveAll();
     theApp.talkVideoFiles.RemoveAll();
     host_.SetLyricsFont(theApp.lyricsFontSize);

@@ -1,6 +1,7 @@
 #include "mainframe/updatedlg.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "core/talvex.h"
 #include "platform/thread.h"
@@ -30,31 +31,16 @@ JobParams CUpdateDlg::FreshParams(const CString& url, const CString& path) {
 
 UINT CUpdateDlg::StartWordListAnalysisJob() {
     FreshParams(CString(), CString());
-    AfxBeginThread([] {
-        theApp.LoadKeywordList();
-        theApp.LoadVocabularyWords();
-        theApp.FindListWordsInScript();
-        if (theApp.analysisCancelled) {
-            theApp.wordListAnalysisDone = 0;
-        } else {
-            theApp.SetProgressText("词汇解析已经完成。");
-            theApp.wordListAnalysisDone = 1;
-        }
-    });
+    // The job's inputs are copied here, on the UI thread; a superseded job sets no flag.
+    auto in = std::make_shared<CTalvexApp::WordAnalysisInputs>(theApp.BeginWordAnalysis());
+    AfxBeginThread([in] { theApp.RunWordListAnalysis(*in); });
     return 1;
 }
 
 UINT CUpdateDlg::StartWordAnalysisJob() {
     FreshParams(CString(), CString());
-    AfxBeginThread([] {
-        theApp.MarkSentencesWithListWords();
-        if (theApp.analysisCancelled) {
-            theApp.wordAnalysisDone = 0;
-        } else {
-            theApp.SetProgressText("词汇解析已经完成。");
-            theApp.wordAnalysisDone = 1;
-        }
-    });
+    auto in = std::make_shared<CTalvexApp::WordAnalysisInputs>(theApp.BeginWordAnalysis());
+    AfxBeginThread([in] { theApp.RunWordAnalysis(*in); });
     return 1;
 }
 
@@ -110,14 +96,15 @@ UINT CUpdateDlg::StartMarkedAssJob() {
     FreshParams(CString(), CString());
     std::shared_ptr<JobChannel> window = window_;
     CString scriptFile = theApp.scriptPath;
-    AfxBeginThread([window, scriptFile] {
+    int listSwitch = theApp.wordListSwitch;
+    AfxBeginThread([window, scriptFile, listSwitch] {
         // The job loads its own table, so the script being played is never half replaced.
         std::unique_ptr<ScriptTable> table(new ScriptTable);
         table->ResetTable();
         theApp.LoadScriptForMedia(*table, scriptFile);
         theApp.LoadKeywordList();
         theApp.LoadVocabularyWords();
-        theApp.CollectListWordsInScript(*table);
+        theApp.CollectListWordsInScript(*table, listSwitch);
         theApp.WriteMediaSubtitleSet(*table);
         if (window) window->Post(kJobFinished, kJobMarkedAssDone);
     });

@@ -202,7 +202,8 @@ void DialogueTurns::ShowDialogueWordNotes(const CString& sentence) {
     CString prepared = a.PadWordsForMatching(lower.MakeLower());
     CStringArray keywordsFound, vocabularyFound;
     if (a.wordListSwitch) a.GetFoundWords(keywordsFound, vocabularyFound);
-    const CStringArray& list = a.wordListSwitch ? keywordsFound : a.vocabularyWords;
+    else vocabularyFound = a.GetVocabularyWords();  // a worker may be loading the book
+    const CStringArray& list = a.wordListSwitch ? keywordsFound : vocabularyFound;
     std::vector<std::pair<int, CString>> found;
     for (const CString& word : list) {
         CString text = word;

@@ -101,9 +101,10 @@ void PlaybackTracker::TrackPlayback() {
     state.scanIndex = scan;
 
     // 6. "word" follow mode: unmarked sentences and the gaps between sentences are skipped.
-    if (app_.wordAnalysisDone && app_.followMode == "word" && (scan >= count || app_.sentenceFlags[scan] == 0)) {
-        int next = std::max(cur + 1, 0);
-        while (next < count && app_.sentenceFlags[next] != 1) ++next;
+    // The flags are read under the lock the marking job writes them with.
+    if (app_.wordAnalysisDone && app_.followMode == "word" &&
+        (scan >= count || app_.NextFlaggedSentence(scan, scan + 1) != scan)) {
+        int next = app_.NextFlaggedSentence(std::max(cur + 1, 0), count);
         state.nextMarkedIndex = next;
         if (next < count) Seek(Start(next) + off + 10);
         state.scanIndex = scan = next;

@@ -31,7 +31,7 @@ void CTalvexView::CreatePopupDialogs() {
 }
 
 CStringArray CTalvexView::AnnotationList() {
-    if (theApp.wordListSwitch == 0) return theApp.vocabularyWords;
+    if (theApp.wordListSwitch == 0) return theApp.GetVocabularyWords();
     CStringArray keywords, vocabulary;
     theApp.GetFoundWords(keywords, vocabulary);
     return keywords;

@@ -203,3 +203,108 @@ TEST(VocabularyAnalysis, CancelledOnAWorker) {
     app->GetFoundWords(k, v);
     EXPECT_EQ(k.GetSize(), 2000);
 }
+
+namespace {
+
+// Keyword list and vocabulary book databases of n words each ("word0" ... ), in a folder of the test.
+void MakeWordDatabases(CTalvexApp& app, const TempFolder& folder, int n) {
+    std::string keywords = "create table tablename(strkeyword text, istrlen int); begin;";
+    std::string book = "create table tablename(stroriginalword text); begin;";
+    for (int i = 0; i < n; ++i) {
+        std::string w = "word" + std::to_string(i);
+        keywords += "insert into tablename values('" + w + "', " + std::to_string(w.size()) + ");";
+        book += "insert into tablename values('" + w + "');";
+    }
+    ExecOn(folder.Fs("keywords.data"), keywords + "commit;");
+    ExecOn(folder.Fs("book.script"), book + "commit;");
+    app.keywordListPath = folder.Path("keywords.data");
+    app.vocabularyBookPath = folder.Path("book.script");
+}
+
+void LoadScript(CTalvexApp& app, int first, int count) {
+    app.ResetTable();  // as every reader starts: the running analyses are superseded
+    for (int i = first; i < first + count; ++i) {
+        std::string s = "Say word" + std::to_string(i) + " now.";
+        app.AddSentence(i * 1000, i * 1000 + 900, s.c_str(), "");
+    }
+    app.sentenceCount = app.engTexts.GetSize();
+}
+
+}  // namespace
+
+// A run that a reload superseded publishes nothing and sets no flag, even when it finishes later.
+TEST(VocabularyAnalysis, SupersededRunsPublishNothing) {
+    auto app = std::make_unique<CTalvexApp>();
+    TempFolder folder;
+    MakeWordDatabases(*app, folder, 50);
+    LoadScript(*app, 0, 10);
+    CTalvexApp::WordAnalysisInputs old = app->BeginWordAnalysis();
+    LoadScript(*app, 20, 5);  // the reload comes before the old job runs
+    bool published = true;
+    std::thread([&] { published = app->RunWordListAnalysis(old); }).join();
+    EXPECT_FALSE(published);
+    EXPECT_EQ(app->wordListAnalysisDone, 0);
+    CStringArray k, v;
+    app->GetFoundWords(k, v);
+    EXPECT_TRUE(k.IsEmpty());
+    EXPECT_EQ(app->TakeProgressText().Find("词汇解析已经完成"), -1);
+
+    // The current run publishes the reloaded script's words, then marks its sentences.
+    ASSERT_TRUE(app->RunWordListAnalysis(app->BeginWordAnalysis()));
+    EXPECT_EQ(app->wordListAnalysisDone, 1);
+    app->GetFoundWords(k, v);
+    EXPECT_EQ(Strings(k), (std::vector<std::string>{"word20", "word21", "word22", "word23", "word24"}));
+    CTalvexApp::WordAnalysisInputs mark = app->BeginWordAnalysis();
+    app->analysisCancelled = 1;  // the main window's cancel has the same effect
+    EXPECT_FALSE(app->RunWordAnalysis(mark));
+    EXPECT_EQ(app->wordAnalysisDone, 0);
+    EXPECT_EQ(app->NextFlaggedSentence(0, 5), 5);
+    app->analysisCancelled = 0;
+    ASSERT_TRUE(app->RunWordAnalysis(app->BeginWordAnalysis()));
+    EXPECT_EQ(app->wordAnalysisDone, 1);
+    EXPECT_EQ(app->NextFlaggedSentence(0, 5), 0);
+    EXPECT_EQ(app->NextFlaggedSentence(5, 5), 5);
+}
+
+// The UI thread reloads the script and empties and reloads the word lists while the analyses
+// and the marked-subtitle word collection run on workers (run under ThreadSanitizer too).
+TEST(VocabularyAnalysis, ReloadsAndEmptiedListsWhileJobsRun) {
+    auto app = std::make_unique<CTalvexApp>();
+    TempFolder folder;
+    MakeWordDatabases(*app, folder, 20000);
+    app->wordListSwitch = 1;
+    std::vector<std::thread> jobs;
+    for (int round = 0; round < 12; ++round) {
+        LoadScript(*app, round * 7, 40);
+        CTalvexApp::WordAnalysisInputs find = app->BeginWordAnalysis();
+        auto own = std::make_shared<ScriptTable>();
+        own->ResetTable();
+        own->scriptText = app->scriptText;
+        int listSwitch = app->wordListSwitch;
+        CTalvexApp* a = app.get();
+        jobs.emplace_back([a, find] { a->RunWordListAnalysis(find); });
+        if (round % 3 == 2) {  // now and then the marking starts, superseding the search
+            CTalvexApp::WordAnalysisInputs mark = app->BeginWordAnalysis();
+            jobs.emplace_back([a, mark] { a->RunWordAnalysis(mark); });
+        }
+        jobs.emplace_back([a, own, listSwitch] { a->CollectListWordsInScript(*own, listSwitch); });
+        // Meanwhile, as the frame's timers do: empty and reload the lists, read the flags.
+        app->ClearWordLists();
+        app->LoadKeywordList();
+        app->LoadVocabularyWords();
+        app->NextFlaggedSentence(0, app->sentenceCount);
+        app->ContainsListWord("say word3 now");
+        app->wordListSwitch = round % 2;
+        app->TakeProgressText();
+    }
+    for (std::thread& t : jobs) t.join();
+    // The last script's analysis, run afresh, finds exactly its own words.
+    app->analysisCancelled = 0;
+    app->ResetWordAnalysis();
+    app->wordListSwitch = 1;
+    ASSERT_TRUE(app->RunWordListAnalysis(app->BeginWordAnalysis()));
+    CStringArray k, v;
+    app->GetFoundWords(k, v);
+    EXPECT_EQ(k.GetSize(), 40);
+    EXPECT_EQ(v.GetSize(), 40);
+}
