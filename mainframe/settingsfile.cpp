@@ -78,6 +78,8 @@ void ApplyFirstStartLook(CTalvexApp& a) {
 }  // namespace
 
 void LoadSettingsFile(CTalvexApp& a, const CString& path) {
+    // A save killed half-way left its temporary copy beside the file.
+    RemoveStaleTemporaries(path);
     std::string bytes;
     if (!PathFileExists(path) || !ReadWholeFile(path, bytes)) {
         ApplyFirstStartLook(a);

@@ -3,12 +3,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "platform/codepage.h"
 
@@ -115,6 +117,31 @@ bool WriteFileAtomically(const CString& path, const std::string& bytes) {
         return false;
     }
     return true;
+}
+
+int RemoveStaleTemporaries(const CString& path) {
+    std::string p;
+    if (!ToFsPath(path, p)) return 0;
+    size_t slash = p.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : p.substr(0, slash + 1);
+    std::string prefix = (slash == std::string::npos ? p : p.substr(slash + 1)) + ".tmp";
+    DIR* d = opendir(dir.c_str());
+    if (!d) return 0;
+    std::vector<std::string> stale;
+    while (struct dirent* e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::string digits = name.substr(prefix.size());
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        long pid = std::stol(digits);
+        // A live writer's file is its own business (its pid may also be ours).
+        if (pid == (long)getpid() || (pid > 0 && (kill((pid_t)pid, 0) == 0 || errno == EPERM))) continue;
+        stale.push_back(dir + name);
+    }
+    closedir(d);
+    int removed = 0;
+    for (const std::string& f : stale) removed += unlink(f.c_str()) == 0 ? 1 : 0;
+    return removed;
 }
 
 bool CopyFile(const CString& from, const CString& to, bool failIfExists) {

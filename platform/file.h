@@ -25,6 +25,9 @@ int64_t GetFileSize(const CString& path);            // -1 when missing
 bool IsSymbolicLink(const CString& path);
 // Writes the bytes to a temporary file beside the target, then renames it into place.
 bool WriteFileAtomically(const CString& path, const std::string& bytes);
+// Deletes the temporary files of WriteFileAtomically for this target ("<name>.tmp<pid>") that a
+// killed writer left: those of processes that no longer run. Returns how many it deleted.
+int RemoveStaleTemporaries(const CString& path);
 bool ReadWholeFile(const CString& path, std::string& bytes);
 // Folder of the running executable with its closing "/"; empty when it cannot be found.
 CString GetProgramFolder();

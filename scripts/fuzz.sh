@@ -14,7 +14,8 @@ if [ $# -gt 0 ]; then
 fi
 
 # Seeds: every subtitle fixture once per mode (the first byte picks the mode, the second the
-# file kind).
+# file kind: 0 .srt, 1 .ass, 2 .ssa, 3 .mysub, 4 .lrc, 5 .script, 6 .jar), a playback data file,
+# and one line of 1 MB (inputs go up to 1 MB: long lines must stay fast).
 CORPUS="$BUILD_DIR/fuzz-corpus"
 mkdir -p "$CORPUS"
 for f in tests/fixtures/subtitles/*; do
@@ -22,10 +23,29 @@ for f in tests/fixtures/subtitles/*; do
   case "$name" in
     *.srt) kind='\x00' ;; *.ass) kind='\x01' ;; *.ssa) kind='\x02' ;; *.lrc) kind='\x04' ;; *) kind='\x03' ;;
   esac
-  for mode in 0 1 2 3 4; do
+  for mode in 0 1 2 3 4 5; do
     { printf "\\x0$mode$kind"; cat "$f"; } > "$CORPUS/seed-$mode-$name"
   done
 done
+python3 - "$CORPUS" <<'PY'
+import os, sqlite3, sys, tempfile
+corpus = sys.argv[1]
+path = tempfile.mktemp(suffix=".script")
+db = sqlite3.connect(path)
+db.execute("create table tablename(linecnt, starttime, endtime, fgnstartpos, fgntxtlen, chnstartpos, chntxtlen,"
+           " fgntxt, chntxt)")
+for i in range(5):
+    db.execute("insert into tablename values(?,?,?,0,0,0,0,?,?)",
+               (i, i * 1000, i * 1000 + 900, "It*s line %d." % i, "tmpchntxt"))
+db.commit()
+db.close()
+data = open(path, "rb").read()
+os.unlink(path)
+for kind in (5, 6):
+    open(os.path.join(corpus, "seed-5-data-%d" % kind), "wb").write(bytes([5, kind]) + data)
+line = b"\x81m 3" * (1 << 18)
+open(os.path.join(corpus, "seed-4-long-line"), "wb").write(b"\x04\x00" + line[: (1 << 20) - 2])
+PY
 mkdir -p "$BUILD_DIR/fuzz-artifacts"
-exec "$FUZZER" -max_total_time="${FUZZ_SECONDS:-300}" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
+exec "$FUZZER" -max_total_time="${FUZZ_SECONDS:-300}" -max_len=1048576 -timeout=10 -rss_limit_mb=2048 \
   -artifact_prefix="$BUILD_DIR/fuzz-artifacts/" "$CORPUS"

@@ -1,5 +1,6 @@
-// libFuzzer target over the subtitle normaliser, the SRT, ASS and LRC readers and the text
-// routines they share. The first byte of an input picks what is exercised.
+// libFuzzer target over the subtitle normaliser, the SRT, ASS and LRC readers, the reader of
+// playback data files (.script, .jar), the file-level loader and the text routines they share.
+// The first byte of an input picks what is exercised, the second the kind of file.
 #include <unistd.h>
 
 #include <cstdint>
@@ -73,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CTalvexApp& app = theApp;
     std::string bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
     ScriptTable& table = Table();
-    switch (data[0] % 5) {
+    switch (data[0] % 6) {
         case 0: {
             static const char* const kExtensions[] = {".srt", ".ass", ".ssa", ".mysub", ".lrc"};
             const char* ext = kExtensions[data[1] % 5];
@@ -105,6 +106,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             app.ParseLrcLines(table, LinesOf(bytes));
             CheckTable(table);
             break;
+        case 5: {
+            // The whole file as the program opens it: by its extension, from its own file.
+            static const char* const kKinds[] = {".srt", ".ass", ".ssa", ".mysub", ".lrc", ".script", ".jar"};
+            static std::string base = "/tmp/talvex-fuzz-load-" + std::to_string(getpid());
+            std::string path = base + kKinds[data[1] % 7];
+            FILE* f = fopen(path.c_str(), "wb");
+            if (!f) return 0;
+            fwrite(bytes.data(), 1, bytes.size(), f);
+            fclose(f);
+            app.LoadScriptForMedia(table, CString(path));
+            Check(table.sentenceCount == table.engTexts.GetSize());
+            Check(table.chnTexts.GetSize() == table.engTexts.GetSize());
+            Check(table.engTexts.GetSize() <= kMaxScriptLines);
+            (void)app.DetectScriptLanguage(CString(path));
+            unlink(path.c_str());
+            break;
+        }
         default:
             TextRoutines(app, bytes);
             break;

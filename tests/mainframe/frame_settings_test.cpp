@@ -1,6 +1,7 @@
 // The settings file: reading, writing, the short-file rule and bad values.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <memory>
@@ -133,6 +134,27 @@ TEST_F(SettingsFileTest, AFileOfFifteenLinesIsIgnoredAndSixteenLinesAreRead) {
     EXPECT_EQ(app_->lyricsLanguage, "");
     EXPECT_EQ(app_->lyricsColor, 0u);
     EXPECT_EQ(app_->lyricsFontSize, 20);
+}
+
+// A save killed between writing its temporary copy and the rename leaves "UI.data.tmp<pid>";
+// the next start removes it, and only it.
+TEST_F(SettingsFileTest, TemporaryCopiesOfAKilledSaveAreRemovedAtTheNextStart) {
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);  // a process that no longer runs
+    CString dead;
+    dead.Format("%s.tmp%d", path_.GetString(), (int)child);
+    CString own;
+    own.Format("%s.tmp%d", path_.GetString(), (int)getpid());
+    const CString kept[] = {own, path_ + ".tmpx", folder_ + "/Other.data.tmp1"};
+    for (const CString& p : {dead, kept[0], kept[1], kept[2]}) ASSERT_TRUE(WriteFileAtomically(p, "x")) << p.GetString();
+    LoadSettingsFile(*app_, path_);
+    EXPECT_FALSE(PathFileExists(dead));
+    for (const CString& p : kept) {
+        EXPECT_TRUE(PathFileExists(p)) << p.GetString();
+        DeleteFile(p);
+    }
 }
 
 TEST_F(SettingsFileTest, AMissingFileChangesNoModeButGivesAReadableFirstLook) {
