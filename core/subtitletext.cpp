@@ -135,8 +135,9 @@ bool HoldsDrawing(const CString& text) {
             continue;
         }
         if (drawMode) return true;
-        // One token up to the next blank, brace or double-byte character.
-        size_t j = i;
+        // One token up to the next blank, brace or double-byte character (a stray high byte is
+        // a token byte of its own: the scan always moves on).
+        size_t j = i + 1;
         while (j < s.size() && p[j] < 0x80 && p[j] != ' ' && p[j] != '\t' && p[j] != '\r' && p[j] != '\n' &&
                p[j] != '{')
             ++j;

@@ -68,6 +68,8 @@ TEST(SubtitleText, DrawingTestSeesDoubleByteCharactersWhole) {
     EXPECT_FALSE(app->IsCreditOrAdvert(CString(text.c_str()))) << "double-byte run";
     EXPECT_FALSE(app->IsCreditOrAdvert("\x81{\x81\\p1}abc"));
     EXPECT_TRUE(app->IsCreditOrAdvert("{\\p1}\xc4\xe3"));
+    // Bytes that start no character of the code page end the test as well.
+    for (const char* t : {"\x80", "m 1 \xff", "abc\x81", "m\x80 3"}) EXPECT_FALSE(app->IsCreditOrAdvert(t)) << t;
 }
 
 TEST(SubtitleNormalize, EveryEncodingGivesTheSameCopy) {
