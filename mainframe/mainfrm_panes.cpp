@@ -116,6 +116,7 @@ void CMainFrame::DockPanes() {
         wxAuiPaneInfo info;
         info.Name(kPanes[i].name)
             .Caption(ToWx(CString(kPanes[i].caption)))
+            .CaptionVisible(kPanes[i].caption[0] != '\0')
             .Direction(kPanes[i].direction)
             .BestSize(200, 400)
             .Gripper(true)

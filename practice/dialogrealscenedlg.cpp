@@ -18,6 +18,7 @@ CDialogRealSceneDlg::CDialogRealSceneDlg(wxWindow* parent)
     : wxPanel(parent, 519, wxPoint(0, 0), wxSize(500, 500), wxBORDER_NONE | wxCLIP_CHILDREN) {
     SetBackgroundColour(ToColour(theApp.scriptBackgroundColour));
     videoArea_ = new CVideoArea(this, IDC_DIALOGUE_VIDEO, wxPoint(0, 0), wxSize(250, 500));
+    videoArea_->SetBackgroundColour(*wxBLACK);
     const long boxStyle = wxTE_MULTILINE | wxTE_RICH2 | wxTE_READONLY | wxBORDER_NONE;
     choices_ = new wxTextCtrl(this, IDC_DIALOGUE_CHOICES, wxString(), wxPoint(250, 0), wxSize(250, 250), boxStyle);
     answers_ = new wxTextCtrl(this, IDC_DIALOGUE_ANSWERS, wxString(), wxPoint(250, 250), wxSize(250, 250), boxStyle);
