@@ -1,6 +1,7 @@
 #include <wx/app.h>
 
 #include "core/talvexwxapp.h"
+#include "platform/wx/asserts.h"
 #include "platform/wx/msgbox.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CTalvexWxApp);
@@ -11,5 +12,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "Talvex: cannot find or enter the program folder\n");
         return 1;
     }
+    // Set before the window system starts, so that no check of its start-up opens a dialog either.
+    InstallLoggingAssertHandler();
     return wxEntry(argc, argv);
 }

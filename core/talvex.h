@@ -34,6 +34,14 @@ public:
     void LoadCustomState() {}
     void SaveCustomState() {}
     void OnAppAbout();
+    // The standard document commands: New (57600), Open (57601), Print Setup (57606), and the
+    // recent-file entries (57616 and on) of the application menu.
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFilePrintSetup();
+    BOOL OpenDocumentFile(const CString& path);
+    void OpenRecentFile(int index);
+    const CStringArray& RecentFiles() const;
     void CreateMessagePopup();
     void CreatePlayerDialog();
 

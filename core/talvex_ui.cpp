@@ -1,6 +1,8 @@
 // The application object's start-up, shut-down and commands that need the window system.
 #include <wx/display.h>
+#include <wx/filedlg.h>
 #include <wx/frame.h>
+#include <wx/printdlg.h>
 
 #include <memory>
 #include <unistd.h>
@@ -9,9 +11,12 @@
 #include "core/talvex.h"
 #include "core/talvexwxapp.h"
 #include "mainframe/mainfrm.h"
+#include "platform/file.h"
 #include "platform/profile.h"
+#include "platform/recentfiles.h"
 #include "platform/shellreg.h"
 #include "platform/wx/doctemplate.h"
+#include "platform/wx/menuresource.h"
 #include "platform/wx/msgbox.h"
 #include "platform/wx/resources.h"
 #include "platform/wx/shell.h"
@@ -22,6 +27,10 @@
 namespace {
 std::unique_ptr<CSingleDocTemplate> g_docTemplate;
 constexpr int kRecentFileCount = 4;
+CRecentFileList g_recentFiles(kRecentFileCount);
+constexpr UINT kFirstRecentFileCommand = 57616;  // ID_FILE_MRU_FILE1
+
+CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(theApp.m_pMainWnd); }
 
 // The system services the Windows build started here (OLE, ActiveX hosting, common controls,
 // GDI+) have no counterpart on this platform; these steps always succeed.
@@ -39,8 +48,9 @@ BOOL CTalvexApp::InitInstance() {
     }
     m_pszRegistryKey = "应用程序向导生成的本地应用程序";
     Profile::SetRegistryKey(m_pszRegistryKey);
-    Profile::GetInt("Settings", "RecentFileCount", kRecentFileCount);
+    g_recentFiles.ReadList();
     gdiplusToken = 1;
+    PreLoadState();
 
     g_docTemplate.reset(new CSingleDocTemplate(
         128, LoadResourceString(128), [] { return new CTalvexDoc; },
@@ -93,9 +103,68 @@ int CTalvexApp::ExitInstance() {
     return 0;
 }
 
-void CTalvexApp::PreLoadState() {}
+void CTalvexApp::PreLoadState() { GetContextMenuManager().AddMenu(LoadResourceString(306), 119); }
 
 void CTalvexApp::OnAppAbout() { ShellOpenFile(helpFilePath); }
+
+void CTalvexApp::OnFileNew() {
+    CDocument* doc = g_docTemplate ? g_docTemplate->GetDocument() : nullptr;
+    CMainFrame* frame = MainFrame();
+    if (!doc || !frame || !doc->OnNewDocument()) return;
+    frame->SetDocumentTitle(doc->GetTitle());
+}
+
+void CTalvexApp::OnFileOpen() {
+    CMainFrame* frame = MainFrame();
+    if (!g_docTemplate || !frame) return;
+    const DocumentStrings& ds = g_docTemplate->Strings();
+    wxFileDialog dialog(frame, wxString(), wxString(), wxString(),
+                        ToWx(ds.filterName + "|*" + ds.filterExt + "|所有文件 (*.*)|*"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return;
+    OpenDocumentFile(FromWx(dialog.GetPath()));
+}
+
+void CTalvexApp::OnFilePrintSetup() {
+    static wxPageSetupDialogData setup;
+    wxPageSetupDialog dialog(MainFrame(), &setup);
+    if (dialog.ShowModal() == wxID_OK) setup = dialog.GetPageSetupDialogData();
+}
+
+BOOL CTalvexApp::OpenDocumentFile(const CString& path) {
+    CDocument* doc = g_docTemplate ? g_docTemplate->GetDocument() : nullptr;
+    CMainFrame* frame = MainFrame();
+    if (!doc || !frame || !PathFileExists(path)) {
+        PostStatusMessage(1, "打开文件失败!", 5);
+        return FALSE;
+    }
+    if (!doc->OnOpenDocument(path.GetString())) return FALSE;
+    frame->SetDocumentTitle(path.Mid(path.ReverseFind('/') + 1));
+    g_recentFiles.Add(path);
+    return TRUE;
+}
+
+void CTalvexApp::OpenRecentFile(int index) {
+    const CStringArray& files = g_recentFiles.Files();
+    if (index >= 0 && index < files.GetSize()) OpenDocumentFile(CString(files[index]));
+}
+
+const CStringArray& CTalvexApp::RecentFiles() const { return g_recentFiles.Files(); }
+
+wxMenu* BuildApplicationMenu() {
+    wxMenu* menu = LoadMenuResource(128);
+    if (!menu) return nullptr;
+    // The recent files stand between the document commands and the About item.
+    size_t at = menu->GetMenuItemCount();
+    for (size_t i = 0; i < menu->GetMenuItemCount(); ++i)
+        if (menu->FindItemByPosition(i)->IsSeparator()) at = i;
+    const CStringArray& files = g_recentFiles.Files();
+    for (int i = 0; i < files.GetSize(); ++i) {
+        CString label;
+        label.Format("&%d %s", i + 1, files[i].Mid(files[i].ReverseFind('/') + 1).GetString());
+        menu->Insert(at + (size_t)i, MenuItemIdFromCommand(kFirstRecentFileCommand + (UINT)i), ToWx(label));
+    }
+    return menu;
+}
 
 void CTalvexApp::CreateMessagePopup() { messagePopupCreated = "true"; }
 

@@ -75,8 +75,16 @@ public:
     int rateIndex = 0;
     CString ribbonPanelsShown = "true";
 
+    // The media is being opened: nothing has been handed to its player yet.
+    void ForgetHandedSubtitle();
+
 private:
     void ApplyVolumeEverywhere(int volume);
+    // Hands the program's subtitle to the player, by the player's subtitle command or by file,
+    // and remembers it so that it can be chosen again.
+    void HandSubtitleCommand(int mode);
+    void HandSubtitleFile(const CString& utf8Path);
+    void SwitchOffEmbeddedSubtitles();
     void RewritePlayerSubtitles();
     CString PlayerSubtitlePathForMode() const;
     void FallBackWithoutSubtitle();
@@ -89,4 +97,6 @@ private:
 
     FrameHost& host_;
     pid_t extractionPid_ = -1;
+    int handedSubtitleMode_ = 0;   // 25, 26, 27: the player's subtitle command last given
+    CString handedSubtitleFile_;   // or the file last given, when that came later
 };

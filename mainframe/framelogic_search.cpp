@@ -303,6 +303,7 @@ void FrameLogic::OnTimer2300() {
     a.BuildSentenceGroups();
     a.mediaTitle = a.mediaPath.Mid(a.mediaPath.ReverseFind('/') + 1);
     host_.SetDocumentTitle(a.mediaTitle);
+    ForgetHandedSubtitle();
     host_.OpenMediaInPlayer(AnsiToUtf8(a.mediaPath));
     OnMediaPlay();
     a.SaveKeyValueRow(a.playHistoryTableName, a.mediaTitle, a.mediaPath, "", "", "", "");

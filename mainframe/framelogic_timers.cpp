@@ -44,10 +44,34 @@ CString FrameLogic::PlayerSubtitlePathForMode() const {
     }
 }
 
+void FrameLogic::ForgetHandedSubtitle() {
+    handedSubtitleMode_ = 0;
+    handedSubtitleFile_.Empty();
+}
+
+void FrameLogic::HandSubtitleCommand(int mode) {
+    handedSubtitleMode_ = mode;
+    handedSubtitleFile_.Empty();
+    host_.PlayerSubtitleCommand(mode);
+}
+
+void FrameLogic::HandSubtitleFile(const CString& utf8Path) {
+    handedSubtitleFile_ = utf8Path;
+    host_.SetPlayerSubtitleFile(utf8Path);
+}
+
+// The player's "no subtitle" switches every track off, the program's file among them; when the
+// program's file was handed over first (a slow start), it is chosen again.
+void FrameLogic::SwitchOffEmbeddedSubtitles() {
+    host_.SelectPlayerSubtitleTrack(-1);
+    if (!handedSubtitleFile_.IsEmpty()) host_.SetPlayerSubtitleFile(handedSubtitleFile_);
+    else if (handedSubtitleMode_ != 0) host_.PlayerSubtitleCommand(handedSubtitleMode_);
+}
+
 void FrameLogic::OnTimer111() {
     if (!theApp.markedAssDone) return;
     host_.KillTimer(111);
-    host_.SetPlayerSubtitleFile(theApp.ToUtf8(theApp.mediaBothMarkedExplainedAssPath));
+    HandSubtitleFile(theApp.ToUtf8(theApp.mediaBothMarkedExplainedAssPath));
 }
 
 void FrameLogic::OnTimer200() {
@@ -100,7 +124,7 @@ void FrameLogic::OnTimer500() {
     OnCommand(33355);  // normal rate
     if (theApp.scriptPath != theApp.blankScriptPath && PathFileExists(theApp.scriptPath) && theApp.scriptLoaded) {
         int mode = theApp.subtitleMenuMode;
-        host_.PlayerSubtitleCommand(mode == 26 || mode == 27 ? mode : 25);
+        HandSubtitleCommand(mode == 26 || mode == 27 ? mode : 25);
     }
     host_.SetPlayerAudioTrack(theApp.audioTrackIndex);
 }
@@ -110,7 +134,7 @@ void FrameLogic::OnTimer600() {
     if (!player || player->GetTime() <= 100) return;
     host_.KillTimer(600);
     ApplyVolumeEverywhere(theApp.playerVolume);
-    host_.SelectPlayerSubtitleTrack(-1);
+    SwitchOffEmbeddedSubtitles();
     theApp.playingFlag = "true";
     theApp.playerState = "OnPlay";
     host_.SetStatusText(32816, "播放中");
@@ -182,7 +206,7 @@ void FrameLogic::OnTimer6000() {
     host_.KillTimer(6000);
     RewritePlayerSubtitles();
     if (theApp.scriptPath != theApp.blankScriptPath && PathFileExists(theApp.scriptPath))
-        host_.SetPlayerSubtitleFile(theApp.ToUtf8(PlayerSubtitlePathForMode()));
+        HandSubtitleFile(theApp.ToUtf8(PlayerSubtitlePathForMode()));
 }
 
 void FrameLogic::OnTimer8000() {

@@ -7,7 +7,9 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
+#include "core/pendingcommands.h"
 #include "core/talvex.h"
+#include "core/talvexwxapp.h"
 #include "mainframe/noticebar.h"
 #include "mainframe/ribbonbar.h"
 #include "mainframe/statusbar.h"
@@ -26,6 +28,7 @@ constexpr UINT kDefaultLook = 216;
 constexpr int kFirstCommandId = 200;
 constexpr int kLastCommandId = 59999;
 constexpr UINT kDoubleLanguageViewCommand = 32951;
+constexpr UINT kFirstRecentFile = 57616;
 
 // The helper programs that may still run at close, by the names they were started with.
 const char* const kHelperPrograms[] = {"ffmpeg", "wkhtmltopdf", "pocketsphinx_continuous", "curl"};
@@ -64,6 +67,7 @@ int CMainFrame::OnCreate() {
     RibbonModel model;
     if (!LoadRibbonModel(ResourceFolder() + "ribbon.xml", model) || !ribbonBar->LoadFromModel(model))
         ribbonBar->Hide();
+    ribbonBar->AddApplicationButton([] { return BuildApplicationMenu(); });
     OnApplicationLook(theApp.appLookId);
 
     if (!CreateStatusBarElements()) {
@@ -134,13 +138,12 @@ void CMainFrame::OnActivate(wxActivateEvent& event) {
 void CMainFrame::OnClose(wxCloseEvent& event) {
     (void)event;
     if (closing_) return;
+    // From here on no timer of the window or of a window inside it acts: a branch running on a
+    // window being torn down (the player window's timer 3500 after compact mode) would crash.
     closing_ = true;
     deferredTimer_.Stop();
-    KillTimer(900);
-    KillTimer(1300);
-    KillTimer(2400);
-    KillTimer(2500);
-    for (UINT id : {66u, 67u, 68u}) KillTimer(id);
+    if (ribbonBar) ribbonBar->CancelLateBuild();
+    StopAllTimersOfWindowTree(this);
     ShowLyrics(false);
     OnMediaStop();
     StopBarePlayer();
@@ -208,6 +211,7 @@ void CMainFrame::PreTranslateMessage(int keyCode) {
 // then to the frame's own.
 void CMainFrame::OnCommandRange(wxCommandEvent& event) {
     UINT id = (UINT)event.GetId();
+    if (closing_ || IsCommandPending(id)) return;
     if (id == kDoubleLanguageViewCommand) {
         OnDoubleLanguageView();
         return;
@@ -234,8 +238,15 @@ void CMainFrame::OnCommandRange(wxCommandEvent& event) {
         OnApplicationLook(id);
         return;
     }
-    if (id == 57664) {
-        theApp.OnAppAbout();
+    switch (id) {
+        case 57600: theApp.OnFileNew(); return;
+        case 57601: theApp.OnFileOpen(); return;
+        case 57606: theApp.OnFilePrintSetup(); return;
+        case 57664: theApp.OnAppAbout(); return;
+        default: break;
+    }
+    if (id >= kFirstRecentFile && id < kFirstRecentFile + 4) {
+        theApp.OpenRecentFile((int)(id - kFirstRecentFile));
         return;
     }
     event.Skip();
@@ -243,6 +254,11 @@ void CMainFrame::OnCommandRange(wxCommandEvent& event) {
 
 void CMainFrame::OnUpdateCommandRange(wxUpdateUIEvent& event) {
     UINT id = (UINT)event.GetId();
+    if (IsCommandPending(id)) {
+        event.Enable(false);
+        if (event.IsCheckable()) event.Check(false);
+        return;
+    }
     bool enabled = true, checked = false;
     if ((view_ && view_->IsShown() && view_->GetCommandState(id, enabled, checked)) ||
         logic.OnUpdateCommand(id, enabled, checked)) {
@@ -262,6 +278,8 @@ void CMainFrame::OnUpdateCommandRange(wxUpdateUIEvent& event) {
     event.Skip();
 }
 
+bool CMainFrame::IsClosing() const { return closing_; }
+
 void CMainFrame::OnIdle(wxIdleEvent& event) {
     event.Skip();
     if (closing_) return;
@@ -270,6 +288,7 @@ void CMainFrame::OnIdle(wxIdleEvent& event) {
 }
 
 void CMainFrame::OnTimer(UINT id) {
+    if (closing_) return;
     if (dialogue && dialogue->OnTimer(id)) return;
     if (logic.OnTimer(id)) return;
 }

@@ -34,6 +34,8 @@ public:
     ~CMainFrame() override;
     // 0 when the window was built, -1 when a part of it could not be made (start-up then ends).
     int GetCreateResult() const { return createResult_; }
+    // True once the close has begun: no timer, posted message or deferred step acts any more.
+    bool IsClosing() const;
     CTalvexView* GetActiveView() const { return view_; }
 
     // ---- Creation, size, activation, close, keys (mainfrm.cpp) ----

@@ -25,6 +25,7 @@ constexpr int ID_WORD_DELETE = 33347;
 }  // namespace
 
 LRESULT CMainFrame::OnPostedMessage(const PostedMessage& msg) {
+    if (IsClosing()) return 0;
     if (msg.message == WM_MAINFRAME_COMMAND) return OnMainFrameCommand(msg.text, msg.text);
     if (msg.message == WM_FULLSCREEN_CURSOR) return OnFullscreenCursor(msg.wParam, msg.lParam);
     return 0;
@@ -37,6 +38,7 @@ LRESULT CMainFrame::OnMainFrameCommand(const CString& command, const CString& ar
 }
 
 void CMainFrame::DispatchCommand(CString command, CString argument) {
+    if (closing_) return;
     (void)argument;
     CTalvexApp& a = theApp;
     CreateDeferredWindows();  // every command may need the player

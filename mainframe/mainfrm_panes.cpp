@@ -183,6 +183,7 @@ void CMainFrame::HidePanesForPlaylist() {
 }
 
 void CMainFrame::OpenPlayerWindow() {
+    if (closing_) return;  // the pane manager is already taken down
     ShowPane(kPlaylistPaneName, false);
     ShowPane(kCloudDiskPaneName, false);
     if (theApp.HasExtension(theApp.mediaPath, ".mp3")) {

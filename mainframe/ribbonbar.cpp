@@ -1,6 +1,7 @@
 #include "mainframe/ribbonbar.h"
 
 #include <wx/artprov.h>
+#include <wx/bmpbuttn.h>
 #include <wx/colordlg.h>
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
@@ -13,9 +14,11 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "platform/wx/menuresource.h"
 #include "platform/wx/wxstring.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -165,6 +168,7 @@ void CTalvexRibbon::AddPanel(wxRibbonPage* page, const RibbonPanel& panel) {
                 if (e.id) bar->AddHybridButton(buttonId, label, large);
                 else bar->AddDropdownButton(buttonId, label, large);
                 dropdowns_[buttonId] = &e;
+                dropdownBars_[buttonId] = bar;
                 break;
             case RibbonElementKind::Colour:
                 bar->AddButton(buttonId, label, large, ColourSwatch(0).ConvertToImage().Scale(kSmallIcon, kSmallIcon));
@@ -178,23 +182,70 @@ void CTalvexRibbon::AddPanel(wxRibbonPage* page, const RibbonPanel& panel) {
     p->SetSizer(sizer);
 }
 
-void CTalvexRibbon::ShowDropdown(wxRibbonButtonBar* bar, int buttonId, const RibbonElement& e) {
-    wxMenu menu;
+wxMenu* CTalvexRibbon::BuildDropdownMenu(const RibbonElement& e) {
+    auto* menu = new wxMenu;
     for (const RibbonElement& i : e.items) {
+        // Command numbers lie above the largest menu item id: items carry the shifted id.
+        const int itemId = MenuItemIdFromCommand(i.id);
         switch (i.kind) {
-            case RibbonElementKind::Separator: menu.AppendSeparator(); break;
-            case RibbonElementKind::MenuCheck: menu.AppendCheckItem((int)i.id, ToWx(i.label)); break;
-            case RibbonElementKind::MenuRadio: menu.AppendCheckItem((int)i.id, ToWx(i.label)); break;
-            default: menu.Append((int)i.id, ToWx(i.label)); break;
+            case RibbonElementKind::Separator: menu->AppendSeparator(); continue;
+            case RibbonElementKind::MenuCheck:
+            case RibbonElementKind::MenuRadio: menu->AppendCheckItem(itemId, ToWx(i.label)); break;
+            default: menu->Append(itemId, ToWx(i.label)); break;
         }
-        if (i.id && !i.enabled) menu.Enable((int)i.id, false);
+        if (!i.enabled) menu->Enable(itemId, false);
     }
-    menu.Bind(wxEVT_MENU, [this](wxCommandEvent& ev) { SendCommand((UINT)ev.GetId()); });
-    // The menu's check marks and availability come from the main window's update handlers.
+    menu->Bind(wxEVT_MENU, [this](wxCommandEvent& ev) { SendCommand(CommandFromMenuItemId(ev.GetId())); });
+    return menu;
+}
+
+void CTalvexRibbon::UpdateDropdownMenu(wxMenu* menu, const RibbonElement& e, wxEvtHandler* target) {
+    // The update handlers know the commands by their own numbers, not by the shifted item ids.
+    for (const RibbonElement& i : e.items) {
+        if (i.kind == RibbonElementKind::Separator || !i.enabled) continue;
+        wxMenuItem* item = menu->FindItem(MenuItemIdFromCommand(i.id));
+        if (!item) continue;
+        wxUpdateUIEvent ev((int)i.id);
+        ev.SetEventObject(menu);
+        if (!item->IsCheckable()) ev.DisallowCheck();
+        if (!target->ProcessEvent(ev)) continue;
+        if (ev.GetSetEnabled()) item->Enable(ev.GetEnabled());
+        if (ev.GetSetChecked() && item->IsCheckable()) item->Check(ev.GetChecked());
+    }
+}
+
+void CTalvexRibbon::ShowDropdown(wxRibbonButtonBar* bar, int buttonId, const RibbonElement& e) {
+    std::unique_ptr<wxMenu> menu(BuildDropdownMenu(e));
     wxWindow* top = wxGetTopLevelParent(this);
-    if (top) menu.UpdateUI(top->GetEventHandler());
+    if (top) UpdateDropdownMenu(menu.get(), e, top->GetEventHandler());
     (void)buttonId;
-    bar->PopupMenu(&menu);
+    bar->PopupMenu(menu.get());
+}
+
+void CTalvexRibbon::AddApplicationButton(std::function<wxMenu*()> makeMenu) {
+    constexpr int kButtonWidth = 44;
+    SetTabCtrlMargins(kButtonWidth + 4, 0);
+    auto* button = new wxBitmapButton(this, wxID_ANY, ArtBitmap("wxART_EXECUTABLE_FILE", kSmallIcon), wxPoint(2, 1),
+                                      wxSize(kButtonWidth, 24));
+    button->SetToolTip(ToWx(CString("应用程序菜单")));
+    button->Bind(wxEVT_BUTTON, [this, button, makeMenu](wxCommandEvent&) {
+        std::unique_ptr<wxMenu> menu(makeMenu());
+        if (!menu) return;
+        menu->Bind(wxEVT_MENU, [this](wxCommandEvent& ev) { SendCommand(CommandFromMenuItemId(ev.GetId())); });
+        button->PopupMenu(menu.get(), 0, button->GetSize().y);
+    });
+    appButton_ = button;
+}
+
+wxRect CTalvexRibbon::DropdownScreenRect(const CString& label) const {
+    for (const auto& d : dropdowns_) {
+        if (d.second->label != label) continue;
+        wxRibbonButtonBar* bar = dropdownBars_.at(d.first);
+        wxRect r = bar->GetItemRect(d.first);
+        r.SetPosition(bar->ClientToScreen(r.GetPosition()));
+        return r;
+    }
+    return wxRect();
 }
 
 void CTalvexRibbon::SendCommand(UINT id) {

@@ -4,6 +4,7 @@
 #include <wx/ribbon/bar.h>
 #include <wx/timer.h>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -18,6 +19,11 @@ public:
     // Builds the categories of the model; hidden categories are made but not shown.
     bool LoadFromModel(const RibbonModel& model);
     const RibbonModel& Model() const { return model_; }
+    // The button at the left of the category tabs that opens the application menu.
+    void AddApplicationButton(std::function<wxMenu*()> makeMenu);
+    wxWindow* ApplicationButton() const { return appButton_; }
+    // The window is closing: the categories not built yet are never built.
+    void CancelLateBuild() { lateBuild_.Stop(); }
 
     bool HasElement(UINT id) const;
     // Edit and combo boxes.
@@ -29,6 +35,14 @@ public:
 
     // Enables the edit and combo boxes as the target's update handlers say, by command id.
     void UpdateControlsUI(wxEvtHandler* target);
+
+    // A drop-down's menu (the caller owns it) and its items' availability and check marks as the
+    // target's update handlers say.
+    wxMenu* BuildDropdownMenu(const RibbonElement& e);
+    static void UpdateDropdownMenu(wxMenu* menu, const RibbonElement& e, wxEvtHandler* target);
+    // Where the drop-down with that label opens its menu, in screen coordinates (empty when the
+    // label is unknown or its category is not built yet).
+    wxRect DropdownScreenRect(const CString& label) const;
 
     CString GetCategoryName(int index) const;
     CString GetActiveCategoryName() const;
@@ -48,6 +62,7 @@ private:
     void ShowDropdown(wxRibbonButtonBar* bar, int buttonId, const RibbonElement& e);
     wxBitmap ColourSwatch(COLORREF c) const;
 
+    wxWindow* appButton_ = nullptr;
     RibbonModel model_;
     std::vector<wxRibbonPage*> pages_;
     std::vector<bool> built_;
@@ -56,4 +71,5 @@ private:
     std::map<UINT, wxWindow*> controls_;
     std::map<UINT, COLORREF> colours_;
     std::map<int, const RibbonElement*> dropdowns_;
+    std::map<int, wxRibbonButtonBar*> dropdownBars_;
 };

@@ -190,6 +190,10 @@ int VLCWrapper::SelectSubtitleTrack(int track) {
     PLAYER_OR(-1);
     return libvlc_video_set_spu(p, track);
 }
+int VLCWrapper::GetSubtitleTrack() {
+    PLAYER_OR(-1);
+    return libvlc_video_get_spu(p);
+}
 int VLCWrapper::GetSubtitleTrackCount() {
     PLAYER_OR(0);
     return libvlc_video_get_spu_count(p);

@@ -52,6 +52,7 @@ public:
     int SetAudioTrack(int track, int unused);
     int SelectSubtitleTrack(int track);
     int GetSubtitleTrackCount();
+    int GetSubtitleTrack();  // the track shown, -1 when none
     // Non-zero when the file became the subtitle of the current media.
     int SetSubtitleFile(const CString& path);
     bool IsFullscreen();

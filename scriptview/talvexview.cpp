@@ -10,6 +10,7 @@
 #include <memory>
 #include <thread>
 
+#include "core/pendingcommands.h"
 #include "core/talvex.h"
 #include "core/toolrunner.h"
 #include "platform/file.h"
@@ -515,6 +516,7 @@ bool CTalvexView::GetCommandState(UINT id, bool& enabled, bool& checked) const {
         checked = theApp.pauseAfterSentenceMode == (int)(id - ID_SEN_NOPAUSE);
         return true;
     }
+    enabled = false;  // a command this view does not know is not available here
     return false;
 }
 
@@ -523,13 +525,24 @@ bool CTalvexView::GetCommandState(UINT id, bool& enabled, bool& checked) const {
 void CTalvexView::ShowContextMenu(const wxPoint& screen) {
     std::unique_ptr<wxMenu> menu(LoadMenuResource(119));
     if (!menu) return;
-    // Items whose command this view does not handle are shown disabled; the others by their state.
-    for (UINT id : {ID_VIEW_LOOKUP_DICT, ID_VIEW_SAVE_WORD, ID_VIEW_EDIT_SCRIPT, ID_VIEW_EXPORT_AUDIO, ID_CANCEL_REPEAT}) {
-        bool enabled = false, checked = false;
-        GetCommandState(id, enabled, checked);
-        if (menu->FindItem(MenuItemIdFromCommand(id))) menu->Enable(MenuItemIdFromCommand(id), enabled);
-    }
+    UpdateContextMenu(menu.get());
     PopupMenu(menu.get(), ScreenToClient(screen));
+}
+
+void CTalvexView::UpdateContextMenu(wxMenu* menu) const {
+    // An item is available only when this view has a rule for its command and the feature exists.
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+        if (item->IsSubMenu()) {
+            UpdateContextMenu(item->GetSubMenu());
+            continue;
+        }
+        if (item->IsSeparator()) continue;
+        UINT id = CommandFromMenuItemId(item->GetId());
+        bool enabled = false, checked = false;
+        bool known = GetCommandState(id, enabled, checked);
+        item->Enable(known && enabled && !IsCommandPending(id));
+        if (item->IsCheckable()) item->Check(known && checked);
+    }
 }
 
 void CTalvexView::OnRightUp(wxMouseEvent& e) {

@@ -16,6 +16,7 @@
 #include "scriptview/viewinteraction.h"
 
 class CTalvexDoc;
+class wxMenu;
 class CLyricsWindow;
 class CShowChnDlg;
 class CEditScriptDlg;
@@ -92,6 +93,8 @@ public:
     bool ExecuteCommand(UINT id);
     // Enabled and check state of a command of this view; false when it is not one.
     bool GetCommandState(UINT id, bool& enabled, bool& checked) const;
+    // Gives the items of the context menu (and its submenus) their availability and check marks.
+    void UpdateContextMenu(wxMenu* menu) const;
 
     void MarkRange(int start, int end) override;
     void UnmarkRange(int start, int end) override;

@@ -8,14 +8,36 @@
 namespace {
 constexpr UINT kMenuIdShift = 0x4000;
 constexpr UINT kLargestMenuId = 0x7ffe;
+// The framework's standard commands (0xE000 to 0xEFFF) travel as 0x3000 to 0x3FFF.
+constexpr UINT kFirstStandardCommand = 0xE000, kLastStandardCommand = 0xEFFF;
+constexpr UINT kStandardShift = 0xB000;
 }  // namespace
 
 int MenuItemIdFromCommand(UINT command) {
+    if (command >= kFirstStandardCommand && command <= kLastStandardCommand) return (int)(command - kStandardShift);
     return (int)(command > kLargestMenuId ? command - kMenuIdShift : command);
 }
 
 UINT CommandFromMenuItemId(int itemId) {
+    if (itemId >= (int)(kFirstStandardCommand - kStandardShift) && itemId <= (int)(kLastStandardCommand - kStandardShift))
+        return (UINT)itemId + kStandardShift;
     return itemId >= (int)(kLargestMenuId + 1 - kMenuIdShift) ? (UINT)itemId + kMenuIdShift : (UINT)itemId;
+}
+
+CContextMenuManager& GetContextMenuManager() {
+    static CContextMenuManager manager;
+    return manager;
+}
+
+bool CContextMenuManager::AddMenu(const CString& name, UINT resourceId) {
+    if (name.IsEmpty() || resourceId == 0) return false;
+    menus_[name.str()] = resourceId;
+    return true;
+}
+
+UINT CContextMenuManager::GetMenuByName(const CString& name) const {
+    auto it = menus_.find(name.str());
+    return it == menus_.end() ? 0 : it->second;
 }
 
 namespace {

@@ -5,6 +5,7 @@ TimerHost::~TimerHost() {
 }
 
 void TimerHost::SetTimer(UINT id, UINT elapseMs) {
+    if (stopped_) return;
     auto& t = timers_[id];
     if (!t) t.reset(new NumberedTimer(this, id));
     t->Start((int)(elapseMs == 0 ? 1 : elapseMs));
@@ -13,6 +14,17 @@ void TimerHost::SetTimer(UINT id, UINT elapseMs) {
 void TimerHost::KillTimer(UINT id) {
     auto it = timers_.find(id);
     if (it != timers_.end()) it->second->Stop();
+}
+
+void TimerHost::StopAllTimers() {
+    stopped_ = true;
+    for (auto& t : timers_) t.second->Stop();
+}
+
+void StopAllTimersOfWindowTree(wxWindow* root) {
+    if (!root) return;
+    if (auto* host = dynamic_cast<TimerHost*>(root)) host->StopAllTimers();
+    for (wxWindow* child : root->GetChildren()) StopAllTimersOfWindowTree(child);
 }
 
 bool TimerHost::IsTimerRunning(UINT id) const {

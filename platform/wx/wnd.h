@@ -30,19 +30,28 @@ public:
     void KillTimer(UINT id);
     bool IsTimerRunning(UINT id) const;
     virtual void OnTimer(UINT id) = 0;
+    // Stops every timer for good: a closing window's timers neither fire nor start again.
+    void StopAllTimers();
+    bool TimersStopped() const { return stopped_; }
 
 private:
     class NumberedTimer : public wxTimer {
     public:
         NumberedTimer(TimerHost* host, UINT id) : host_(host), id_(id) {}
-        void Notify() override { host_->OnTimer(id_); }
+        void Notify() override {
+            if (!host_->stopped_) host_->OnTimer(id_);
+        }
 
     private:
         TimerHost* host_;
         UINT id_;
     };
     std::map<UINT, std::unique_ptr<NumberedTimer>> timers_;
+    bool stopped_ = false;
 };
+
+// Stops the numbered timers of the window and of every window inside it.
+void StopAllTimersOfWindowTree(wxWindow* root);
 
 // Posted messages are queued from any thread and delivered to OnPostedMessage on the UI thread.
 // A message posted to a window that is destroyed before delivery is dropped.

@@ -3,12 +3,25 @@
 #include <wx/frame.h>
 #include <wx/toplevel.h>
 
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
 #include "core/talvex.h"
+#include "core/talvexwxapp.h"
+#include "platform/file.h"
+#include "platform/profile.h"
+#include "platform/wx/menuresource.h"
 #include "guitest.h"
 #include "scriptview/talvexdoc.h"
 
 TEST(AppGui, StartsMaximisedAcceptsDropsAndClosesCleanly) {
     setenv("XDG_DATA_HOME", "/tmp/talvex-gui-test-data", 1);
+    std::string config = "/tmp/talvex-gui-test-config-" + std::to_string(getpid());
+    CreateDirectoryTree(config.c_str());
+    setenv("HOME", config.c_str(), 1);  // the profile lives in the home folder
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     ASSERT_TRUE(wxTheApp->CallOnInit());
     auto* frame = dynamic_cast<wxFrame*>(theApp.m_pMainWnd);
     ASSERT_NE(frame, nullptr);
@@ -20,6 +33,51 @@ TEST(AppGui, StartsMaximisedAcceptsDropsAndClosesCleanly) {
         << size.x << "x" << size.y;
     EXPECT_EQ(frame->GetTitle().utf8_string(), std::string(u8"未载入文件 - Zeku看电影学英语软件"));
     EXPECT_TRUE(PathFileExists("/tmp/talvex-gui-test-data/applications/talvex.document.desktop"));
+
+    // The reading view's context menu is registered under the name of string 306.
+    EXPECT_EQ(GetContextMenuManager().GetMenuByName("编辑"), 119u);
+    EXPECT_EQ(GetContextMenuManager().GetMenuByName("nothing"), 0u);
+
+    // The application menu: New, Open, Print Setup, the recent files and About, with ids a menu
+    // takes; each command comes back as its own number.
+    std::unique_ptr<wxMenu> menu(BuildApplicationMenu());
+    ASSERT_TRUE(menu);
+    for (UINT id : {57600u, 57601u, 57606u, 57664u}) {
+        int item = MenuItemIdFromCommand(id);
+        EXPECT_GT(item, 0);
+        EXPECT_LT(item, 0x7fff);
+        EXPECT_EQ(CommandFromMenuItemId(item), id);
+        EXPECT_TRUE(menu->FindItem(item)) << id;
+    }
+    EXPECT_EQ(menu->FindItem(MenuItemIdFromCommand(57664))->GetItemLabel().utf8_string(), std::string(u8"关于 VopaSoft(&A)..."));
+
+    // Opening documents: the title follows, the profile keeps the four most recent, newest first,
+    // and New gives the empty document back.
+    std::string folder = "/tmp/talvex-gui-test-docs-" + std::to_string(getpid()) + "/";
+    CreateDirectoryTree(folder.c_str());
+    for (int i = 1; i <= 5; ++i) {
+        std::string doc = folder + "lesson" + std::to_string(i) + ".Tavlex";
+        WriteFileAtomically(doc.c_str(), "");
+        EXPECT_TRUE(theApp.OpenDocumentFile(doc.c_str()));
+    }
+    EXPECT_FALSE(theApp.OpenDocumentFile((folder + "missing.Tavlex").c_str()));
+    EXPECT_EQ(frame->GetTitle().utf8_string(), std::string(u8"lesson5.Tavlex - Zeku看电影学英语软件"));
+    ASSERT_EQ(theApp.RecentFiles().GetSize(), 4);
+    EXPECT_EQ(theApp.RecentFiles()[0], CString((folder + "lesson5.Tavlex").c_str()));
+    EXPECT_EQ(theApp.RecentFiles()[3], CString((folder + "lesson2.Tavlex").c_str()));
+    EXPECT_EQ(Profile::GetString("Recent File List", "File1"), CString((folder + "lesson5.Tavlex").c_str()));
+    EXPECT_EQ(Profile::GetString("Recent File List", "File4"), CString((folder + "lesson2.Tavlex").c_str()));
+    theApp.OpenDocumentFile((folder + "lesson3.Tavlex").c_str());  // an entry already listed moves first
+    EXPECT_EQ(theApp.RecentFiles()[0], CString((folder + "lesson3.Tavlex").c_str()));
+    EXPECT_EQ(theApp.RecentFiles().GetSize(), 4);
+    menu.reset(BuildApplicationMenu());
+    EXPECT_TRUE(menu->FindItem(MenuItemIdFromCommand(57616 + 3)));
+    wxCommandEvent newDoc(wxEVT_MENU, 57600);
+    frame->GetEventHandler()->ProcessEvent(newDoc);
+    EXPECT_EQ(frame->GetTitle().utf8_string(), std::string(u8"未载入文件 - Zeku看电影学英语软件"));
+    wxCommandEvent recent(wxEVT_MENU, 57616 + 1);
+    frame->GetEventHandler()->ProcessEvent(recent);
+    EXPECT_EQ(frame->GetTitle().utf8_string(), std::string(u8"lesson5.Tavlex - Zeku看电影学英语软件"));
 
     // Closing the window ends the loop and the application object's exit step.
     EXPECT_TRUE(frame->Close(false));

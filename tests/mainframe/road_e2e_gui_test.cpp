@@ -86,6 +86,18 @@ TEST(RoadEndToEnd, DroppedSampleIsMatchedPlayedAndFollowed) {
     PumpEvents(300);
 
     Drop(frame, sample);
+    // A cold start: the player's first set-up (timer 600, which switches the media's own
+    // subtitles off) comes only after the program's subtitle was handed over (timer 500).
+    bool held600 = false, seen500 = false;
+    ASSERT_TRUE(PumpEvents(20000, [&] {
+        if (!held600 && frame->IsTimerRunning(600)) {
+            frame->KillTimer(600);
+            held600 = true;
+        }
+        if (frame->IsTimerRunning(500)) seen500 = true;
+        return held600 && seen500 && !frame->IsTimerRunning(500);
+    })) << "the player set-up timers did not run";
+    frame->SetTimer(600, 200);
 
     // The subtitle beside the clip is found at the first tick of the wait and loaded.
     ASSERT_TRUE(PumpEvents(8000, [] { return theApp.sentenceCount > 0; })) << "no sentence table: media " << theApp.mediaPath.str() << ", script "
@@ -101,6 +113,13 @@ TEST(RoadEndToEnd, DroppedSampleIsMatchedPlayedAndFollowed) {
     ASSERT_NE(player, nullptr) << "the main window hands out no player";
     ASSERT_TRUE(PumpEvents(10000, [&] { return theApp.playerState == "OnPlay" && player->GetTime() > 300; }))
         << "playback did not start";
+
+    // The program's subtitle is still the one the player shows.
+    CPlayerDlg* shown = frame->GetPlayerDlg();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(PumpEvents(5000, [&] { return !frame->IsTimerRunning(600); }));
+    EXPECT_TRUE(PumpEvents(5000, [&] { return shown->Player().GetSubtitleTrack() != -1; }))
+        << "the player shows no subtitle";
 
     // Follow the play for a while: the current sentence advances and the desktop subtitle changes.
     std::vector<int> sentences;

@@ -66,11 +66,22 @@ public:
     IMediaPlayer* MainPlayer() override { return &player; }
     void SetDialoguePlayerVolume(int v) override { dialogueVolume = v; }
     void ShowPlaylistPane(int width) override { playlistPaneWidths.push_back(width); }
-    void SelectPlayerSubtitleTrack(int t) override { Log("track " + std::to_string(t)); }
-    void SetPlayerSubtitleFile(const CString& p) override { subtitleFiles.push_back(p.str()); }
+    // shownSubtitle: what the player shows, as libvlc does it: "no track" switches off every
+    // subtitle, a file handed over (by file or by the player's command) becomes the one shown.
+    void SelectPlayerSubtitleTrack(int t) override {
+        Log("track " + std::to_string(t));
+        if (t == -1) shownSubtitle.clear();
+    }
+    void SetPlayerSubtitleFile(const CString& p) override {
+        subtitleFiles.push_back(p.str());
+        shownSubtitle = p.str();
+    }
     void SetPlayerAudioTrack(int t) override { Log("audio " + std::to_string(t)); }
     void OpenMediaInPlayer(const CString& p) override { opened.push_back(p.str()); }
-    void PlayerSubtitleCommand(int mode) override { subtitleCommands.push_back(mode); }
+    void PlayerSubtitleCommand(int mode) override {
+        subtitleCommands.push_back(mode);
+        shownSubtitle = "command " + std::to_string(mode);
+    }
     void SetStatusText(UINT id, const CString& text) override { status[id] = text.str(); }
     void SetProgressSlider(int p) override { slider = p; }
     int GetProgressSlider() override { return slider; }
@@ -125,7 +136,7 @@ public:
     std::vector<std::string> notices, log, subtitleFiles, opened;
     std::vector<int> playlistPaneWidths;
     std::vector<int> subtitleCommands;
-    std::string title;
+    std::string title, shownSubtitle;
     int slider = 0, volumeSlider = 0, dialogueVolume = -1, scriptLoads = 0, playerWindowOpens = 0, chooserOpens = 0,
         nextInQueue = 0, lyricsFont = 0;
     COLORREF lyricsColour = 0;

@@ -366,6 +366,50 @@ TEST_F(RoadFrame, SubtitleBesideTheMediaIsLoadedAndThePlayerIsSetUp) {
     EXPECT_EQ(host.logic.subtitleWaitSeconds, 0);
 }
 
+// Timer 600 switches the media's own subtitles off once playback runs, timer 500 hands the
+// program's subtitle to the player; a cold start makes 600 come last. Either way the program's
+// subtitle is what the player shows at the end.
+TEST_F(RoadFrame, ProgramSubtitleStaysShownWhicheverOfTimers500And600ComesFirst) {
+    std::string media = Media("Late Film.mp4");
+    Media("Late Film.srt", MakeSrt(20, true));
+    for (bool coldStart : {false, true}) {
+        SCOPED_TRACE(coldStart ? "600 after 500" : "600 before 500");
+        FakeHost h;
+        theApp.mediaPath = media.c_str();
+        theApp.scriptPath = theApp.blankScriptPath;
+        theApp.subtitleMenuMode = 25;
+        h.logic.MatchSubtitleForMedia(theApp.mediaPath);
+        h.Advance(1000);  // the subtitle is settled: 600 and 200 start
+        ASSERT_TRUE(h.Running(600));
+        if (coldStart) h.player.state = 4;  // the media has not started playing yet
+        h.Advance(1600);                    // 200 writes the files, 500 hands the bilingual one over
+        ASSERT_EQ(h.subtitleCommands.size(), 1u);
+        EXPECT_EQ(h.Running(600), coldStart);
+        h.player.state = 3;
+        h.Advance(600);
+        EXPECT_FALSE(h.Running(600));
+        EXPECT_TRUE(h.Logged("track -1"));
+        EXPECT_EQ(h.shownSubtitle, "command 25");
+        theApp.ScriptTable::ResetTable();
+    }
+    // A subtitle file handed over later (a new offset) is the one chosen again.
+    FakeHost h;
+    theApp.mediaPath = media.c_str();
+    theApp.scriptPath = theApp.blankScriptPath;
+    h.logic.MatchSubtitleForMedia(theApp.mediaPath);
+    h.Advance(1000);
+    h.player.state = 4;
+    h.Advance(1600);
+    h.logic.OnCommand(33152);  // 100 ms later
+    h.Advance(2000);           // 6000 rewrites and hands over the file
+    ASSERT_EQ(h.subtitleFiles.size(), 1u);
+    h.player.state = 3;
+    h.Advance(400);
+    EXPECT_EQ(h.shownSubtitle, h.subtitleFiles[0]);
+    theApp.timeOffsetMs = 0;
+    theApp.ScriptTable::ResetTable();
+}
+
 TEST_F(RoadFrame, ChooserRowsAndTheLearnersPick) {
     theApp.mediaPath = "/m/film.mkv";
     theApp.subtitleCandidates.RemoveAll();

@@ -1,0 +1,39 @@
+// Commands that the ribbon and the menus show before the feature behind them is built. Each is
+// shown disabled and does nothing. The change that builds a feature deletes its commands' lines
+// here; from then on the command's own update rule decides whether it is available.
+#pragma once
+#include "platform/types.h"
+
+constexpr UINT kPendingCommands[] = {
+    // Context menu 119 of the reading view.
+    32947,  // 查词典
+    33363,  // 保存到生词库
+    33384,  // 修改字幕
+    33464,  // 导出音频
+    // Ribbon, category "主页".
+    33136,  // 词汇注释
+    32909,  // 启用点读
+    33122,  // 鼠标取词
+    // Ribbon, category "口语练习".
+    33120,  // 逐句跟读
+    33124,  // 自动
+    33125,  // 手动
+    33121,  // 角色扮演
+    33126,  // 开始
+    33127,  // 全文配音
+    33132,  // 结束
+    33128,  // 重置
+    33096,  // 录音
+    33116,  // 暂停
+    33118,  // 停止
+    33131,  // 回放
+    33129,  // 导出
+    // Ribbon, category "人机对话".
+    33485,  // 开始
+};
+
+inline bool IsCommandPending(UINT id) {
+    for (UINT p : kPendingCommands)
+        if (p == id) return true;
+    return false;
+}

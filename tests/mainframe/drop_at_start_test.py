@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""A film dragged onto the main window the moment the window shows is opened.
+
+Runs on an X display (xvfb-run). Each round starts the program as a new user would (an empty home
+folder), starts a real X drag of the sample film from a small drag source as soon as the window
+is visible (xdotool moves the pointer), drops it on the middle of the window and waits for the
+window title to name the film. Every round must open it.
+
+usage: drop_at_start_test.py PROGRAM DRAG_SOURCE FILM ROUNDS
+"""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+TITLE = "Zeku"  # the start of the title (xdotool matches bytes, so no Chinese here)
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], capture_output=True, text=True, timeout=20)
+
+
+def visible_window():
+    r = xdotool("search", "--onlyvisible", "--name", TITLE)
+    ids = r.stdout.split()
+    return ids[0] if ids else None
+
+
+def wait_for(seconds, check, step=0.01):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        value = check()
+        if value:
+            return value
+        time.sleep(step)
+    return None
+
+
+def stop(proc):
+    if proc.poll() is None:
+        proc.send_signal(signal.SIGTERM)
+        try:
+            proc.wait(10)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+
+
+def one_round(program, drag_source, film, n, log_folder):
+    home = tempfile.mkdtemp(prefix="talvex-drop-home-")
+    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=home + "/.config", XDG_DATA_HOME=home + "/.local/share",
+               GDK_BACKEND="x11")
+    source = subprocess.Popen([drag_source, film], stdout=subprocess.PIPE, text=True, env=env)
+    app = None
+    try:
+        if source.stdout.readline().strip() != "ready":
+            print(f"round {n}: the drag source did not start")
+            return False
+        with open(os.path.join(log_folder, f"round{n}.log"), "w") as log:
+            app = subprocess.Popen([program], stdout=log, stderr=subprocess.STDOUT, env=env,
+                                   cwd=os.path.dirname(program))
+        started = time.monotonic()
+        window = wait_for(60, visible_window)
+        if not window:
+            print(f"round {n}: no window")
+            return False
+        shown = time.monotonic() - started
+        # The drag starts at once: press on the source, move over the window, let go in its middle.
+        xdotool("mousemove", "40", "40", "mousedown", "1")
+        for x, y in ((48, 48), (60, 60), (200, 200), (500, 380), (640, 450), (645, 455)):
+            time.sleep(0.03)
+            xdotool("mousemove", str(x), str(y))
+        time.sleep(0.15)
+        xdotool("mouseup", "1")
+        try:
+            accepted = source.wait(20) == 0
+        except subprocess.TimeoutExpired:
+            accepted = False
+        opened = wait_for(30, lambda: "Sample Talk" in (xdotool("getwindowname", window).stdout or ""), 0.1)
+        print(f"round {n}: window after {shown:.2f} s, drop {'accepted' if accepted else 'NOT accepted'}, "
+              f"film {'opened' if opened else 'NOT opened'}")
+        return accepted and bool(opened)
+    finally:
+        stop(source)
+        if app:
+            stop(app)
+        shutil.rmtree(home, ignore_errors=True)
+
+
+def main():
+    program, drag_source, film, rounds = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+    log_folder = tempfile.mkdtemp(prefix="talvex-drop-logs-")
+    ok = sum(one_round(program, drag_source, film, n, log_folder) for n in range(1, rounds + 1))
+    print(f"{ok} of {rounds} films dropped at start were opened (program output in {log_folder})")
+    return 0 if ok == rounds else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
