@@ -8,10 +8,8 @@ constexpr UINT kPendingCommands[] = {
     // Context menu 119 of the reading view.
     32947,  // 查词典
     33363,  // 保存到生词库
-    33384,  // 修改字幕
     33464,  // 导出音频
     // Ribbon, category "主页".
-    33136,  // 词汇注释
     32909,  // 启用点读
     33122,  // 鼠标取词
     // Ribbon, category "口语练习".

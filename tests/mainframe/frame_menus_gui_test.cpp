@@ -155,7 +155,7 @@ TEST(FrameMenusGui, ContextMenusOpenByAClickAndUnbuiltCommandsAreDisabled) {
     } kReadingMenu[] = {{u8"复读选中句", true}, {u8"复读3次", true},     {u8"复读6次", true},
                         {u8"复读10次", true},   {u8"复读20次", true},    {u8"复读50次", true},
                         {u8"复读100次", true},  {u8"取消复读", false},   {u8"查词典", false},
-                        {u8"保存到生词库", false}, {u8"修改字幕", false}, {u8"导出音频", false}};
+                        {u8"保存到生词库", false}, {u8"修改字幕", true}, {u8"导出音频", false}};
     ASSERT_EQ(seen.size(), sizeof kReadingMenu / sizeof kReadingMenu[0]);
     for (size_t i = 0; i < seen.size(); ++i) {
         EXPECT_EQ(seen[i].label, kReadingMenu[i].label);
@@ -186,8 +186,8 @@ TEST(FrameMenusGui, RibbonCommandsOfUnbuiltFeaturesAreDisabledAndDoNothing) {
         EXPECT_TRUE(g_frame->GetEventHandler()->ProcessEvent(ev)) << id;
         EXPECT_TRUE(ev.GetSetEnabled() && !ev.GetEnabled()) << id;
     }
-    // The ribbon's own toggles that nothing runs yet: "词汇注释", "启用点读", "鼠标取词".
-    for (UINT id : {33136u, 32909u, 33122u}) EXPECT_TRUE(IsCommandPending(id)) << id;
+    // The ribbon's own toggles that nothing runs yet: "启用点读", "鼠标取词".
+    for (UINT id : {32909u, 33122u}) EXPECT_TRUE(IsCommandPending(id)) << id;
     // A command that works stays enabled.
     wxUpdateUIEvent play(32899);
     g_frame->GetEventHandler()->ProcessEvent(play);
