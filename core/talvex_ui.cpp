@@ -22,6 +22,7 @@
 #include "platform/wx/shell.h"
 #include "platform/wx/wxstring.h"
 #include "player/purewmpdlg.h"
+#include "player/vlcinstance.h"
 #include "scriptview/talvexdoc.h"
 
 namespace {
@@ -42,6 +43,8 @@ BOOL CTalvexApp::InitInstance() {
     m_dwRestartManagerSupportFlags = 0x3F;
     m_appUserModelId = "Talvex.AppID.NoVersion";
 
+    // The media library starts on a worker thread while the window is made and shown.
+    StartVlcInBackground();
     if (!InitSystemServices()) {
         AfxMessageBox(LoadResourceString(100));
         return FALSE;
@@ -91,8 +94,9 @@ BOOL CTalvexApp::InitInstance() {
     // Without a window manager (a bare X server) maximising does nothing; fill the work area first.
     frame->SetSize(wxDisplay(0u).GetClientArea());
     frame->Maximize(true);
-    frame->Show(true);
+    // Files are taken from the moment the window is on the screen.
     frame->DragAcceptFiles(true);
+    frame->Show(true);
     return TRUE;
 }
 

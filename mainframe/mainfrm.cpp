@@ -18,6 +18,7 @@
 #include "platform/wx/wxstring.h"
 #include "player/playerdlg.h"
 #include "scriptview/lookupplaceholder.h"
+#include "player/vlcinstance.h"
 #include "scriptview/talvexdoc.h"
 #include "scriptview/talvexview.h"
 #include "scriptview/viewcommands.h"
@@ -108,8 +109,16 @@ int CMainFrame::OnCreate() {
     view_->SetLookupResumeCommand([this] { SetTimer(500, 200); });
     lookupPopupWindow = new LookupPlaceholderPopup(this);
     view_->SetLookupService(lookupPopupWindow);
-    deferredTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { CreateDeferredWindows(); });
-    deferredTimer_.StartOnce(100);
+    // The player window is made once the media library has started on its worker thread; until
+    // then the UI thread stays free (a drag over the window is answered at once).
+    deferredTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (!IsVlcStarted()) return;
+        deferredTimer_.Stop();
+        CreateDeferredWindows();
+    });
+    deferredTimer_.Start(50);
+    // The reading view takes dropped files for the window (its own drop target takes only text).
+    view_->SetDropTarget(new FileDropToFrame(this));
     Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
     Bind(wxEVT_ACTIVATE, &CMainFrame::OnActivate, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);

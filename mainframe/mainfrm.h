@@ -4,9 +4,11 @@
 #pragma once
 #include <wx/frame.h>
 #include <array>
+#include <wx/dnd.h>
 #include <wx/timer.h>
 
 #include <memory>
+#include <vector>
 
 #include "mainframe/framedialoguehost.h"
 #include "mainframe/framehost.h"
@@ -24,6 +26,18 @@ class CRibbonStatusBar;
 class CMyCaptionBar;
 class CLyricsWindow;
 class wxDropFilesEvent;
+class CMainFrame;
+
+// Hands files dropped on a window inside the main window (one with a drop target of its own) to
+// the main window.
+class FileDropToFrame : public wxFileDropTarget {
+public:
+    explicit FileDropToFrame(CMainFrame* frame) : frame_(frame) {}
+    bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& files) override;
+
+private:
+    CMainFrame* frame_;
+};
 
 // The frame's own title; the document's title goes in front of it.
 constexpr const char kFrameTitle[] = "Zeku看电影学英语软件";
@@ -78,6 +92,10 @@ public:
     void PlayPreviousInQueue();
     LRESULT OnFullscreenCursor(WPARAM wParam, LPARAM lParam);
     void OnDropFiles(wxDropFilesEvent& event);
+    // Queues the dropped media and plays the first; a drop that comes before the player exists
+    // is kept and played as soon as it does.
+    void DropFiles(const std::vector<CString>& paths);
+    bool IsDropWaiting() const { return dropWaiting_; }
     void PlayQueueEntry();
     void SetCompactMode(bool on);
     void BringToFront();
@@ -193,6 +211,7 @@ private:
     int createResult_ = -1;
     bool closing_ = false;
     bool deferredCreated_ = false;
+    bool dropWaiting_ = false;
     std::array<bool, 3> fullscreenBarsShown_{};  // ribbon, status bar, notice bar before full screen
     std::array<bool, 3> fullscreenPaneFrame_{{true, true, false}};  // the player pane's caption, border, gripper
     wxTimer deferredTimer_;

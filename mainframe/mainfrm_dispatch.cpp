@@ -216,6 +216,18 @@ LRESULT CMainFrame::OnFullscreenCursor(WPARAM wParam, LPARAM lParam) {
 void CMainFrame::OnDropFiles(wxDropFilesEvent& event) {
     std::vector<CString> paths;
     for (int i = 0; i < event.GetNumberOfFiles(); ++i) paths.push_back(FromWx(event.GetFiles()[i]));
+    DropFiles(paths);
+}
+
+bool FileDropToFrame::OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) {
+    std::vector<CString> paths;
+    for (const wxString& f : files) paths.push_back(FromWx(f));
+    frame_->DropFiles(paths);
+    return true;
+}
+
+void CMainFrame::DropFiles(const std::vector<CString>& paths) {
+    if (closing_) return;
     CTalvexApp& a = theApp;
     DropResult r = FilterDroppedPaths(
         paths, [](const CString& p) { return PathIsDirectory(p); },
@@ -224,5 +236,9 @@ void CMainFrame::OnDropFiles(wxDropFilesEvent& event) {
     a.playQueue.Copy(r.queue);
     if (r.folderHit) a.PostStatusMessage(1, "不支持文件夹拖放！", 5);
     if (a.playQueue.GetCount() >= 1) a.playQueueIndex = -1;
+    if (!deferredCreated_) {
+        dropWaiting_ = true;  // played by CreateDeferredWindows
+        return;
+    }
     DispatchCommand("VopaSoftPlayerPlayLocalFile:", "VopaSoftPlayerPlayLocalFile:");
 }

@@ -66,6 +66,10 @@ void CMainFrame::CreateDeferredWindows() {
     pane->GetPlayerDlg()->SetFullscreenHandler([this](bool on) { SetPlayerFullscreen(on); });
     if (view_) view_->SetPlayer(MainPlayer());
     theApp.CreatePlayerDialog();
+    if (dropWaiting_) {
+        dropWaiting_ = false;
+        CallAfter([this] { DispatchCommand("VopaSoftPlayerPlayLocalFile:", "VopaSoftPlayerPlayLocalFile:"); });
+    }
 }
 
 // Full screen shows the video alone over the whole screen. The player's window stays where it is

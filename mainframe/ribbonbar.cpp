@@ -77,8 +77,18 @@ bool CTalvexRibbon::LoadFromModel(const RibbonModel& model) {
         int n = GetPageNumber(ev.GetPage());
         if (n >= 0 && BuildPage((size_t)n)) ev.GetPage()->Realize();
     });
-    lateBuild_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { BuildAllPages(); });
-    lateBuild_.StartOnce(700);
+    // One category per step, so that the UI thread is never held for long while the window is new.
+    lateBuild_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        for (size_t i = 0; i < pages_.size(); ++i) {
+            if (BuildPage(i)) {
+                pages_[i]->Realize();
+                Realize();
+                return;
+            }
+        }
+        lateBuild_.Stop();
+    });
+    lateBuild_.Start(150);
     return true;
 }
 
@@ -87,17 +97,6 @@ bool CTalvexRibbon::BuildPage(size_t index) {
     built_[index] = true;
     for (const RibbonPanel& p : model_.categories[index].panels) AddPanel(pages_[index], p);
     return true;
-}
-
-void CTalvexRibbon::BuildAllPages() {
-    bool any = false;
-    for (size_t i = 0; i < pages_.size(); ++i) {
-        if (BuildPage(i)) {
-            pages_[i]->Realize();
-            any = true;
-        }
-    }
-    if (any) Realize();
 }
 
 void CTalvexRibbon::AddPanel(wxRibbonPage* page, const RibbonPanel& panel) {

@@ -56,7 +56,6 @@ private:
         int buttonId;
     };
     bool BuildPage(size_t index);
-    void BuildAllPages();
     void SendCommand(UINT id);
     void AddPanel(wxRibbonPage* page, const RibbonPanel& panel);
     void ShowDropdown(wxRibbonButtonBar* bar, int buttonId, const RibbonElement& e);

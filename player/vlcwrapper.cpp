@@ -8,16 +8,9 @@
 
 #include "core/talvex.h"
 #include "player/tracklist.h"
+#include "player/vlcinstance.h"
 
 namespace {
-const char* const kVlcArguments[] = {
-    "--no-ignore-config",
-    "--no-video-title-show",
-    "--no-sub-autodetect-file",
-    "--config=./AppData/CommonData/Player.cfg",
-    "--plugin-path=./plugins",
-};
-
 // libvlc adds slaves by URI: an absolute file:// URI with every byte outside the unreserved set
 // percent-encoded.
 CString PathToFileUri(const CString& path) {
@@ -56,7 +49,7 @@ std::vector<TrackDescription> ReadDescriptions(libvlc_track_description_t* list)
 class VLCWrapperImpl {
 public:
     VLCWrapperImpl() {
-        instance_ = libvlc_new((int)(sizeof kVlcArguments / sizeof kVlcArguments[0]), kVlcArguments);
+        instance_ = AcquireVlcInstance();
         if (instance_) player_ = libvlc_media_player_new(instance_);
         if (player_) events_ = libvlc_media_player_event_manager(player_);
         if (!player_) theApp.PostStatusMessage(1, "播放组件无法启动，不能播放媒体。", 10);

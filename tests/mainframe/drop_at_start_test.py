@@ -16,7 +16,7 @@ import sys
 import tempfile
 import time
 
-TITLE = "Zeku"  # the start of the title (xdotool matches bytes, so no Chinese here)
+TITLE = "Zeku看电影学英语软件"
 
 
 def xdotool(*args):
@@ -24,9 +24,11 @@ def xdotool(*args):
 
 
 def visible_window():
-    r = xdotool("search", "--onlyvisible", "--name", TITLE)
-    ids = r.stdout.split()
-    return ids[0] if ids else None
+    # xdotool's own name search misses titles that are not Latin text: read each name instead.
+    for wid in xdotool("search", "--onlyvisible", "--class", "talvex").stdout.split():
+        if TITLE in xdotool("getwindowname", wid).stdout:
+            return wid
+    return None
 
 
 def wait_for(seconds, check, step=0.01):

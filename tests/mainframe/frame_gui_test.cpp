@@ -88,7 +88,7 @@ TEST(FrameGui, MainWindowWithRibbonStatusBarNoticesCommandsAndPanes) {
     EXPECT_EQ(status->GetSliderPos(32965), 120);
 
     // The player window comes just after the window is shown; the bare player with it.
-    EXPECT_TRUE(WaitFor(1000, [frame] { return frame->MainPlayer() != nullptr; }));
+    EXPECT_TRUE(WaitFor(20000, [frame] { return frame->MainPlayer() != nullptr; }));
     EXPECT_NE(frame->GetPlayerDlg(), nullptr);
 
     // Every pane is hidden at start.

@@ -81,11 +81,10 @@ TEST(RoadEndToEnd, DroppedSampleIsMatchedPlayedAndFollowed) {
             wxTheApp->OnExit();
         }
     } closeAtEnd{frame};
-    // The learner drops the clip once the window has finished its delayed start-up.
-    ASSERT_TRUE(PumpEvents(8000, [] { return theApp.layoutReady == 1; }));
-    PumpEvents(300);
-
+    // The learner drops the clip the moment the window shows, before the player exists: the drop
+    // is kept and played once the player is there.
     Drop(frame, sample);
+    EXPECT_TRUE(frame->IsDropWaiting());
     // A cold start: the player's first set-up (timer 600, which switches the media's own
     // subtitles off) comes only after the program's subtitle was handed over (timer 500).
     bool held600 = false, seen500 = false;
