@@ -26,8 +26,6 @@ constexpr UINT kPendingCommands[] = {
     33118,  // 停止
     33131,  // 回放
     33129,  // 导出
-    // Ribbon, category "人机对话".
-    33485,  // 开始
 };
 
 inline bool IsCommandPending(UINT id) {
