@@ -41,12 +41,11 @@ BOOL CMainFrame::CreatePanes() {
     wxWindow** windows[] = {&playListPane, &wordPane, &cloudDiskPane, &playerPane, &dialoguePane};
     // The player window comes a moment later (CreateDeferredWindows): its media library takes
     // longer to start than the whole window.
-    for (size_t i = 0; i < 4; ++i) {
+    // So does the dialogue pane, which has a player of its own.
+    for (size_t i = 0; i < 5; ++i) {
         *windows[i] = MakePlaceholderPane(clientArea, kPanes[i].id);
         if (!*windows[i]) return FALSE;
     }
-    dialoguePane = new CDialogRealScenePane(clientArea);
-    dialoguePane->SetId(kPanes[4].id);
     dialogueHost = std::make_unique<FrameDialogueHost>(*this);
     dialogue = std::make_unique<DialogueTurns>(*dialogueHost);
     return TRUE;
@@ -62,6 +61,13 @@ void CMainFrame::CreateDeferredWindows() {
     info.Window(pane);
     playerPane = pane;
     if (placeholder) placeholder->Destroy();
+    auto* talk = new CDialogRealScenePane(clientArea);
+    talk->SetId(kPanes[4].id);
+    wxAuiPaneInfo& talkInfo = paneManager.GetPane(kDialoguePaneName);
+    wxWindow* talkPlaceholder = talkInfo.window;
+    talkInfo.Window(talk);
+    dialoguePane = talk;
+    if (talkPlaceholder) talkPlaceholder->Destroy();
     paneManager.Update();
     pane->GetPlayerDlg()->SetFullscreenHandler([this](bool on) { SetPlayerFullscreen(on); });
     if (view_) view_->SetPlayer(MainPlayer());
