@@ -5,13 +5,6 @@
 #include "platform/types.h"
 
 constexpr UINT kPendingCommands[] = {
-    // Context menu 119 of the reading view.
-    32947,  // 查词典
-    33363,  // 保存到生词库
-    33464,  // 导出音频
-    // Ribbon, category "主页".
-    32909,  // 启用点读
-    33122,  // 鼠标取词
     // Ribbon, category "口语练习".
     33120,  // 逐句跟读
     33124,  // 自动
