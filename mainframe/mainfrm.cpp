@@ -17,6 +17,7 @@
 #include "platform/wx/resources.h"
 #include "platform/wx/wxstring.h"
 #include "player/playerdlg.h"
+#include "practice/dialogrealscenedlg.h"
 #include "scriptview/lookupplaceholder.h"
 #include "player/vlcinstance.h"
 #include "scriptview/talvexdoc.h"
@@ -47,6 +48,7 @@ CMainFrame::CMainFrame(CTalvexDoc* doc)
 }
 
 CMainFrame::~CMainFrame() {
+    CDialogRealSceneDlg::showLookupPopup = nullptr;
     if (paneManager.GetManagedWindow()) paneManager.UnInit();
 }
 

@@ -110,6 +110,8 @@ public:
     void SetWordPaneSize(int size);
     void SetPlayerPaneSize(int size);
     void SetDialoguePaneSize(int size);
+    // The dialogue window's word look-up, in the program's look-up popup.
+    void ShowDialogueLookup(const CString& word, int x, int y, bool show);
     bool IsPaneShown(const char* name);
     void ShowPane(const char* name, bool show);
     void SetTopmost(bool topmost) override;

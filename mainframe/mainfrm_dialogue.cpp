@@ -3,6 +3,8 @@
 #include "mainframe/framedialoguehost.h"
 #include "mainframe/mainfrm.h"
 #include "practice/dialogrealscenedlg.h"
+#include "scriptview/lookupplaceholder.h"
+#include "scriptview/wordcapture.h"
 
 CDialogRealSceneDlg* FrameDialogueHost::Window() {
     auto* pane = dynamic_cast<CDialogRealScenePane*>(frame_.dialoguePane);
@@ -69,4 +71,14 @@ void FrameDialogueHost::ScrollBoxDown(int box, int lines) {
 void CMainFrame::SetDialoguePlayerVolume(int volume) {
     auto* pane = dynamic_cast<CDialogRealScenePane*>(dialoguePane);
     if (pane && pane->Dialog()) pane->Dialog()->Player().SetVolume(volume);
+}
+
+void CMainFrame::ShowDialogueLookup(const CString& word, int x, int y, bool show) {
+    if (!lookupPopupWindow) return;
+    if (!show) {
+        lookupPopupWindow->HidePopup();
+        return;
+    }
+    lookupPopupWindow->Navigate(WebDictionaryAddress(word));
+    lookupPopupWindow->ShowPopup(x, y, 700, 500);
 }

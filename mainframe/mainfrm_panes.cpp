@@ -48,6 +48,9 @@ BOOL CMainFrame::CreatePanes() {
     }
     dialogueHost = std::make_unique<FrameDialogueHost>(*this);
     dialogue = std::make_unique<DialogueTurns>(*dialogueHost);
+    CDialogRealSceneDlg::showLookupPopup = [this](const CString& word, int x, int y, bool show) {
+        ShowDialogueLookup(word, x, y, show);
+    };
     return TRUE;
 }
 
