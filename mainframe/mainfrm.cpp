@@ -20,6 +20,7 @@
 #include "practice/dialogrealscenedlg.h"
 #include "scriptview/lookupplaceholder.h"
 #include "player/vlcinstance.h"
+#include "practice/speechformview.h"
 #include "scriptview/talvexdoc.h"
 #include "scriptview/talvexview.h"
 #include "scriptview/viewcommands.h"
@@ -129,6 +130,10 @@ int CMainFrame::OnCreate() {
     Bind(wxEVT_MENU, &CMainFrame::OnCommandRange, this, kFirstCommandId, kLastCommandId);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommandRange, this, kFirstCommandId, kLastCommandId);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
+    ribbonBar->Bind(wxEVT_RIBBONBAR_PAGE_CHANGED, [this](wxRibbonBarEvent& e) {
+        e.Skip();
+        OnChangeRibbonCategory(0, 0);
+    });
     Layout();
     return 0;
 }
@@ -155,6 +160,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     deferredTimer_.Stop();
     if (ribbonBar) ribbonBar->CancelLateBuild();
     StopAllTimersOfWindowTree(this);
+    if (speechView) speechView->Shutdown();
     ShowLyrics(false);
     OnMediaStop();
     StopBarePlayer();
@@ -227,6 +233,7 @@ void CMainFrame::OnCommandRange(wxCommandEvent& event) {
         OnDoubleLanguageView();
         return;
     }
+    if (speechView && speechView->IsShown() && speechView->ExecuteCommand(id)) return;
     if (view_ && view_->IsShown()) {
         if (id == 32787 || id == 32788) {
             COLORREF c = ribbonBar->GetElementColour(id);
@@ -271,7 +278,8 @@ void CMainFrame::OnUpdateCommandRange(wxUpdateUIEvent& event) {
         return;
     }
     bool enabled = true, checked = false;
-    if ((view_ && view_->IsShown() && view_->GetCommandState(id, enabled, checked)) ||
+    if ((speechView && speechView->IsShown() && speechView->GetCommandState(id, enabled, checked)) ||
+        (view_ && view_->IsShown() && view_->GetCommandState(id, enabled, checked)) ||
         logic.OnUpdateCommand(id, enabled, checked)) {
         event.Enable(enabled);
         if (event.IsCheckable() || checked) event.Check(checked);

@@ -7,6 +7,7 @@
 #include <wx/dnd.h>
 #include <wx/timer.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "mainframe/panemanager.h"
 #include "mainframe/updatedlg.h"
 #include "platform/wx/wnd.h"
+#include "practice/categoryswitch.h"
 
 class CTalvexDoc;
 class CTalvexView;
@@ -26,6 +28,7 @@ class CRibbonStatusBar;
 class CMyCaptionBar;
 class CLyricsWindow;
 class wxDropFilesEvent;
+class CSpeechFormView;
 class CMainFrame;
 
 // Hands files dropped on a window inside the main window (one with a drop target of its own) to
@@ -42,7 +45,7 @@ private:
 // The frame's own title; the document's title goes in front of it.
 constexpr const char kFrameTitle[] = "Zeku看电影学英语软件";
 
-class CMainFrame : public wxFrame, public TimerHost, public MessageTarget, public FrameHost {
+class CMainFrame : public wxFrame, public TimerHost, public MessageTarget, public FrameHost, public CategoryHost {
 public:
     explicit CMainFrame(CTalvexDoc* doc);
     ~CMainFrame() override;
@@ -178,6 +181,28 @@ public:
     void SetTimer(UINT id, UINT elapseMs) override { TimerHost::SetTimer(id, elapseMs); }
     void KillTimer(UINT id) override { TimerHost::KillTimer(id); }
     void OnTimer(UINT id) override;
+
+    // ---- Ribbon categories and view switching (mainfrm_views.cpp) ----
+    LRESULT OnChangeRibbonCategory(WPARAM wParam, LPARAM lParam);
+    void SwitchToView(int id) override;
+    CString ActiveCategoryName() override;
+    UINT RecordingDeviceCount() override;
+    void HideDialoguePane() override;
+    void PauseMedia() override { OnMediaPause(); }
+    void PlayMedia() override { OnMediaPlay(); }
+    void StopMainPlayer() override;
+    void SetPlayerTime(int64_t ms) override;
+    void SetFrameTimer(UINT id, UINT ms) override { SetTimer(id, ms); }
+    void RefreshReadingFont() override;
+    void HideBarePlayer() override;
+    void HideSidePanes() override;
+    SpeechViewControl* SpeechView() override;
+    // The view shown in the client area: the reading view or the speaking view.
+    wxWindow* ShownView() const;
+    CSpeechFormView* speechView = nullptr;
+    CategorySwitch categorySwitch{*this};
+    // Counts recording devices (the sound card's by default; tests give their own).
+    std::function<UINT()> deviceCounter;
 
     // ---- Members ----
     CUpdateDlg taskHost;         // starts the worker jobs; its hidden window gets their results

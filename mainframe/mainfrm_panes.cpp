@@ -117,7 +117,7 @@ void CMainFrame::SetPlayerFullscreen(bool on) {
 
 void CMainFrame::DockPanes() {
     paneManager.SetDockSizeConstraint(1.0, 1.0);
-    if (!paneManager.GetPane(view_).IsOk())
+    if (!paneManager.GetPane("view").IsOk())
         paneManager.AddPane(view_, wxAuiPaneInfo().Name("view").CenterPane().PaneBorder(false));
     wxWindow* windows[] = {playListPane, wordPane, cloudDiskPane, playerPane, dialoguePane};
     for (size_t i = 0; i < 5; ++i) {

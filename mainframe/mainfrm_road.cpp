@@ -51,6 +51,7 @@ void CMainFrame::PlayerSubtitleCommand(int mode) {
 }
 
 void CMainFrame::LoadScriptIntoView() {
+    SwitchToView(kReadingViewId);
     CTalvexView* view = GetActiveView();
     if (!view) return;
     if (!bilingualViewFlag.IsEmpty()) OnDoubleLanguageView();  // the reading view takes the script

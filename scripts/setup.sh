@@ -10,7 +10,7 @@ PKGS=(
   ffmpeg curl wkhtmltopdf pocketsphinx pocketsphinx-en-us espeak-ng
   fonts-wqy-microhei
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick python3 poppler-utils
+  xvfb xauth xdotool imagemagick python3 poppler-utils sox
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -33,21 +33,6 @@ constexpr int kWordStyle = 3;
 constexpr int kClipTimeLimitMs = 300000;
 const char* const kNoSubtitle = "No Subtitle!";
 
-wxColour ToColour(COLORREF c, wxSystemColour automatic) {
-    if (c == (COLORREF)-1) return wxSystemSettings::GetColour(automatic);
-    return wxColour((unsigned char)GetRValue(c), (unsigned char)GetGValue(c), (unsigned char)GetBValue(c));
-}
-
-// A face name fits the 32 bytes of a font record: at most 31 bytes, whole characters only.
-CString FitFaceName(const CString& face) {
-    int end = 0;
-    while (end < face.GetLength()) {
-        int len = face.CharLengthAt(end);
-        if (end + len > 31) break;
-        end += len;
-    }
-    return face.Left(end);
-}
 }  // namespace
 
 CTalvexView::CTalvexView(wxWindow* parent, CTalvexDoc* doc)

@@ -18,3 +18,18 @@ wxString ResolveFontFace(const wxString& face) {
 }
 
 wxString ResolveFontFace(const CString& face) { return ResolveFontFace(ToWx(face)); }
+
+CString FitFaceName(const CString& face) {
+    int end = 0;
+    while (end < face.GetLength()) {
+        int len = face.CharLengthAt(end);
+        if (end + len > 31) break;
+        end += len;
+    }
+    return face.Left(end);
+}
+
+wxColour ToColour(COLORREF c, wxSystemColour automatic) {
+    if (c == (COLORREF)-1) return wxSystemSettings::GetColour(automatic);
+    return wxColour((unsigned char)GetRValue(c), (unsigned char)GetGValue(c), (unsigned char)GetBValue(c));
+}

@@ -1,10 +1,18 @@
 // Font faces the program names that Linux may lack: "微软雅黑" is drawn with "WenQuanYi Micro Hei".
 #pragma once
+#include <wx/colour.h>
+#include <wx/settings.h>
 #include <wx/string.h>
 
 #include "platform/cstring.h"
+#include "platform/types.h"
 
 // The installed face to draw `face` with: the face itself when installed, else its stand-in when
 // that is installed, else the face of the default GUI font.
 wxString ResolveFontFace(const wxString& face);
 wxString ResolveFontFace(const CString& face);
+
+// A face name fits the 32 bytes of a font record: at most 31 bytes, whole characters only.
+CString FitFaceName(const CString& face);
+// A colour of the program's settings; -1 stands for the system's colour `automatic`.
+wxColour ToColour(COLORREF c, wxSystemColour automatic);

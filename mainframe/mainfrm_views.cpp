@@ -1,0 +1,90 @@
+// The main window's side of the ribbon categories: switching the view in the client area and
+// what CategorySwitch asks of the window.
+#include "core/talvex.h"
+#include "mainframe/mainfrm.h"
+#include "mainframe/ribbonbar.h"
+#include "platform/wavein.h"
+#include "practice/dialogueturns.h"
+#include "player/purewmpdlg.h"
+#include "practice/speechformview.h"
+#include "scriptview/doublelangview.h"
+#include "scriptview/talvexview.h"
+
+namespace {
+constexpr const char* kViewPaneName = "view";
+}
+
+LRESULT CMainFrame::OnChangeRibbonCategory(WPARAM, LPARAM) {
+    if (closing_) return 1;
+    return categorySwitch.OnChangeRibbonCategory();
+}
+
+wxWindow* CMainFrame::ShownView() const {
+    if (speechView && speechView->IsShown()) return speechView;
+    if (bilingualView && bilingualView->IsShown()) return bilingualView;
+    return view_;
+}
+
+// The views keep their own ids (501, 417): the framework's first-pane id is above the range of
+// window ids.
+void CMainFrame::SwitchToView(int id) {
+    if (closing_) return;
+    wxWindow* oldView = ShownView();
+    wxWindow* newView = id == kSpeechViewId ? static_cast<wxWindow*>(speechView) : view_;
+    if (id == kSpeechViewId && !speechView) {
+        speechView = new CSpeechFormView(clientArea, kSpeechViewId, doc_);
+        speechView->Hide();
+        speechView->SetFilmAccess({[this] { return MainPlayer(); },
+                                   [this](const CString& path) { OpenMediaInPlayer(path); },
+                                   [this] { OpenPlayerWindow(); }});
+        if (deviceCounter) speechView->SetDeviceCounter(deviceCounter);
+        newView = speechView;
+    }
+    if (!newView || newView == oldView) return;
+    if (oldView == bilingualView) {
+        // The bilingual view is left as its own command leaves it.
+        bilingualView->KillTimer(100);
+        bilingualViewFlag.Empty();
+    }
+    wxAuiPaneInfo& pane = paneManager.GetPane(kViewPaneName);
+    if (pane.IsOk()) pane.Window(newView);
+    newView->Show();
+    oldView->Hide();
+    paneManager.Update();
+    Layout();
+}
+
+CString CMainFrame::ActiveCategoryName() { return ribbonBar ? ribbonBar->GetActiveCategoryName() : CString(); }
+
+UINT CMainFrame::RecordingDeviceCount() { return deviceCounter ? deviceCounter() : waveInGetNumDevs(); }
+
+// A dialogue that runs is stopped, not only hidden: its recogniser would go on listening on the
+// microphone behind a hidden pane.
+void CMainFrame::HideDialoguePane() {
+    if (dialogue && dialogue->dialogueActive) dialogue->Stop();
+    ShowPane(kDialoguePaneName, false);
+}
+
+void CMainFrame::StopMainPlayer() {
+    if (IMediaPlayer* p = MainPlayer()) p->Stop();
+}
+
+void CMainFrame::SetPlayerTime(int64_t ms) {
+    if (IMediaPlayer* p = MainPlayer()) p->SetTime(ms);
+}
+
+void CMainFrame::RefreshReadingFont() {
+    if (view_) view_->RefreshFont();
+}
+
+void CMainFrame::HideBarePlayer() {
+    if (theApp.barePlayer) theApp.barePlayer->Hide();
+}
+
+void CMainFrame::HideSidePanes() {
+    ShowPane(kPlaylistPaneName, false);
+    ShowPane(kWordPaneName, false);
+    ShowPane(kCloudDiskPaneName, false);
+}
+
+SpeechViewControl* CMainFrame::SpeechView() { return speechView; }

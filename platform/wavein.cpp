@@ -1,0 +1,203 @@
+#include "platform/wavein.h"
+
+#include <portaudio.h>
+
+#include <cstring>
+#include <deque>
+#include <mutex>
+
+namespace {
+std::mutex factoryLock;
+WaveInDeviceFactory deviceFactory;
+
+// A capture stream of PortAudio that fills the queued buffers in order. A device with one input
+// channel is opened mono and each sample is written to every channel asked for.
+class PortAudioWaveIn : public WaveInDevice {
+public:
+    ~PortAudioWaveIn() override { Close(); }
+
+    bool Open(const WAVEFORMATEX& format, WaveInCallback callback, ULONG_PTR instance) override {
+        if (format.wBitsPerSample != 16 || format.nChannels == 0) return false;
+        if (Pa_Initialize() != paNoError) return false;
+        initialised_ = true;
+        PaDeviceIndex index = Pa_GetDefaultInputDevice();
+        if (index == paNoDevice) {
+            for (PaDeviceIndex i = 0; i < Pa_GetDeviceCount(); ++i) {
+                const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
+                if (info && info->maxInputChannels > 0) {
+                    index = i;
+                    break;
+                }
+            }
+        }
+        if (index == paNoDevice) return false;
+        const PaDeviceInfo* info = Pa_GetDeviceInfo(index);
+        outChannels_ = format.nChannels;
+        inChannels_ = info->maxInputChannels >= outChannels_ ? outChannels_ : 1;
+        PaStreamParameters in{};
+        in.device = index;
+        in.channelCount = inChannels_;
+        in.sampleFormat = paInt16;
+        in.suggestedLatency = info->defaultHighInputLatency;
+        if (Pa_OpenStream(&stream_, &in, nullptr, format.nSamplesPerSec, paFramesPerBufferUnspecified, paClipOff,
+                          &PortAudioWaveIn::OnAudio, this) != paNoError) {
+            stream_ = nullptr;
+            return false;
+        }
+        callback_ = callback;
+        instance_ = instance;
+        return true;
+    }
+
+    void AddBuffer(WAVEHDR* header) override {
+        std::lock_guard<std::mutex> hold(lock_);
+        queue_.push_back(header);
+    }
+
+    void Start() override {
+        if (stream_ && !Pa_IsStreamActive(stream_)) Pa_StartStream(stream_);
+    }
+
+    void Stop() override {
+        if (stream_ && Pa_IsStreamActive(stream_)) Pa_StopStream(stream_);
+        std::lock_guard<std::mutex> hold(lock_);
+        if (!queue_.empty() && queue_.front()->dwBytesRecorded > 0) ReturnFront();
+    }
+
+    void Reset() override {
+        if (stream_ && Pa_IsStreamActive(stream_)) Pa_StopStream(stream_);
+        std::lock_guard<std::mutex> hold(lock_);
+        while (!queue_.empty()) ReturnFront();
+    }
+
+    void Close() override {
+        if (stream_) {
+            Pa_AbortStream(stream_);
+            Pa_CloseStream(stream_);
+            stream_ = nullptr;
+        }
+        if (initialised_) Pa_Terminate();
+        initialised_ = false;
+    }
+
+private:
+    static int OnAudio(const void* input, void*, unsigned long frames, const PaStreamCallbackTimeInfo*,
+                       PaStreamCallbackFlags, void* self) {
+        static_cast<PortAudioWaveIn*>(self)->Take(static_cast<const int16_t*>(input), frames);
+        return paContinue;
+    }
+
+    void Take(const int16_t* samples, unsigned long frames) {
+        if (!samples) return;
+        std::lock_guard<std::mutex> hold(lock_);
+        const DWORD frameBytes = 2u * outChannels_;
+        for (unsigned long f = 0; f < frames; ++f) {
+            if (queue_.empty()) return;  // no buffer queued: the rest of this block is lost
+            WAVEHDR* h = queue_.front();
+            char* out = h->lpData + h->dwBytesRecorded;
+            for (int c = 0; c < outChannels_; ++c) {
+                int16_t s = samples[f * inChannels_ + (inChannels_ == outChannels_ ? c : 0)];
+                std::memcpy(out + 2 * c, &s, 2);
+            }
+            h->dwBytesRecorded += frameBytes;
+            if (h->dwBytesRecorded + frameBytes > h->dwBufferLength) ReturnFront();
+        }
+    }
+
+    // With lock_ held.
+    void ReturnFront() {
+        WAVEHDR* h = queue_.front();
+        queue_.pop_front();
+        h->dwFlags = (h->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE;
+        if (callback_) callback_(this, WIM_DATA, instance_, (ULONG_PTR)h, 0);
+    }
+
+    std::mutex lock_;
+    std::deque<WAVEHDR*> queue_;
+    PaStream* stream_ = nullptr;
+    bool initialised_ = false;
+    int inChannels_ = 2, outChannels_ = 2;
+    WaveInCallback callback_ = nullptr;
+    ULONG_PTR instance_ = 0;
+};
+}  // namespace
+
+void SetWaveInDeviceFactory(WaveInDeviceFactory factory) {
+    std::lock_guard<std::mutex> hold(factoryLock);
+    deviceFactory = std::move(factory);
+}
+
+std::unique_ptr<WaveInDevice> CreatePortAudioWaveIn() { return std::make_unique<PortAudioWaveIn>(); }
+
+UINT waveInGetNumDevs() {
+    if (Pa_Initialize() != paNoError) return 0;
+    UINT count = 0;
+    for (PaDeviceIndex i = 0; i < Pa_GetDeviceCount(); ++i) {
+        const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
+        if (info && info->maxInputChannels > 0) ++count;
+    }
+    Pa_Terminate();
+    return count;
+}
+
+MMRESULT waveInOpen(HWAVEIN* device, UINT deviceId, const WAVEFORMATEX* format, WaveInCallback callback,
+                    ULONG_PTR instance, DWORD flags) {
+    (void)flags;
+    if (!device || !format) return MMSYSERR_INVALPARAM;
+    *device = nullptr;
+    if (deviceId != WAVE_MAPPER && deviceId != 0) return MMSYSERR_BADDEVICEID;
+    std::unique_ptr<WaveInDevice> d;
+    {
+        std::lock_guard<std::mutex> hold(factoryLock);
+        d = deviceFactory ? deviceFactory() : CreatePortAudioWaveIn();
+    }
+    if (!d || !d->Open(*format, callback, instance)) return MMSYSERR_NODRIVER;
+    *device = d.release();
+    if (callback) callback(*device, WIM_OPEN, instance, 0, 0);
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT waveInPrepareHeader(HWAVEIN device, WAVEHDR* header, UINT) {
+    if (!device || !header) return MMSYSERR_INVALHANDLE;
+    header->dwFlags |= WHDR_PREPARED;
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT waveInUnprepareHeader(HWAVEIN device, WAVEHDR* header, UINT) {
+    if (!device || !header) return MMSYSERR_INVALHANDLE;
+    header->dwFlags &= ~WHDR_PREPARED;
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT waveInAddBuffer(HWAVEIN device, WAVEHDR* header, UINT) {
+    if (!device || !header || !(header->dwFlags & WHDR_PREPARED)) return MMSYSERR_INVALPARAM;
+    header->dwFlags = (header->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
+    header->dwBytesRecorded = 0;
+    device->AddBuffer(header);
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT waveInStart(HWAVEIN device) {
+    if (!device) return MMSYSERR_INVALHANDLE;
+    device->Start();
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT waveInStop(HWAVEIN device) {
+    if (!device) return MMSYSERR_INVALHANDLE;
+    device->Stop();
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT waveInReset(HWAVEIN device) {
+    if (!device) return MMSYSERR_INVALHANDLE;
+    device->Reset();
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT waveInClose(HWAVEIN device) {
+    if (!device) return MMSYSERR_INVALHANDLE;
+    device->Close();
+    delete device;
+    return MMSYSERR_NOERROR;
+}

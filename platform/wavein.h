@@ -1,0 +1,79 @@
+// Sound input: the waveIn calls the recording classes make, over PortAudio. A device is an
+// object behind WaveInDevice, so tests put a device of their own in place of the sound card
+// (SetWaveInDeviceFactory) and feed it patterned samples.
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "platform/types.h"
+
+struct WAVEFORMATEX {
+    WORD wFormatTag;
+    WORD nChannels;
+    DWORD nSamplesPerSec;
+    DWORD nAvgBytesPerSec;
+    WORD nBlockAlign;
+    WORD wBitsPerSample;
+    WORD cbSize;
+};
+
+struct WAVEHDR {
+    char* lpData;
+    DWORD dwBufferLength;
+    DWORD dwBytesRecorded;
+    ULONG_PTR dwUser;
+    DWORD dwFlags;
+    DWORD dwLoops;
+    WAVEHDR* lpNext;
+    ULONG_PTR reserved;
+};
+
+constexpr WORD WAVE_FORMAT_PCM = 1;
+constexpr DWORD WHDR_DONE = 0x01;
+constexpr DWORD WHDR_PREPARED = 0x02;
+constexpr DWORD WHDR_INQUEUE = 0x10;
+constexpr UINT WAVE_MAPPER = (UINT)-1;
+constexpr DWORD CALLBACK_FUNCTION = 0x30000;
+constexpr UINT WIM_OPEN = 0x3BE, WIM_CLOSE = 0x3BF, WIM_DATA = 0x3C0;
+constexpr UINT WOM_DONE = 0x3BD;
+typedef UINT MMRESULT;
+constexpr MMRESULT MMSYSERR_NOERROR = 0, MMSYSERR_ERROR = 1, MMSYSERR_BADDEVICEID = 2,
+                   MMSYSERR_INVALHANDLE = 5, MMSYSERR_NODRIVER = 6, MMSYSERR_INVALPARAM = 11;
+
+class WaveInDevice;
+typedef WaveInDevice* HWAVEIN;
+// The driver's callback: called on the device's own thread for every returned buffer (WIM_DATA).
+typedef void (*WaveInCallback)(HWAVEIN device, UINT message, ULONG_PTR instance, ULONG_PTR param1,
+                               ULONG_PTR param2);
+
+// One capture device. Buffers come back in the order they were added, each through the callback
+// with WHDR_DONE set and dwBytesRecorded filled.
+class WaveInDevice {
+public:
+    virtual ~WaveInDevice() = default;
+    virtual bool Open(const WAVEFORMATEX& format, WaveInCallback callback, ULONG_PTR instance) = 0;
+    virtual void AddBuffer(WAVEHDR* header) = 0;
+    virtual void Start() = 0;
+    // Stops capture and returns the buffer being filled; empty buffers stay queued.
+    virtual void Stop() = 0;
+    // Stops capture and returns every queued buffer.
+    virtual void Reset() = 0;
+    virtual void Close() = 0;
+};
+
+typedef std::function<std::unique_ptr<WaveInDevice>()> WaveInDeviceFactory;
+// Replaces the device that waveInOpen opens (an empty factory restores PortAudio's).
+void SetWaveInDeviceFactory(WaveInDeviceFactory factory);
+std::unique_ptr<WaveInDevice> CreatePortAudioWaveIn();
+
+// PortAudio devices with at least one input channel.
+UINT waveInGetNumDevs();
+MMRESULT waveInOpen(HWAVEIN* device, UINT deviceId, const WAVEFORMATEX* format, WaveInCallback callback,
+                    ULONG_PTR instance, DWORD flags);
+MMRESULT waveInPrepareHeader(HWAVEIN device, WAVEHDR* header, UINT size);
+MMRESULT waveInUnprepareHeader(HWAVEIN device, WAVEHDR* header, UINT size);
+MMRESULT waveInAddBuffer(HWAVEIN device, WAVEHDR* header, UINT size);
+MMRESULT waveInStart(HWAVEIN device);
+MMRESULT waveInStop(HWAVEIN device);
+MMRESULT waveInReset(HWAVEIN device);
+MMRESULT waveInClose(HWAVEIN device);

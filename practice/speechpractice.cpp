@@ -1,0 +1,616 @@
+#include "practice/speechpractice.h"
+
+#include "core/talvex.h"
+#include "platform/file.h"
+#include "player/mediaplayer.h"
+
+namespace {
+constexpr DWORD kRate = 44100;
+constexpr WORD kBits = 16, kChannels = 2;
+const UINT kPracticeTimers[] = {100, 200, 300, 400, 1100, 1200, 1300, 2100, 2200, 2300, 2400, 3100, 3200, 4100};
+
+bool MicReady() { return theApp.microphoneReady.GetLength() >= 2; }
+CString Utf8(const CString& path) { return theApp.FilePathToUtf8(path); }
+}  // namespace
+
+SpeechPractice::~SpeechPractice() {
+    for (UINT id : kPracticeTimers) host_.KillTimer(id);
+    if (recordingOpen) StopRecording();
+}
+
+int SpeechPractice::GroupCount() { return (int)theApp.groupEngTexts.GetSize(); }
+
+int SpeechPractice::FilmTime() {
+    IMediaPlayer* film = host_.Film();
+    return film ? (int)film->GetTime() : 0;
+}
+
+CString SpeechPractice::SentenceListText() {
+    CString text, number;
+    for (int i = 0; i < GroupCount(); ++i) {
+        number.Format("%d", i + 1);
+        text += number + "." + theApp.groupEngTexts[i] + "\n";
+    }
+    return text;
+}
+
+CString SpeechPractice::GroupRecordingPath(const CString& recordPath, int group) {
+    int slash = recordPath.ReverseFind('/');
+    CString folder = recordPath.Left(slash + 1);
+    CString name = recordPath.Mid(slash + 1);
+    CString number;
+    number.Format("%d", group);
+    name.Replace("record", number);
+    return folder + name;
+}
+
+// ---- Recording ----
+
+void SpeechPractice::StartRecording(const CString& path) {
+    if (path.IsEmpty()) return;
+    std::unique_ptr<CWaveWriter> writer;
+    try {
+        writer = std::make_unique<CWaveWriter>(path, kRate, kBits, kChannels);
+    } catch (const WaveErrors::FileOperation&) {
+        ++failedRecordings;
+        theApp.PostStatusMessageByKind("录音失败！", "error", 3000);
+        return;
+    }
+    recorder.Close();
+    if (waveWriter) waveWriter->Close();
+    waveWriter = std::move(writer);
+    recorder.Open(waveWriter.get());
+    recorder.Start();
+    recordPaused = false;
+    recordingOpen = 1;
+}
+
+void SpeechPractice::StopRecording() {
+    if (!waveWriter) return;
+    recorder.Close();
+    bool written = waveWriter->Close();
+    waveWriter.reset();
+    recordingOpen = 0;
+    recordPaused = false;
+    if (!written) {
+        ++failedRecordings;
+        theApp.PostStatusMessageByKind("录音失败！", "error", 3000);
+    }
+}
+
+// ---- Steps used by several modes ----
+
+void SpeechPractice::PlayFilmFrom(int group) {
+    host_.OpenFilm(Utf8(theApp.mediaPath));
+    if (IMediaPlayer* film = host_.Film()) {
+        film->Play();
+        film->SetTime(theApp.groupStartTimes[group]);
+    }
+}
+
+void SpeechPractice::PauseFilm() {
+    IMediaPlayer* film = host_.Film();
+    if (film && film->GetState() == 3) film->Pause();
+}
+
+void SpeechPractice::ReleaseBarePlayer() {
+    if (IMediaPlayer* bare = host_.Bare()) bare->Stop();
+    host_.OpenBare(Utf8(theApp.completeWavePath));
+}
+
+void SpeechPractice::PlayRecording(const CString& path) {
+    host_.OpenBare(Utf8(path));
+    if (IMediaPlayer* bare = host_.Bare()) {
+        bare->Play();
+        bare->SetVolume(100);
+    }
+}
+
+void SpeechPractice::StartGroup(int group) {
+    clipStartMs = theApp.groupStartTimes[group];
+    clipEndMs = theApp.groupEndTimes[group];
+    PlayFilmFrom(group);
+    if (IMediaPlayer* film = host_.Film()) film->SetVolume(theApp.playerVolume);
+    sentenceDurationMs = clipEndMs - clipStartMs;
+    host_.SetProgressRange(sentenceDurationMs);
+}
+
+// Timers 300 and 1200: progress while the learner speaks, then the play-back.
+void SpeechPractice::FinishGroupRecording(UINT followTimer) {
+    host_.SetProgress(elapsedMs);
+    elapsedMs += 50;
+    if (elapsedMs <= sentenceDurationMs) return;
+    host_.KillTimer(followTimer == 400 ? 300 : 1200);
+    host_.SetProgress(0);
+    StopRecording();
+    const CTalvexApp& a = theApp;
+    if (!PathFileExists(a.recordWavePath)) return;
+    if (PathFileExists(a.tempRecordWavePath)) DeleteFile(a.tempRecordWavePath);
+    MoveFile(a.recordWavePath, a.tempRecordWavePath);
+    if (!PathFileExists(a.tempRecordWavePath)) return;
+    PlayRecording(a.tempRecordWavePath);
+    host_.KillTimer(followTimer);
+    host_.SetTimer(followTimer, (UINT)(sentenceDurationMs + 2000));
+}
+
+// ---- Free recording ----
+
+void SpeechPractice::OnRecordStart() {
+    CTalvexApp& a = theApp;
+    if (a.recordState == "record") {
+        a.PostStatusMessageByKind("正在录音中！", "warning", 3000);
+        return;
+    }
+    if (recordPaused) {
+        recorder.Resume();
+    } else {
+        std::unique_ptr<CWaveWriter> writer;
+        try {
+            writer = std::make_unique<CWaveWriter>(a.recordWavePath, kRate, kBits, kChannels);
+        } catch (const WaveErrors::FileOperation&) {
+            ++failedRecordings;
+            a.PostStatusMessageByKind("录音失败！", "error", 5000);
+            return;
+        }
+        recorder.Close();
+        if (waveWriter) waveWriter->Close();
+        waveWriter = std::move(writer);
+        recorder.Open(waveWriter.get());
+        recorder.Start();
+    }
+    a.recordState = "record";
+    a.practiceMode = "DIY";
+    recordPaused = false;
+    recordingOpen = 1;
+}
+
+void SpeechPractice::OnRecordPause() {
+    CTalvexApp& a = theApp;
+    if (a.recordState == "pause") {
+        a.PostStatusMessageByKind("暂停中！", "warning", 5000);
+        return;
+    }
+    a.recordState = "pause";
+    recorder.Pause();
+    recordPaused = true;
+}
+
+void SpeechPractice::OnRecordStop() {
+    CTalvexApp& a = theApp;
+    recordPaused = false;
+    a.recordState.Empty();
+    a.practiceMode.Empty();
+    StopRecording();
+    recordingOpen = 0;
+}
+
+void SpeechPractice::OnRecordReplay() {
+    const CTalvexApp& a = theApp;
+    if (PathFileExists(a.replayWavePath)) DeleteFile(a.replayWavePath);
+    if (!PathFileExists(a.recordWavePath)) return;
+    CopyFile(a.recordWavePath, a.replayWavePath, false);
+    PlayRecording(a.replayWavePath);
+}
+
+bool SpeechPractice::ExportRecording(const CString& target) {
+    if (target.IsEmpty() || !CopyFile(theApp.recordWavePath, target, false)) return false;
+    theApp.PostStatusMessageByKind("保存完了！", "msg", 5000);
+    return true;
+}
+
+// ---- Follow reading ----
+
+void SpeechPractice::OnRecordFollow() {
+    practiceIndex = 0;
+    OnSentenceAuto();
+}
+
+void SpeechPractice::OnSentenceAuto() {
+    practiceIndex = 0;
+    ResetPractice();
+    theApp.practiceMode = "sentenceauto";
+    host_.SetTimer(100, 100);
+}
+
+void SpeechPractice::OnSentenceManual() {
+    ResetPractice();
+    theApp.practiceMode = "sentencemanu";
+}
+
+void SpeechPractice::OnTimer100() {
+    host_.KillTimer(100);
+    if (practiceIndex >= GroupCount()) return;
+    host_.ShowGroup(practiceIndex);
+    StartGroup(practiceIndex);
+    host_.SetTimer(200, 50);
+}
+
+void SpeechPractice::OnTimer200() {
+    if (FilmTime() < clipEndMs) return;
+    host_.KillTimer(200);
+    PauseFilm();
+    elapsedMs = 0;
+    host_.SetTimer(300, 50);
+    StartRecording(theApp.recordWavePath);
+}
+
+void SpeechPractice::OnTimer300() { FinishGroupRecording(400); }
+
+void SpeechPractice::OnTimer400() {
+    host_.KillTimer(400);
+    ReleaseBarePlayer();
+    if (IMediaPlayer* bare = host_.Bare()) bare->Stop();
+    if (PathFileExists(theApp.tempRecordWavePath)) DeleteFile(theApp.tempRecordWavePath);
+    if (theApp.practiceMode == "sentenceauto" && practiceIndex + 1 < GroupCount()) {
+        ++practiceIndex;
+        host_.SetTimer(100, 100);
+    }
+}
+
+void SpeechPractice::PlayManualGroup() {
+    if (practiceIndex < 0 || practiceIndex >= GroupCount()) return;
+    StartGroup(practiceIndex);
+    host_.KillTimer(1100);
+    host_.SetTimer(1100, 50);
+}
+
+void SpeechPractice::OnTimer1100() {
+    if (FilmTime() <= clipEndMs) return;
+    host_.KillTimer(1100);
+    PauseFilm();
+    if (IMediaPlayer* bare = host_.Bare()) bare->Stop();
+    elapsedMs = 0;
+    host_.KillTimer(1200);
+    host_.SetTimer(1200, 50);
+    StartRecording(theApp.recordWavePath);
+}
+
+void SpeechPractice::OnTimer1200() { FinishGroupRecording(1300); }
+
+void SpeechPractice::OnTimer1300() {
+    host_.KillTimer(1300);
+    ReleaseBarePlayer();
+}
+
+bool SpeechPractice::OnHover(int group) {
+    const CString& mode = theApp.practiceMode;
+    if (!MicReady() || group < 0) return false;
+    if (!((mode == "sentencemanu" && !recordingOpen) || mode == "sentenceselect")) return false;
+    host_.SelectLine(group);
+    host_.SetHandCursor();
+    host_.SetStatusLine(theApp.groupChnTexts[group]);
+    practiceIndex = group;
+    return true;
+}
+
+void SpeechPractice::OnClick() {
+    if (!MicReady()) return;
+    const CString mode = theApp.practiceMode;
+    if (mode == "sentencemanu" && !recordingOpen) PlayManualGroup();
+    if (mode == "sentenceselect") ToggleSentenceMark(practiceIndex);
+    if (mode == "sentencemanu") HighlightManualLine(practiceIndex);
+}
+
+void SpeechPractice::HighlightManualLine(int line) {
+    if (manualHighlightLine >= 0) host_.SetLineHighlight(manualHighlightLine, false);
+    manualHighlightLine = line;
+    if (line >= 0) host_.SetLineHighlight(line, true);
+}
+
+// ---- Role play ----
+
+void SpeechPractice::ToggleSentenceMark(int group) {
+    if (group < 0 || group >= kMaxSentenceGroups) return;
+    sentenceMarks[group] = sentenceMarks[group] ? 0 : 1;
+    host_.SetLineHighlight(group, sentenceMarks[group] != 0);
+}
+
+void SpeechPractice::OnRecordSentence() {
+    ResetPractice();
+    for (int& m : sentenceMarks) m = 0;
+    host_.ClearLineFormats();
+    host_.ScrollListToTop();
+    theApp.practiceMode = "sentenceselect";
+}
+
+void SpeechPractice::OnSelectStart() {
+    CTalvexApp& a = theApp;
+    if (a.practiceMode != "sentenceselect") ResetPractice();
+    a.practiceMode = "sentenceselectfinish";
+    markedCount = 0;
+    for (int i = 0; i < GroupCount() && i < kMaxSentenceGroups; ++i) markedCount += sentenceMarks[i] ? 1 : 0;
+    if (markedCount == 0) {
+        a.PostStatusMessageByKind("请选择要模仿的句子！", "error", 3000);
+        return;
+    }
+    practiceIndex = 0;
+    host_.SetTimer(2100, 100);
+}
+
+void SpeechPractice::OnTimer2100() {
+    host_.KillTimer(2100);
+    const CTalvexApp& a = theApp;
+    int p = practiceIndex;
+    while (p < GroupCount() && !sentenceMarks[p]) ++p;
+    if (p < GroupCount()) {
+        practiceIndex = p;
+        host_.ShowGroup(p);
+        PlayFilmFrom(p);
+        playDurationMs = a.groupEndTimes[p] - a.groupStartTimes[p];
+        host_.SetTimer(2200, (UINT)(playDurationMs > 0 ? playDurationMs : 1));
+        sentenceDurationMs = playDurationMs;
+        host_.SetProgressRange(sentenceDurationMs);
+        return;
+    }
+    host_.OpenPlayerWindow();
+    clipStartMs = a.groupStartTimes[0];
+    PlayFilmFrom(0);
+    host_.SetTimer(2400, 100);
+    practiceIndex = 0;
+    host_.ShowGroup(0);
+}
+
+void SpeechPractice::OnTimer2200() {
+    host_.KillTimer(2200);
+    PauseFilm();
+    elapsedMs = 0;
+    host_.SetTimer(2300, 50);
+    StartRecording(GroupRecordingPath(theApp.recordWavePath, practiceIndex));
+}
+
+void SpeechPractice::OnTimer2300() {
+    host_.SetProgress(elapsedMs);
+    elapsedMs += 50;
+    if (elapsedMs <= sentenceDurationMs) return;
+    host_.KillTimer(2300);
+    host_.SetProgress(0);
+    StopRecording();
+    ++practiceIndex;
+    host_.SetTimer(2100, 100);
+}
+
+void SpeechPractice::OnTimer2400() {
+    const CTalvexApp& a = theApp;
+    if (practiceIndex >= GroupCount()) {
+        host_.KillTimer(2400);
+        return;
+    }
+    if (FilmTime() < a.groupStartTimes[practiceIndex]) return;
+    host_.ShowGroup(practiceIndex);
+    IMediaPlayer* film = host_.Film();
+    if (sentenceMarks[practiceIndex]) {
+        if (film) film->SetVolume(0);
+        CString path = GroupRecordingPath(a.recordWavePath, practiceIndex);
+        if (PathFileExists(path)) PlayRecording(path);
+        host_.SetTimer(8000, 100);
+    } else {
+        if (film) film->SetVolume(a.playerVolume);
+        if (IMediaPlayer* bare = host_.Bare()) bare->Stop();
+    }
+    ++practiceIndex;
+}
+
+// ---- Dubbing of the whole text ----
+
+void SpeechPractice::OnAllText() {
+    CTalvexApp& a = theApp;
+    if (GroupCount() == 0) return;
+    ResetPractice();
+    a.practiceMode = "sentenceall";
+    practiceIndex = 0;
+    host_.SetTimer(3100, 100);
+    host_.OpenFilm(Utf8(a.mediaPath));
+    if (IMediaPlayer* film = host_.Film()) {
+        film->Play();
+        film->SetVolume(0);
+        clipStartMs = a.groupStartTimes[0];
+        film->SetTime(clipStartMs - 2000);
+    }
+    clipStartMs = a.groupStartTimes[0];
+    host_.SelectLine(0);
+    host_.SetStatusLine(a.groupChnTexts[0]);
+    StartRecording(a.recordWavePath);
+}
+
+void SpeechPractice::OnTimer3100() {
+    host_.KillTimer(3100);
+    if (practiceIndex >= GroupCount()) return;
+    sentenceDurationMs = theApp.groupEndTimes[practiceIndex] - theApp.groupStartTimes[practiceIndex];
+    host_.SetProgressRange(sentenceDurationMs);
+    elapsedMs = 0;
+    host_.SetProgress(0);
+    host_.SetTimer(3200, 50);
+}
+
+void SpeechPractice::OnTimer3200() {
+    const CTalvexApp& a = theApp;
+    if (practiceIndex >= GroupCount()) {
+        host_.KillTimer(3200);
+        return;
+    }
+    int now = FilmTime();
+    elapsedMs = now - a.groupStartTimes[practiceIndex];
+    host_.SetProgress(elapsedMs);
+    if (IMediaPlayer* film = host_.Film()) film->SetVolume(0);
+    if (now < a.groupEndTimes[practiceIndex]) return;
+    ++practiceIndex;
+    host_.SetProgress(100);
+    host_.KillTimer(3200);
+    if (practiceIndex >= GroupCount()) return;
+    host_.ShowGroup(practiceIndex);
+    host_.SetTimer(3100, 100);
+}
+
+void SpeechPractice::OnAllTextFinish() {
+    CTalvexApp& a = theApp;
+    if (GroupCount() == 0) return;
+    host_.SetProgress(0);
+    StopRecording();
+    a.practiceMode = "sentenceallfinish";
+    if (PathFileExists(a.tempRecordWavePath)) DeleteFile(a.tempRecordWavePath);
+    CopyFile(a.recordWavePath, a.tempRecordWavePath, false);
+    host_.OpenPlayerWindow();
+    clipStartMs = a.groupStartTimes[0];
+    host_.OpenFilm(Utf8(a.mediaPath));
+    if (IMediaPlayer* film = host_.Film()) {
+        film->Play();
+        film->SetTime(a.groupStartTimes[0] - 3000);
+        film->SetVolume(0);
+    }
+    if (PathFileExists(a.tempRecordWavePath)) PlayRecording(a.tempRecordWavePath);
+    host_.KillTimer(3100);
+    host_.KillTimer(3200);
+    host_.SetTimer(4100, 50);
+    practiceIndex = 0;
+    host_.SelectLine(0);
+    host_.FocusList();
+    host_.SetStatusLine(a.groupChnTexts[0]);
+}
+
+void SpeechPractice::OnTimer4100() {
+    const CTalvexApp& a = theApp;
+    IMediaPlayer* bare = host_.Bare();
+    if (bare) bare->SetVolume(100);
+    if (practiceIndex >= GroupCount()) {
+        host_.KillTimer(4100);
+        return;
+    }
+    if (FilmTime() < a.groupEndTimes[practiceIndex]) return;
+    ++practiceIndex;
+    if (practiceIndex >= GroupCount()) {
+        host_.KillTimer(4100);
+        PauseFilm();
+        return;
+    }
+    host_.ShowGroup(practiceIndex);
+    if (!bare || bare->GetState() != 3) {
+        if (IMediaPlayer* film = host_.Film()) film->SetVolume(a.playerVolume);
+    }
+}
+
+// ---- Reset, temporary files, the timer dispatch ----
+
+void SpeechPractice::ResetPractice() {
+    CTalvexApp& a = theApp;
+    if (recordingOpen) StopRecording();
+    for (UINT id : kPracticeTimers) host_.KillTimer(id);
+    if (IMediaPlayer* film = host_.Film()) {
+        film->Play();
+        film->SetVolume(a.playerVolume);
+        PauseFilm();
+    }
+    host_.OpenFilm(Utf8(a.completeWavePath));
+    if (IMediaPlayer* film = host_.Film()) film->Stop();
+    if (IMediaPlayer* bare = host_.Bare()) bare->Stop();
+    host_.OpenBare(Utf8(a.completeWavePath));
+    if (IMediaPlayer* bare = host_.Bare()) bare->Stop();
+    host_.SetStatusLine(CString());
+    host_.SetProgress(0);
+    recordingOpen = 0;
+    a.practiceMode.Empty();
+    for (int i = 0; i < kMaxSentenceGroups; ++i) {
+        if (sentenceMarks[i]) ToggleSentenceMark(i);
+    }
+    HighlightManualLine(-1);
+    host_.ScrollListToTop();
+}
+
+void SpeechPractice::DeleteTempWaveFiles() {
+    CString folder = theApp.programFolder + "AppData/Temp";
+    if (folder.Right(1) != "/") folder += "/";
+    CFileFind finder;
+    BOOL more = finder.FindFile(folder + "*.*");
+    while (more) {
+        more = finder.FindNextFile();
+        if (finder.IsDots() || finder.IsDirectory()) continue;
+        CString path = finder.GetFilePath();
+        if (path.Find(".wav", 1) > 0) DeleteFile(path);
+    }
+}
+
+void SpeechPractice::OnTimer(UINT id) {
+    // A practice whose view is no longer shown stops, and its step does not run.
+    if (theApp.currentViewClass != "CSpeechFormView") {
+        ResetPractice();
+        return;
+    }
+    switch (id) {
+        case 100: OnTimer100(); break;
+        case 200: OnTimer200(); break;
+        case 300: OnTimer300(); break;
+        case 400: OnTimer400(); break;
+        case 1100: OnTimer1100(); break;
+        case 1200: OnTimer1200(); break;
+        case 1300: OnTimer1300(); break;
+        case 2100: OnTimer2100(); break;
+        case 2200: OnTimer2200(); break;
+        case 2300: OnTimer2300(); break;
+        case 2400: OnTimer2400(); break;
+        case 3100: OnTimer3100(); break;
+        case 3200: OnTimer3200(); break;
+        case 4100: OnTimer4100(); break;
+        case 8000:
+            host_.KillTimer(8000);
+            if (IMediaPlayer* bare = host_.Bare()) bare->SetVolume(100);
+            break;
+        default: break;
+    }
+}
+
+// ---- Commands ----
+
+bool SpeechPractice::ExecuteCommand(UINT id) {
+    switch (id) {
+        case 33096: OnRecordStart(); return true;
+        case 33116: OnRecordPause(); return true;
+        case 33118: OnRecordStop(); return true;
+        case 33120: OnRecordFollow(); return true;
+        case 33124: OnSentenceAuto(); return true;
+        case 33125: OnSentenceManual(); return true;
+        case 33121: OnRecordSentence(); return true;
+        case 33126: OnSelectStart(); return true;
+        case 33127: OnAllText(); return true;
+        case 33132: OnAllTextFinish(); return true;
+        case 33128: OnSpeechReset(); return true;
+        case 33131: OnRecordReplay(); return true;
+        default: return false;
+    }
+}
+
+bool SpeechPractice::GetCommandState(UINT id, bool& enabled, bool& checked) const {
+    const CTalvexApp& a = theApp;
+    const bool mic = MicReady();
+    const CString& mode = a.practiceMode;
+    checked = false;
+    switch (id) {
+        case 33096:
+            enabled = mic && (mode.IsEmpty() || mode == "DIY");
+            checked = a.recordState == "record";
+            return true;
+        case 33116:
+            enabled = mic && !a.recordState.IsEmpty();
+            checked = a.recordState == "pause";
+            return true;
+        case 33118: enabled = mic && mode == "DIY" && !a.recordState.IsEmpty(); return true;
+        case 33120:
+            enabled = mic && !recordingOpen;
+            checked = enabled && (mode == "sentenceauto" || mode == "sentencemanu");
+            return true;
+        case 33124: enabled = true; checked = mode == "sentenceauto"; return true;
+        case 33125: enabled = true; checked = mode == "sentencemanu"; return true;
+        case 33121:
+            enabled = mic && !recordingOpen;
+            checked = enabled && mode == "sentenceselect";
+            return true;
+        case 33126: enabled = true; return true;
+        case 33127:
+            enabled = (mic && !recordingOpen) || mode == "sentenceall";
+            checked = enabled && mode == "sentenceall";
+            return true;
+        case 33132: enabled = mode == "sentenceall"; return true;
+        case 33128: enabled = !mic || mode != "DIY"; return true;
+        case 33129:
+        case 33131: enabled = mic && PathFileExists(a.recordWavePath) && !recordingOpen; return true;
+        default: return false;
+    }
+}

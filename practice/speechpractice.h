@@ -1,0 +1,142 @@
+// The speaking practice without a window: the five practice modes as a state machine of numbered
+// timers, the recorder and the WAV files of each recording. The speaking view forwards its
+// timers, commands and mouse to it; everything shown goes through SpeechHost, so tests drive it
+// with a fake clock, fake players and a fake capture device.
+#pragma once
+#include <memory>
+
+#include "core/scripttable.h"
+#include "mainframe/jobchannel.h"
+#include "platform/cstring.h"
+#include "platform/types.h"
+#include "practice/waveio.h"
+
+class IMediaPlayer;
+
+class SpeechHost : public TimerControl {
+public:
+    // The film (the main player) and the bare player that plays the recordings; paths are UTF-8.
+    virtual IMediaPlayer* Film() = 0;
+    virtual void OpenFilm(const CString& utf8Path) = 0;
+    virtual IMediaPlayer* Bare() = 0;
+    virtual void OpenBare(const CString& utf8Path) = 0;
+    virtual void OpenPlayerWindow() {}
+
+    // The sentence list (one line per group), the status line and the progress bar.
+    // ShowGroup selects line i with its line break, focuses the list and scrolls it when needed.
+    virtual void ShowGroup(int i) = 0;
+    virtual void SelectLine(int i) = 0;  // without focus or scrolling
+    virtual void FocusList() {}
+    virtual void SetStatusLine(const CString& text) = 0;
+    virtual void SetProgressRange(int max) = 0;
+    virtual void SetProgress(int value) = 0;
+    virtual void SetLineHighlight(int i, bool on) = 0;
+    virtual void ClearLineFormats() = 0;
+    virtual void ScrollListToTop() = 0;
+    virtual void SetHandCursor() {}
+};
+
+class SpeechPractice {
+public:
+    explicit SpeechPractice(SpeechHost& host) : host_(host) {}
+    ~SpeechPractice();
+
+    // ---- Recording ----
+    void StartRecording(const CString& path);
+    void StopRecording();
+    bool IsRecordingOpen() const { return recordingOpen != 0; }
+
+    // ---- Commands ----
+    void OnRecordStart();
+    void OnRecordPause();
+    void OnRecordStop();
+    void OnRecordFollow();
+    void OnSentenceAuto();
+    void OnSentenceManual();
+    void OnRecordSentence();
+    void OnSelectStart();
+    void OnAllText();
+    void OnAllTextFinish();
+    void OnSpeechReset() { ResetPractice(); }
+    void OnRecordReplay();
+    // Copies the recording to the path the learner chose; false when there was nothing to copy
+    // or the copy failed.
+    bool ExportRecording(const CString& target);
+    // Enabled and check state of a practice command; false for other ids.
+    bool GetCommandState(UINT id, bool& enabled, bool& checked) const;
+    // Runs a practice command (except the export, which asks for a path first).
+    bool ExecuteCommand(UINT id);
+
+    // ---- Mouse over the list ----
+    // The group whose line holds character c strictly inside it, -1 none; line i starts at
+    // lineStart(i) and has lineLength(i) characters with its line break.
+    template <class Start, class Length>
+    static int HitTest(int c, int groupCount, Start lineStart, Length lineLength) {
+        for (int i = 0; i < groupCount; ++i) {
+            int s = lineStart(i), n = lineLength(i);
+            if (s < c && c < s + n) return i;
+        }
+        return -1;
+    }
+    // The mouse is over group i (from the hit test); true when the view shows it as chosen.
+    bool OnHover(int group);
+    void OnClick();
+
+    // ---- What the frame calls ----
+    void ResetPractice();
+    void DeleteTempWaveFiles();
+    // The list text: "1. text\n" per group.
+    static CString SentenceListText();
+    void ToggleSentenceMark(int group);
+    void HighlightManualLine(int line);
+
+    // ---- The state machine ----
+    void OnTimer(UINT id);
+
+    // The group's own recording file in role play: the record file with its name replaced by
+    // the group number (folder names stay as they are).
+    static CString GroupRecordingPath(const CString& recordPath, int group);
+    static int GroupCount();
+
+    // State (named as the view's members).
+    CWaveRecorder recorder;
+    std::unique_ptr<CWaveWriter> waveWriter;
+    bool recordPaused = false;
+    int recordingOpen = 0;
+    int practiceIndex = 0;
+    int clipStartMs = 0, clipEndMs = 0;
+    int sentenceDurationMs = 0;
+    int elapsedMs = 0;
+    int playDurationMs = 0;
+    int sentenceMarks[kMaxSentenceGroups] = {};
+    int manualHighlightLine = -1;
+    int markedCount = 0;
+    // Recordings that could not be written (reported with "录音失败！").
+    int failedRecordings = 0;
+
+private:
+    void PlayFilmFrom(int group);
+    void PauseFilm();
+    void ReleaseBarePlayer();
+    void PlayRecording(const CString& path);
+    void FinishGroupRecording(UINT followTimer);
+    void StartGroup(int group);
+    void PlayManualGroup();
+    void OnTimer100();
+    void OnTimer200();
+    void OnTimer300();
+    void OnTimer400();
+    void OnTimer1100();
+    void OnTimer1200();
+    void OnTimer1300();
+    void OnTimer2100();
+    void OnTimer2200();
+    void OnTimer2300();
+    void OnTimer2400();
+    void OnTimer3100();
+    void OnTimer3200();
+    void OnTimer4100();
+    int FilmTime();
+
+    SpeechHost& host_;
+};

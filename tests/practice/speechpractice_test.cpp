@@ -1,0 +1,337 @@
+// The five practice modes with a fake clock, fake players and the recorder on a fake capture
+// device: each runs a sentence group through play, record and play-back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/subtitle_testutil.h"
+#include "core/talvex.h"
+#include "platform/file.h"
+#include "player/mediaplayer.h"
+#include "practice/fakewavein.h"
+#include "practice/speechpractice.h"
+
+namespace {
+struct FakeMedia : IMediaPlayer {
+    int64_t now = 0;
+    int state = 5;
+    int volume = 100;
+    std::vector<int64_t> seeks;
+    int Play() override { state = 3; return 0; }
+    void Pause() override { state = state == 3 ? 4 : 3; }
+    void Stop() override { state = 5; }
+    int64_t GetTime() override { return now; }
+    void SetTime(int64_t ms) override { now = ms; seeks.push_back(ms); }
+    int64_t GetLength() override { return 600000; }
+    int GetState() override { return state; }
+    int SetRate(float) override { return 0; }
+    int SetVolume(int v) override { volume = v; return 0; }
+};
+
+// What the bare player was given: the file name and whether it held a complete WAV file then.
+struct Opened {
+    std::string name;
+    bool completeWav;
+};
+
+class FakeSpeechHost : public SpeechHost {
+public:
+    FakeMedia film, bare;
+    std::vector<std::string> filmOpened;
+    std::vector<Opened> bareOpened;
+    std::vector<int> shown;
+    std::map<int, bool> highlight;
+    std::vector<int> filmVolumeAtGroup;  // film volume each time a group is shown
+    CString status;
+    int64_t clock = 0;
+
+    void SetTimer(UINT id, UINT ms) override { timers_[id] = {ms, clock + ms, ++generation_}; }
+    void KillTimer(UINT id) override { timers_.erase(id); }
+    bool AnyTimer() const { return !timers_.empty(); }
+    bool HasTimer(UINT id) const { return timers_.count(id) != 0; }
+    IMediaPlayer* Film() override { return &film; }
+    void OpenFilm(const CString& p) override {
+        filmOpened.push_back(Name(p));
+        film.now = 0;
+        film.state = 5;
+    }
+    IMediaPlayer* Bare() override { return &bare; }
+    void OpenBare(const CString& p) override {
+        std::string bytes;
+        bool complete = ReadWholeFile(p, bytes) && bytes.size() >= 44 && bytes.compare(0, 4, "RIFF") == 0 &&
+                        bytes.size() == 8u + ((unsigned char)bytes[4] | (unsigned char)bytes[5] << 8 |
+                                              (unsigned char)bytes[6] << 16 | (unsigned)(unsigned char)bytes[7] << 24);
+        bareOpened.push_back({Name(p), complete});
+        bare.state = 5;
+    }
+    void ShowGroup(int i) override {
+        shown.push_back(i);
+        filmVolumeAtGroup.push_back(film.volume);
+    }
+    void SelectLine(int) override {}
+    void SetStatusLine(const CString& t) override { status = t; }
+    void SetProgressRange(int) override {}
+    void SetProgress(int) override {}
+    void SetLineHighlight(int i, bool on) override { highlight[i] = on; }
+    void ClearLineFormats() override { highlight.clear(); }
+    void ScrollListToTop() override {}
+
+    // Runs the clock in 10 ms steps, firing the timers that fall due.
+    void Advance(SpeechPractice& p, int64_t ms) {
+        for (int64_t end = clock + ms; clock < end;) {
+            clock += 10;
+            if (film.state == 3) film.now += 10;
+            for (auto it = timers_.begin(); it != timers_.end();) {
+                UINT id = it->first;
+                Timer t = it->second;
+                ++it;
+                if (t.due > clock) continue;
+                p.OnTimer(id);
+                auto again = timers_.find(id);
+                if (again != timers_.end() && again->second.generation == t.generation) again->second.due += t.period;
+                it = timers_.upper_bound(id);
+            }
+        }
+    }
+    std::vector<std::string> BareFiles() const {
+        std::vector<std::string> names;
+        for (const auto& o : bareOpened)
+            if (o.name != "complete.wav") names.push_back(o.name);
+        return names;
+    }
+
+private:
+    struct Timer {
+        UINT period;
+        int64_t due;
+        int generation;
+    };
+    static std::string Name(const CString& p) { return std::string(p.Mid(p.ReverseFind('/') + 1).GetString()); }
+    std::map<UINT, Timer> timers_;
+    int generation_ = 0;
+};
+
+class SpeechPracticeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CTalvexApp& a = theApp;
+        // A folder name with "record" in it must survive the group file names.
+        a.programFolder = CString(dir.Path("recordings")) + "/";
+        std::filesystem::create_directories(std::string(a.programFolder.GetString()) + "AppData/Temp");
+        a.recordWavePath = a.programFolder + "AppData/Temp/record.wav";
+        a.tempRecordWavePath = a.programFolder + "AppData/Temp/tmprecord.wav";
+        a.replayWavePath = a.programFolder + "AppData/Temp/replay.wav";
+        a.completeWavePath = a.programFolder + "AppData/CommonData/complete.wav";
+        a.mediaPath = "/m/film.mp4";
+        a.microphoneReady = "true";
+        a.currentViewClass = "CSpeechFormView";
+        a.practiceMode.Empty();
+        a.recordState.Empty();
+        a.playerVolume = 80;
+        a.noticeText.Empty();
+        a.groupEngTexts.RemoveAll();
+        a.groupChnTexts.RemoveAll();
+        const int times[3][2] = {{3000, 4000}, {5000, 6500}, {7000, 8000}};
+        const char* eng[] = {" One.", " Two.", " Three."};
+        const char* chn[] = {"一。", "二。", "三。"};
+        for (int i = 0; i < 3; ++i) {
+            a.groupStartTimes[i] = times[i][0];
+            a.groupEndTimes[i] = times[i][1];
+            a.groupEngTexts.Add(eng[i]);
+            a.groupChnTexts.Add(chn[i]);
+        }
+        // The device delivers ten times real time, so every recording holds some sound.
+        fake.StartPacing(176400 * 10);
+    }
+    bool Exists(const char* name) { return PathFileExists(theApp.programFolder + "AppData/Temp/" + name); }
+
+    subtitletest::TempDir dir;
+    FakeWaveInScope fake;
+    FakeSpeechHost host;
+    SpeechPractice practice{host};
+};
+}  // namespace
+
+TEST_F(SpeechPracticeTest, AutomaticFollowReadingPractisesEveryGroupInTurn) {
+    practice.ExecuteCommand(33120);
+    EXPECT_EQ(theApp.practiceMode, "sentenceauto");
+    host.Advance(practice, 30000);
+    EXPECT_EQ(host.shown, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(host.film.seeks, (std::vector<int64_t>{3000, 5000, 7000}));
+    ASSERT_EQ(host.BareFiles(), (std::vector<std::string>{"tmprecord.wav", "tmprecord.wav", "tmprecord.wav"}));
+    for (const Opened& o : host.bareOpened) EXPECT_TRUE(o.completeWav || o.name == "complete.wav");
+    EXPECT_FALSE(host.AnyTimer()) << "the run ends after the third play-back";
+    EXPECT_FALSE(practice.IsRecordingOpen());
+    EXPECT_FALSE(Exists("tmprecord.wav"));
+    EXPECT_EQ(practice.failedRecordings, 0);
+}
+
+TEST_F(SpeechPracticeTest, ManualFollowReadingPlaysTheClickedGroup) {
+    practice.ExecuteCommand(33125);
+    EXPECT_FALSE(practice.OnHover(-1));
+    EXPECT_TRUE(practice.OnHover(1));
+    EXPECT_EQ(host.status, "二。");
+    practice.OnClick();
+    EXPECT_TRUE(host.highlight[1]);
+    host.Advance(practice, 1700);
+    EXPECT_TRUE(practice.IsRecordingOpen()) << "recording starts once the film is past the group";
+    EXPECT_FALSE(practice.OnHover(2)) << "the mouse is ignored while recording";
+    host.Advance(practice, 6000);
+    EXPECT_EQ(host.film.seeks, (std::vector<int64_t>{5000}));
+    ASSERT_EQ(host.BareFiles(), (std::vector<std::string>{"tmprecord.wav"}));
+    for (const Opened& o : host.bareOpened) EXPECT_TRUE(o.completeWav || o.name == "complete.wav");
+    EXPECT_EQ(host.bareOpened.back().name, "complete.wav") << "the bare player lets go of the recording";
+    EXPECT_TRUE(Exists("tmprecord.wav"));
+    EXPECT_FALSE(host.AnyTimer());
+}
+
+TEST_F(SpeechPracticeTest, RolePlayRecordsMarkedGroupsAndDubsThemIn) {
+    practice.ExecuteCommand(33121);
+    for (int g : {0, 2}) {
+        ASSERT_TRUE(practice.OnHover(g));
+        practice.OnClick();
+    }
+    EXPECT_TRUE(host.highlight[0] && host.highlight[2] && !host.highlight[1]);
+    practice.ExecuteCommand(33126);
+    EXPECT_EQ(theApp.practiceMode, "sentenceselectfinish");
+    for (int i = 0; i < 1000 && !host.HasTimer(2400); ++i) host.Advance(practice, 10);
+    ASSERT_TRUE(host.HasTimer(2400)) << "the dubbed play-back starts after the last marked group";
+    EXPECT_TRUE(Exists("0.wav"));
+    EXPECT_TRUE(Exists("2.wav"));
+    EXPECT_FALSE(Exists("1.wav"));
+    host.shown.clear();
+    host.filmVolumeAtGroup.clear();
+    host.Advance(practice, 12000);
+    EXPECT_EQ(host.shown, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(host.filmVolumeAtGroup, (std::vector<int>{80, 0, 80})) << "muted for marked groups 0 and 2";
+    EXPECT_EQ(host.film.volume, 0);
+    EXPECT_EQ(host.BareFiles(), (std::vector<std::string>{"0.wav", "2.wav"}));
+    for (const Opened& o : host.bareOpened) EXPECT_TRUE(o.completeWav || o.name == "complete.wav");
+    EXPECT_FALSE(host.AnyTimer());
+}
+
+TEST_F(SpeechPracticeTest, RolePlayWithoutMarksIsRefused) {
+    practice.ExecuteCommand(33121);
+    practice.ExecuteCommand(33126);
+    EXPECT_EQ(theApp.noticeText, "请选择要模仿的句子！");
+    EXPECT_FALSE(host.AnyTimer());
+}
+
+TEST_F(SpeechPracticeTest, DubbingRecordsTheWholeTextAndPlaysItWithTheFilm) {
+    practice.ExecuteCommand(33127);
+    EXPECT_EQ(theApp.practiceMode, "sentenceall");
+    EXPECT_EQ(host.film.seeks, (std::vector<int64_t>{1000})) << "2 s before the first group";
+    EXPECT_TRUE(practice.IsRecordingOpen());
+    host.Advance(practice, 7500);
+    EXPECT_EQ(host.shown, (std::vector<int>{1, 2}));
+    EXPECT_EQ(host.film.volume, 0);
+    practice.ExecuteCommand(33132);
+    EXPECT_EQ(theApp.practiceMode, "sentenceallfinish");
+    EXPECT_FALSE(practice.IsRecordingOpen());
+    EXPECT_EQ(host.film.seeks.back(), 0) << "3 s before the first group";
+    ASSERT_EQ(host.BareFiles(), (std::vector<std::string>{"tmprecord.wav"}));
+    EXPECT_TRUE(host.bareOpened.back().completeWav);
+    host.bare.state = 3;
+    host.Advance(practice, 9000);
+    EXPECT_FALSE(host.AnyTimer());
+    EXPECT_NE(host.film.state, 3) << "paused after the last group";
+}
+
+TEST_F(SpeechPracticeTest, FreeRecordingPausesResumesStopsAndReplays) {
+    practice.ExecuteCommand(33096);
+    EXPECT_EQ(theApp.recordState, "record");
+    EXPECT_EQ(theApp.practiceMode, "DIY");
+    practice.ExecuteCommand(33096);
+    EXPECT_EQ(theApp.noticeText, "正在录音中！");
+    ASSERT_TRUE(fake.WaitForQueued(1));
+    practice.ExecuteCommand(33116);
+    EXPECT_EQ(theApp.recordState, "pause");
+    practice.ExecuteCommand(33096);
+    EXPECT_EQ(theApp.recordState, "record");
+    bool enabled = false, checked = false;
+    practice.GetCommandState(33118, enabled, checked);
+    EXPECT_TRUE(enabled);
+    practice.ExecuteCommand(33118);
+    EXPECT_TRUE(theApp.recordState.IsEmpty());
+    EXPECT_TRUE(Exists("record.wav"));
+    EXPECT_FALSE(Exists("record.wav.part"));
+    practice.ExecuteCommand(33131);
+    EXPECT_TRUE(Exists("replay.wav"));
+    ASSERT_EQ(host.BareFiles(), (std::vector<std::string>{"replay.wav"}));
+    EXPECT_TRUE(host.bareOpened.back().completeWav);
+    EXPECT_EQ(host.bare.volume, 100);
+    EXPECT_TRUE(practice.ExportRecording(dir.Path("kept.wav")));
+    EXPECT_EQ(theApp.noticeText, "保存完了！");
+}
+
+TEST_F(SpeechPracticeTest, RecordingThatCannotBeCreatedIsReportedAndThePracticeGoesOn) {
+    theApp.recordWavePath = theApp.programFolder + "AppData/Missing/record.wav";
+    practice.ExecuteCommand(33124);
+    host.Advance(practice, 1500);
+    EXPECT_EQ(practice.failedRecordings, 1);
+    EXPECT_EQ(theApp.noticeText, "录音失败！");
+    EXPECT_FALSE(practice.IsRecordingOpen());
+    host.Advance(practice, 3000);
+    EXPECT_FALSE(practice.IsRecordingOpen());
+}
+
+TEST_F(SpeechPracticeTest, AnotherViewStopsThePracticeAtTheNextTick) {
+    practice.ExecuteCommand(33127);
+    ASSERT_TRUE(practice.IsRecordingOpen());
+    theApp.currentViewClass = "CTalvexView";
+    host.Advance(practice, 200);
+    EXPECT_FALSE(practice.IsRecordingOpen());
+    EXPECT_TRUE(theApp.practiceMode.IsEmpty());
+    EXPECT_FALSE(host.AnyTimer());
+    EXPECT_EQ(host.filmOpened.back(), "complete.wav") << "the reset replaces the film's media";
+}
+
+TEST(SpeechPracticeStatic, GroupFilesHitTestListAndTemporaryFiles) {
+    EXPECT_EQ(SpeechPractice::GroupRecordingPath("/home/recorder/AppData/Temp/record.wav", 12),
+              "/home/recorder/AppData/Temp/12.wav");
+    // Lines "1. One.\n" (0..8) and "2. Two.\n" (8..16): the first character of a line is not a hit.
+    auto start = [](int i) { return i * 8; };
+    auto length = [](int) { return 8; };
+    struct {
+        int c, group;
+    } cases[] = {{0, -1}, {1, 0}, {7, 0}, {8, -1}, {9, 1}, {15, 1}, {16, -1}};
+    for (auto k : cases) EXPECT_EQ(SpeechPractice::HitTest(k.c, 2, start, length), k.group) << k.c;
+
+    theApp.groupEngTexts.RemoveAll();
+    theApp.groupEngTexts.Add(" One.");
+    theApp.groupEngTexts.Add(" Two.");
+    EXPECT_EQ(SpeechPractice::SentenceListText(), "1. One.\n2. Two.\n");
+
+    subtitletest::TempDir dir;
+    theApp.programFolder = CString(dir.Path("p")) + "/";
+    std::string temp = std::string(theApp.programFolder.GetString()) + "AppData/Temp/";
+    std::filesystem::create_directories(temp + "sub.wav");
+    for (const char* name : {"a.wav", "b.wav.bak", "c.txt", "wav"}) std::ofstream(temp + name) << "x";
+    FakeWaveInScope fake;
+    struct NoHost : SpeechHost {
+        void SetTimer(UINT, UINT) override {}
+        void KillTimer(UINT) override {}
+        IMediaPlayer* Film() override { return nullptr; }
+        void OpenFilm(const CString&) override {}
+        IMediaPlayer* Bare() override { return nullptr; }
+        void OpenBare(const CString&) override {}
+        void ShowGroup(int) override {}
+        void SelectLine(int) override {}
+        void SetStatusLine(const CString&) override {}
+        void SetProgressRange(int) override {}
+        void SetProgress(int) override {}
+        void SetLineHighlight(int, bool) override {}
+        void ClearLineFormats() override {}
+        void ScrollListToTop() override {}
+    } none;
+    SpeechPractice p(none);
+    p.DeleteTempWaveFiles();
+    EXPECT_FALSE(std::filesystem::exists(temp + "a.wav"));
+    EXPECT_FALSE(std::filesystem::exists(temp + "b.wav.bak"));
+    EXPECT_TRUE(std::filesystem::exists(temp + "c.txt"));
+    EXPECT_TRUE(std::filesystem::exists(temp + "wav"));
+    EXPECT_TRUE(std::filesystem::is_directory(temp + "sub.wav"));
+}
