@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <wx/stc/stc.h>
+#include <wx/toplevel.h>
 
 #include <string>
 
@@ -96,6 +97,7 @@ TEST(SpeechViewGui, SpeakingCategoryShowsTheGroupsAndHomeReturnsToReading) {
     select(speaking);
     EXPECT_EQ(frame->speechView, view);
     EXPECT_TRUE(view->IsShown());
-    frame->Close(true);
-    PumpEvents(200);
+    EXPECT_TRUE(frame->Close(false));
+    EXPECT_TRUE(PumpEvents(5000, [] { return wxTopLevelWindows.GetCount() == 0; }));
+    wxTheApp->OnExit();
 }
