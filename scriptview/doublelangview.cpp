@@ -12,11 +12,6 @@
 namespace {
 constexpr UINT kFollowTimerId = 100;
 constexpr UINT kLookupTimerId = 200;
-
-wxColour ToColour(COLORREF c, wxSystemColour automatic) {
-    if (c == (COLORREF)-1) return wxSystemSettings::GetColour(automatic);
-    return wxColour((unsigned char)GetRValue(c), (unsigned char)GetGValue(c), (unsigned char)GetBValue(c));
-}
 }  // namespace
 
 CDoubleLangFormView::CDoubleLangFormView(wxWindow* parent) : wxPanel(parent, wxID_ANY) {

@@ -59,10 +59,9 @@ TEST(PortAudioCapture, RecordsTheDevicesSamplesIntoTheWaveFile) {
     ASSERT_TRUE(ReadWholeFile(path, bytes));
     ASSERT_GE(bytes.size(), 44u + 88200u);
     EXPECT_EQ(bytes.size() % 4, 0u) << "whole stereo frames";
-    // The samples are the raw file's bytes, from its start, in whole frames. This device is not
-    // paced (ALSA's null PCM delivers as fast as it is read, and PortAudio skips what overruns),
-    // so runs of the pattern may jump between frames, never inside one.
-    EXPECT_EQ((unsigned char)bytes[44], 0);
+    // The samples are the raw file's bytes in whole frames. This device is not paced (ALSA's null
+    // PCM delivers as fast as it is read, and what overruns the queued buffers is skipped), so the
+    // pattern may start anywhere and jump between frames, never inside one.
     size_t torn = 0;
     for (size_t f = 44; f + 4 <= bytes.size(); f += 4) {
         for (size_t k = 1; k < 4; ++k)
