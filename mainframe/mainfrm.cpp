@@ -10,6 +10,7 @@
 #include "core/pendingcommands.h"
 #include "core/talvex.h"
 #include "core/talvexwxapp.h"
+#include "dictionary/minihtmldlg.h"
 #include "mainframe/noticebar.h"
 #include "mainframe/ribbonbar.h"
 #include "mainframe/statusbar.h"
@@ -50,6 +51,7 @@ CMainFrame::CMainFrame(CTalvexDoc* doc)
 
 CMainFrame::~CMainFrame() {
     CDialogRealSceneDlg::showLookupPopup = nullptr;
+    theApp.lookupPopup = nullptr;
     if (paneManager.GetManagedWindow()) paneManager.UnInit();
 }
 
@@ -102,7 +104,8 @@ int CMainFrame::OnCreate() {
 
     SetTimer(900, 3000);
     SetTimer(1300, 1000);
-
+    // The look-up popup, hidden until a window shows a word in it.
+    theApp.lookupPopup = new CMiniHtmlDlg(this);
 
     int hidden = ribbonBar->Model().CategoryIndex("词汇管理");
     if (hidden >= 0) ribbonBar->HidePage((size_t)hidden);
@@ -168,6 +171,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     SaveSettings();
     for (const char* name : kHelperPrograms) theApp.KillProcessesByName(name);
     paneManager.UnInit();
+    theApp.lookupPopup = nullptr;  // a child of this window, destroyed with it
     Destroy();
 }
 

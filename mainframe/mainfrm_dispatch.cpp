@@ -5,6 +5,7 @@
 #include <wx/utils.h>
 
 #include "core/talvex.h"
+#include "dictionary/detailwordpane.h"
 #include "mainframe/commandwords.h"
 #include "mainframe/mainfrm.h"
 #include "mainframe/ribbonbar.h"
@@ -20,8 +21,6 @@ constexpr UINT ID_SCRIPT_DIFF_NEW = 33337;
 constexpr UINT ID_SAVE_SCRIPTCHANGE = 33383;
 constexpr UINT ID_LYRICS_FONTSIZE = 33430;
 constexpr UINT ID_LYRICS_FONTCOLOR = 33431;
-constexpr int ID_WORD_SAVE = 33346;
-constexpr int ID_WORD_DELETE = 33347;
 }  // namespace
 
 LRESULT CMainFrame::OnPostedMessage(const PostedMessage& msg) {
@@ -85,9 +84,9 @@ void CMainFrame::PollCommandMailboxes() {
         switch (command) {
             case MailboxCommand::SaveWord:
             case MailboxCommand::DeleteWord:
-                if (wordPane) {
-                    wxCommandEvent ev(wxEVT_MENU, command == MailboxCommand::SaveWord ? ID_WORD_SAVE : ID_WORD_DELETE);
-                    wordPane->GetEventHandler()->ProcessEvent(ev);
+                if (CDetailWordPane* pane = CDetailWordPane::Get()) {
+                    if (command == MailboxCommand::SaveWord) pane->OnSaveWord();
+                    else pane->OnDeleteWord();
                 }
                 break;
             case MailboxCommand::ReloadSubtitle:

@@ -5,6 +5,7 @@
 #include <wx/stattext.h>
 
 #include "core/talvex.h"
+#include "dictionary/detailwordpane.h"
 #include "mainframe/mainfrm.h"
 #include "mainframe/noticebar.h"
 #include "mainframe/ribbonbar.h"
@@ -43,9 +44,20 @@ BOOL CMainFrame::CreatePanes() {
     // longer to start than the whole window.
     // So does the dialogue pane, which has a player of its own.
     for (size_t i = 0; i < 5; ++i) {
+        if (windows[i] == &wordPane) continue;
         *windows[i] = MakePlaceholderPane(clientArea, kPanes[i].id);
         if (!*windows[i]) return FALSE;
     }
+    auto* words = new CDetailWordPane();
+    if (!words->Create(clientArea, 603)) {
+        words->Destroy();
+        return FALSE;
+    }
+    // A look-up that has a page to show brings the pane out; one already shown keeps its width.
+    words->showPane = [this] {
+        if (!IsPaneShown(kWordPaneName)) ShowWordPane(theApp.screenWidth / 2);
+    };
+    wordPane = words;
     dialogueHost = std::make_unique<FrameDialogueHost>(*this);
     dialogue = std::make_unique<DialogueTurns>(*dialogueHost);
     CDialogRealSceneDlg::showLookupPopup = [this](const CString& word, int x, int y, bool show) {

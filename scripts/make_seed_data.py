@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Makes the SQLite data files of the AppData tree beside the executable.
 
-  make_seed_data.py common APPDATA KEYWORDS_TSV   keyword list, explanations and blank playback
-                                                  file: the program's own, always rewritten
+  make_seed_data.py common APPDATA                the blank playback file: the program's own, always
+                                                  rewritten (the dictionary and the keyword lists come
+                                                  from scripts/make_dictionary.py)
   make_seed_data.py missing APPDATA               vocabulary book, user lists and an empty talk
                                                   catalogue, made only when missing: the first two
                                                   belong to the learner once made, the catalogue is
@@ -30,10 +31,6 @@ CATALOGUE_CREATE = ("create table tablename(id integer primary key, strspeaker t
                     "strpageurl text, strsummaryhead text, strsummary text);")
 
 
-def gbk(text):
-    return text.encode("gbk")
-
-
 def build(path, fill):
     """Writes the database under a temporary name and moves it into place when complete."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -49,42 +46,7 @@ def build(path, fill):
     os.replace(tmp, path)
 
 
-def read_keywords(tsv_path):
-    entries = []
-    seen = set()
-    with open(tsv_path, encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            line = line.rstrip("\n")
-            if not line.strip() or line.startswith("#"):
-                continue
-            parts = line.split("\t")
-            if len(parts) != 2 or not parts[0].strip() or not parts[1].strip():
-                sys.exit(f"{tsv_path}:{number}: expected 'keyword<TAB>explanation'")
-            keyword, content = parts[0].strip(), parts[1].strip()
-            if keyword != keyword.lower() or "'" in keyword or "'" in content:
-                sys.exit(f"{tsv_path}:{number}: keywords are lower case and texts hold no apostrophe")
-            if keyword in seen:
-                sys.exit(f"{tsv_path}:{number}: '{keyword}' is listed twice")
-            seen.add(keyword)
-            entries.append((keyword, content))
-    return entries
-
-
-def make_common(appdata, tsv_path):
-    entries = read_keywords(tsv_path)
-
-    def keyword_list(db):
-        db.execute("create table tablename(strkeyword varchar(1000) primary key, istrlen int);")
-        db.executemany("insert into tablename values(cast(? as text), ?);",
-                       [(gbk(k), len(gbk(k))) for k, _ in entries])
-
-    def keyword_content(db):
-        db.execute("create table tablename(strkeyword varchar(1000) primary key, strcontent varchar(1000));")
-        db.executemany("insert into tablename values(cast(? as text), cast(? as text));",
-                       [(gbk(k), gbk(c)) for k, c in entries])
-
-    build(os.path.join(appdata, "CommonData", "CommonUnkownWord.data"), keyword_list)
-    build(os.path.join(appdata, "CommonData", "WordPhaseWithContent.data"), keyword_content)
+def make_common(appdata):
     build(os.path.join(appdata, "CommonData", "Blank.script"), lambda db: db.execute(PLAYBACK_CREATE))
 
 
@@ -120,8 +82,8 @@ def make_missing(appdata):
 
 
 def main(argv):
-    if len(argv) == 4 and argv[1] == "common":
-        make_common(argv[2], argv[3])
+    if len(argv) == 3 and argv[1] == "common":
+        make_common(argv[2])
     elif len(argv) == 3 and argv[1] == "missing":
         make_missing(argv[2])
     else:

@@ -43,3 +43,8 @@ convert -size 2002x15 xc:'#202020' \
   -fill '#FFF4A0' -draw "rectangle 6,0 11,11" \
   -fill '#FF9A30' -draw "rectangle 12,0 17,11" "PNG24:491.png"
 icon 501 "$IN" -draw "rectangle 5,5 27,27" -fill white -stroke white -draw "rectangle 10,5 22,12" -draw "rectangle 9,18 23,27"  # save
+# Look-up popup, 24 x 24 (its save button takes 501 above): delete word (a minus on a page), close (a cross).
+popup() { local id=$1 col=$2; shift 2
+  convert -size 24x24 xc:none -fill none -stroke "$col" "$@" "PNG32:$id.png"; }
+popup 497 '#C8502E' -strokewidth 2 -draw "rectangle 4,2 19,21" -strokewidth 3 -draw "line 7,12 17,12"
+popup 498 '#3C3C3C' -strokewidth 3 -draw "line 6,6 18,18" -draw "line 18,6 6,18"

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -15,18 +15,10 @@ namespace {
 
 const std::string kAppData = std::string(TALVEX_BINARY_DIR) + "/AppData/";
 
-// Keyword and explanation (program text) of every line of the keyword source.
-std::map<std::string, std::string> SourceKeywords() {
-    std::map<std::string, std::string> entries;
-    std::ifstream in(std::string(TALVEX_SOURCE_DIR) + "/scripts/seed/keywords.tsv");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        size_t tab = line.find('\t');
-        if (tab == std::string::npos) continue;
-        entries[line.substr(0, tab)] = Gbk(line.substr(tab + 1)).str();
-    }
-    return entries;
+bool HasChineseText(const CString& programText) {
+    for (unsigned char c : programText.str())
+        if (c >= 0x81) return true;
+    return false;
 }
 
 std::unique_ptr<CTalvexApp> NewApp() {
@@ -59,29 +51,57 @@ CString CopyToTemp(const TempFolder& dir, const std::string& name) {
 
 }  // namespace
 
-TEST(SeedData, KeywordListHoldsEveryKeywordLongestFirst) {
-    const auto source = SourceKeywords();
-    ASSERT_GE(source.size(), 300u);
+// The keyword list made from the spoken frequencies: longest first, without the most common words,
+// each with a Chinese explanation from the dictionary.
+TEST(SeedData, KeywordListHoldsFilmWordsWithTheirChineseExplanations) {
     auto app = NewApp();
     app->LoadKeywordList();
     EXPECT_EQ(Notices(*app), "");
-    ASSERT_EQ((size_t)app->keywordList.GetSize(), source.size());
+    ASSERT_GE(app->keywordList.GetSize(), 5000);
+    std::set<std::string> keywords;
     for (int i = 0; i < app->keywordList.GetSize(); ++i) {
-        EXPECT_EQ(source.count(app->keywordList[i].str()), 1u) << app->keywordList[i].str();
+        const CString& word = app->keywordList[i];
+        keywords.insert(word.str());
         if (i > 0) {
-            EXPECT_GE(app->keywordList[i - 1].GetLength(), app->keywordList[i].GetLength());
+            EXPECT_GE(app->keywordList[i - 1].GetLength(), word.GetLength());
         }
     }
-}
-
-TEST(SeedData, EveryKeywordHasItsChineseExplanation) {
-    auto app = NewApp();
-    for (const auto& [keyword, content] : SourceKeywords()) {
-        EXPECT_EQ(app->LookUpKeywordContent(keyword.c_str()).str(), content) << keyword;
+    for (const char* common : {"the", "you", "what", "know", "there", "would", "people", "lawyer", "knock"})
+        EXPECT_EQ(keywords.count(common), 0u) << common;
+    for (const char* word : {"whisper", "betray", "orchestra"}) EXPECT_EQ(keywords.count(word), 1u) << word;
+    int checked = 0;
+    for (const std::string& word : keywords) {
+        if (checked++ % 97) continue;  // a spread of the list
+        CString content = app->LookUpKeywordContent(word.c_str());
+        EXPECT_TRUE(HasChineseText(content)) << word << " " << content.str();
     }
-    EXPECT_EQ(app->LookUpKeywordContent("  Give Up ").str(), Gbk(u8"放弃").str());
+    EXPECT_EQ(app->LookUpKeywordContent("  Whisper ").str(), app->LookUpKeywordContent("whisper").str());
     EXPECT_EQ(app->LookUpKeywordContent("no such keyword").str(), "");
     EXPECT_EQ(Notices(*app), "");
+}
+
+// The local dictionary made from CC-CEDICT and WordNet.
+TEST(SeedData, DictionaryHoldsEnglishHeadwordsWithChineseSenses) {
+    CSqliteDb db;
+    ASSERT_EQ(db.Open(Gbk(kAppData + "BasicDict/theBaseDictEng.script"), CSqliteDb::ReadOnly), 0);
+    QueryResult count;
+    ASSERT_EQ(db.Run("select count(*) from oxford7;", {}, &count), 0);
+    EXPECT_GE(std::stoi(count.cells[1]), 50000);
+    const struct {
+        const char* keyword;
+        const char* holds;
+    } entries[] = {
+        {"run", u8"跑"}, {"book", u8"书"}, {"apple", u8"苹果"}, {"take off", u8"起飞"},
+        {"don*t", u8"不要"}, {"study", u8"学习"}, {"run", "WordNet"},
+    };
+    for (const auto& e : entries) {
+        QueryResult r;
+        ASSERT_EQ(db.Run("select detailtxt from oxford7 where keyword = ?;", {e.keyword}, &r), 0);
+        ASSERT_EQ(r.rows, 1) << e.keyword;
+        EXPECT_NE(r.cells[1].find(e.holds), std::string::npos) << e.keyword << ": " << r.cells[1];
+        EXPECT_EQ(r.cells[1].find('\n'), std::string::npos) << e.keyword;  // lines are backslash-"n"
+        EXPECT_EQ(r.cells[1].find('\''), std::string::npos) << e.keyword;  // apostrophes are "*"
+    }
 }
 
 TEST(SeedData, VocabularyBookLoadsAndTakesWordsOnce) {

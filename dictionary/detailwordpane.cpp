@@ -1,0 +1,204 @@
+#include "dictionary/detailwordpane.h"
+
+#include <wx/artprov.h>
+#include <wx/combobox.h>
+#include <wx/log.h>
+#include <wx/sizer.h>
+#include <wx/textcompleter.h>
+#include <wx/toolbar.h>
+
+#include "core/talvex.h"
+#include "dictionary/wordonlineview.h"
+#include "platform/wx/menuresource.h"
+#include "platform/wx/wxstring.h"
+
+namespace {
+
+CDetailWordPane* g_pane = nullptr;
+
+constexpr UINT kComboId = 32832;
+constexpr UINT kViewId = 32833;
+constexpr UINT kToolBarId = 130;
+constexpr UINT kChoiceTimer = 300;
+
+// Completion while typing: the headwords that begin with the text.
+class HeadwordCompleter : public wxTextCompleterSimple {
+public:
+    explicit HeadwordCompleter(WordLookup& lookup) : lookup_(lookup) {}
+    void GetCompletions(const wxString& prefix, wxArrayString& result) override {
+        for (const CString& word : lookup_.CompleteWord(FromWx(prefix))) result.Add(ToWx(word));
+    }
+
+private:
+    WordLookup& lookup_;
+};
+
+}  // namespace
+
+CDetailWordPane::CDetailWordPane() : lookup_(std::make_unique<WordLookup>(theApp, *this)) {}
+
+CDetailWordPane::~CDetailWordPane() {
+    KillTimer(kChoiceTimer);
+    if (g_pane == this) g_pane = nullptr;
+}
+
+CDetailWordPane* CDetailWordPane::Get() { return g_pane; }
+
+bool CDetailWordPane::Create(wxWindow* parent, wxWindowID id) {
+    if (!wxPanel::Create(parent, id, wxPoint(0, 0), wxSize(200, 400), wxCLIP_CHILDREN | wxTAB_TRAVERSAL))
+        return false;
+    view_ = new CWordOnlineView();
+    if (!view_->Create(this, MenuItemIdFromCommand(kViewId))) {
+        wxLogDebug("fail to create wordonlineview");
+        return false;
+    }
+    view_->onWordPicked = [this](const CString& text) { LookUpWord(text); };
+
+    toolBar_ = new wxToolBar(this, MenuItemIdFromCommand(kToolBarId), wxDefaultPosition, wxDefaultSize,
+                             wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
+    toolBar_->SetToolBitmapSize(wxSize(16, 16));
+    auto tool = [this](UINT command, const char* art, const char* tip, wxItemKind kind) {
+        CString text(tip);
+        toolBar_->AddTool(MenuItemIdFromCommand(command), ToWx(text),
+                          wxArtProvider::GetBitmap(art, wxART_TOOLBAR, wxSize(16, 16)), ToWx(text), kind);
+    };
+    tool(ID_WORD_PREVIOUS, wxART_GO_BACK, "上一个", wxITEM_NORMAL);
+    tool(ID_WORD_NEXT, wxART_GO_FORWARD, "下一个", wxITEM_NORMAL);
+    toolBar_->AddSeparator();
+    tool(ID_WORD_WEB, wxART_GO_HOME, "网络词典", wxITEM_CHECK);
+    tool(ID_WORD_LOCAL, wxART_HARDDISK, "本地词典", wxITEM_CHECK);
+    toolBar_->AddSeparator();
+    tool(ID_WORD_SAVEWORD, wxART_ADD_BOOKMARK, "将单词保存到生词库", wxITEM_NORMAL);
+    tool(ID_WORD_DELWORD, wxART_DEL_BOOKMARK, "将单词从生词库中删除", wxITEM_NORMAL);
+    toolBar_->Realize();
+
+    combo_ = new wxComboBox(this, MenuItemIdFromCommand(kComboId), wxString(), wxDefaultPosition, wxSize(200, -1),
+                            0, nullptr, wxCB_DROPDOWN | wxCB_SORT | wxTE_PROCESS_ENTER);
+    combo_->SetFont(wxFont(wxFontInfo(wxSize(0, 18))));
+    combo_->AutoComplete(new HeadwordCompleter(*lookup_));
+
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(toolBar_, 0, wxEXPAND);
+    sizer->Add(combo_, 0, wxEXPAND | wxBOTTOM, 2);
+    sizer->Add(view_, 1, wxEXPAND);
+    SetSizer(sizer);
+
+    for (UINT command : {ID_WORD_PREVIOUS, ID_WORD_NEXT, ID_WORD_WEB, ID_WORD_LOCAL, ID_WORD_SAVEWORD, ID_WORD_DELWORD}) {
+        Bind(wxEVT_TOOL, &CDetailWordPane::OnToolCommand, this, MenuItemIdFromCommand(command));
+        Bind(wxEVT_UPDATE_UI, &CDetailWordPane::OnUpdateTool, this, MenuItemIdFromCommand(command));
+    }
+    combo_->Bind(wxEVT_TEXT, &CDetailWordPane::OnComboText, this);
+    combo_->Bind(wxEVT_TEXT_ENTER, &CDetailWordPane::OnComboEnter, this);
+    combo_->Bind(wxEVT_COMBOBOX_CLOSEUP, &CDetailWordPane::OnComboCloseUp, this);
+
+    theApp.lookupHistory.RemoveAll();
+    theApp.lookupHistoryIndex = 0;
+    g_pane = this;
+    return true;
+}
+
+int CDetailWordPane::LookUpWord(const CString& word) { return lookup_->LookUpWord(word); }
+void CDetailWordPane::OnSaveWord() { lookup_->OnSaveWord(); }
+void CDetailWordPane::OnDeleteWord() { lookup_->OnDeleteWord(); }
+
+void CDetailWordPane::OnCommand(UINT command) {
+    switch (command) {
+        case ID_WORD_PREVIOUS: lookup_->LookUpPrevious(); break;
+        case ID_WORD_NEXT: lookup_->LookUpNext(); break;
+        case ID_WORD_WEB: lookup_->SetMode("OnWordWeb"); break;
+        case ID_WORD_LOCAL: lookup_->SetMode("OnWordHome"); break;
+        case ID_WORD_SAVEWORD: OnSaveWord(); break;
+        case ID_WORD_DELWORD: OnDeleteWord(); break;
+        default: break;
+    }
+}
+
+void CDetailWordPane::OnToolCommand(wxCommandEvent& event) { OnCommand(CommandFromMenuItemId(event.GetId())); }
+
+void CDetailWordPane::OnUpdateTool(wxUpdateUIEvent& event) {
+    const bool local = theApp.dictionaryMode == "OnWordHome";
+    switch (CommandFromMenuItemId(event.GetId())) {
+        case ID_WORD_PREVIOUS: event.Enable(lookup_->CanGoBack()); break;
+        case ID_WORD_NEXT: event.Enable(lookup_->CanGoForward()); break;
+        case ID_WORD_WEB:
+            event.Check(theApp.dictionaryMode == "OnWordWeb");
+            if (combo_ && !local) combo_->Enable(false);
+            break;
+        case ID_WORD_LOCAL:
+            event.Check(local);
+            if (combo_ && local) combo_->Enable(true);
+            break;
+        default: break;
+    }
+}
+
+// The learner edits the text: the list holds the headwords that begin with it.
+void CDetailWordPane::OnComboText(wxCommandEvent&) {
+    if (settingText_ || !combo_) return;
+    wxString text = combo_->GetValue();
+    long insertion = combo_->GetInsertionPoint();
+    settingText_ = true;
+    static_cast<wxItemContainer*>(combo_)->Clear();
+    wxArrayString items;
+    for (const CString& word : lookup_->CompleteWord(FromWx(text))) items.Add(ToWx(word));
+    if (!items.IsEmpty()) combo_->Append(items);
+    if (combo_->GetValue() != text) {
+        combo_->ChangeValue(text);
+        combo_->SetInsertionPoint(insertion);
+    }
+    settingText_ = false;
+}
+
+void CDetailWordPane::OnComboEnter(wxCommandEvent&) {
+    theApp.lookupRequested.Empty();
+    LookUpComboText();
+}
+
+void CDetailWordPane::OnComboCloseUp(wxCommandEvent&) {
+    theApp.lookupRequested.Empty();
+    SetTimer(kChoiceTimer, 500);
+}
+
+void CDetailWordPane::OnTimer(UINT id) {
+    if (id != kChoiceTimer) return;
+    KillTimer(kChoiceTimer);
+    LookUpComboText();
+}
+
+void CDetailWordPane::LookUpComboText() {
+    if (!combo_) return;
+    CString text = FromWx(combo_->GetValue());
+    text.Trim();
+    if (!text.IsEmpty()) LookUpWord(text);
+    combo_->SetFocus();
+}
+
+void CDetailWordPane::SetComboText(const CString& text) {
+    if (!combo_) return;
+    settingText_ = true;
+    combo_->ChangeValue(ToWx(text));
+    settingText_ = false;
+}
+
+void CDetailWordPane::Show() {
+    if (showPane) showPane();
+}
+
+void CDetailWordPane::ShowEntryPage(const CString& pagePath) {
+    Show();
+    if (view_) view_->Navigate(pagePath);
+}
+
+void CDetailWordPane::ShowWebPage(const CString& url, const CString& word) {
+    Show();
+    if (!view_) return;
+    if (!url.IsEmpty()) {
+        view_->Navigate(url);
+        return;
+    }
+    CString word8(word);
+    word8.Trim();
+    CString page = "<html><body style=\"font-size:16px\"><p>本地词典中没有“" + EntryTextToHtml(word8) +
+                   "”。</p><p>没有设置网络词典：在配置文件的 [Server] 一节中设置 WebDictionary 的地址。</p></body></html>";
+    view_->ShowHtml(ToWx(page));
+}

@@ -1,0 +1,70 @@
+// The word pane "词典窗口": a toolbar (previous and next word, web and local dictionary, save and
+// delete word), a combo box for typing a word with completion from the dictionary, and the
+// browser view that shows the entry. Its LookUpWord is the program's one dictionary look-up.
+#pragma once
+#include <functional>
+#include <memory>
+#include <wx/panel.h>
+
+#include "dictionary/wordlookup.h"
+#include "platform/wx/wnd.h"
+
+class wxComboBox;
+class wxToolBar;
+class CWordOnlineView;
+
+// Commands of the pane's toolbar.
+constexpr UINT ID_WORD_PREVIOUS = 32970;
+constexpr UINT ID_WORD_NEXT = 32971;
+constexpr UINT ID_WORD_WEB = 32972;
+constexpr UINT ID_WORD_LOCAL = 32973;
+constexpr UINT ID_WORD_SAVEWORD = 33346;
+constexpr UINT ID_WORD_DELWORD = 33347;
+
+class CDetailWordPane : public wxPanel, public WordPaneHost, public TimerHost {
+public:
+    CDetailWordPane();
+    ~CDetailWordPane() override;
+    bool Create(wxWindow* parent, wxWindowID id);
+
+    // Looks the word up (see WordLookup::LookUpWord). A caller that shows the entry in a browser
+    // of its own sets theApp.lookupRequested to "true" first and then reads theApp.lookupPageReady.
+    int LookUpWord(const CString& word);
+    void OnSaveWord();
+    void OnDeleteWord();
+    // Runs a toolbar command (previous, next, web, local, save, delete).
+    void OnCommand(UINT command);
+
+    // The main window's word pane, once it is made; null before.
+    static CDetailWordPane* Get();
+
+    // Set by the main window: shows the pane when a look-up has something to show.
+    std::function<void()> showPane;
+
+    CWordOnlineView* View() const { return view_; }
+    wxComboBox* Combo() const { return combo_; }
+    wxToolBar* ToolBar() const { return toolBar_; }
+    WordLookup& Lookup() { return *lookup_; }
+
+    // WordPaneHost
+    void SetComboText(const CString& text) override;
+    void ShowEntryPage(const CString& pagePath) override;
+    void ShowWebPage(const CString& url, const CString& word) override;
+
+    void OnTimer(UINT id) override;
+
+private:
+    void OnToolCommand(wxCommandEvent& event);
+    void OnUpdateTool(wxUpdateUIEvent& event);
+    void OnComboText(wxCommandEvent& event);
+    void OnComboEnter(wxCommandEvent& event);
+    void OnComboCloseUp(wxCommandEvent& event);
+    void LookUpComboText();
+    void Show();
+
+    std::unique_ptr<WordLookup> lookup_;
+    wxToolBar* toolBar_ = nullptr;
+    wxComboBox* combo_ = nullptr;
+    CWordOnlineView* view_ = nullptr;
+    bool settingText_ = false;
+};

@@ -1,0 +1,37 @@
+// The embedded browser of the program's dialogs: a web view that opens an address or a local page.
+#pragma once
+#include <wx/panel.h>
+
+#include "platform/cstring.h"
+
+class wxWebView;
+
+class CExplorer1 : public wxPanel {
+public:
+    CExplorer1() = default;
+    CExplorer1(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+               const wxSize& size = wxDefaultSize) {
+        Create(parent, id, pos, size);
+    }
+    bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize);
+
+    // Opens an address ("http://...", "file://...") or a local file given by its path (program
+    // text). The four further arguments are accepted and ignored, as every caller leaves them empty.
+    void Navigate(const CString& url, const void* flags = nullptr, const void* targetFrame = nullptr,
+                  const void* postData = nullptr, const void* headers = nullptr);
+    // Shows a page made by the program itself.
+    void ShowHtml(const wxString& html);
+    // Pages of the dictionary never need scripts; a web dictionary's pages may.
+    void SetScriptsEnabled(bool enabled);
+    wxWebView* WebView() const { return web_; }
+    // The address last asked for (tests and the program's own checks).
+    const wxString& LastAddress() const { return lastAddress_; }
+
+private:
+    wxWebView* web_ = nullptr;
+    wxString lastAddress_;
+};
+
+// The file:// address of a local path in program text.
+wxString LocalFileUrl(const CString& path);

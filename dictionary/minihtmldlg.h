@@ -1,0 +1,45 @@
+// The look-up popup: a small window beside the picked word with the entry page (or the web
+// dictionary's page) and three buttons, save word, delete word and close. It answers only
+// through the word mailbox; the windows that use it place, show, fill and hide it.
+#pragma once
+#include <wx/dialog.h>
+
+#include "platform/cstring.h"
+
+class CExplorer1;
+class CButtonST;
+
+class CMiniHtmlDlg : public wxDialog {
+public:
+    enum { IDD = 409 };
+    CMiniHtmlDlg() = default;
+    explicit CMiniHtmlDlg(wxWindow* parent) { Create(parent); }
+    // Makes the window, hidden.
+    bool Create(wxWindow* parent);
+
+    CExplorer1* Browser() const { return browser_; }
+    CButtonST* Button(int id) const;
+
+    // Moves the popup to the screen rectangle and shows it without taking the focus.
+    void ShowAt(int x, int y, int width, int height);
+    // After a look-up made with theApp.lookupRequested "true": the entry page when one was written
+    // (theApp.lookupPageReady not empty), else the web dictionary's page for the word.
+    void NavigateToResult(const CString& word);
+    // The whole road for a word picked in a window: the look-up on the main window's word pane
+    // (the pane stays as it is), then the popup at the screen point, 700 x 400, showing the result.
+    // Returns what the look-up returned (0 without a word pane).
+    int LookUpAndShow(const CString& word, const wxPoint& screenPos);
+
+    // The buttons: save and delete leave their word in theApp.wordCommandMailbox; close hides
+    // the popup first.
+    void OnSaveWord();
+    void OnDeleteWord();
+    void OnCloseButton();
+
+private:
+    void OnSize(wxSizeEvent& event);
+    void ShowNoWebDictionary(const CString& word);
+
+    CExplorer1* browser_ = nullptr;
+    CButtonST* buttons_[7] = {};
+};

@@ -1,0 +1,280 @@
+#include "dictionary/wordlookup.h"
+
+#include <algorithm>
+#include <mutex>
+#include <sqlite3.h>
+
+#include "core/sqlitedb.h"
+#include "core/talvex.h"
+#include "platform/codepage.h"
+#include "platform/file.h"
+#include "platform/http.h"
+#include "platform/profile.h"
+
+namespace {
+
+constexpr const char kEntrySql[] = "select detailtxt from  oxford7 where keyword = ?;";
+constexpr const char kCompleteSql[] = "select keyword from  oxford7 where keyword like ? escape '\\' limit 10;";
+
+std::mutex g_webLock;
+bool g_webKnown = false;
+CString g_webBase;
+
+CString Lower(CString text) { return text.MakeLower(); }
+
+// Program text to the dictionary's UTF-8 and back: its headwords may hold letters beyond ASCII.
+CString ToDictText(const CString& text) { return CString(AnsiToUtf8(text.str())); }
+CString FromDictText(const CString& text) { return CString(Utf8ToAnsiText(text.str())); }
+
+}  // namespace
+
+CString DictionaryKey(const CString& word) {
+    CString key(word);
+    key.Trim();
+    key.Replace('\'', '*');
+    return key;
+}
+
+std::vector<CString> EndingRetryForms(const CString& passed) {
+    CString word(passed);
+    word.Trim();
+    std::vector<CString> forms;
+    auto add = [&forms](const CString& form) {
+        if (!form.IsEmpty()) forms.push_back(Lower(form));
+    };
+    const int n = word.GetLength();
+    if (n == 0) return forms;
+    if (word[0] >= 'A' && word[0] <= 'Z') add(word);
+    char last = word[n - 1];
+    if (last == 's' || last == 'd') add(word.Left(n - 1));
+    CString two = word.Right(2);
+    if (two == "es" || two == "ed") {
+        add(word.Left(n - 2));
+        if (word.Right(3) == "ies") add(word.Left(n - 3) + "y");
+    }
+    if (word.Right(3) == "ing") {
+        add(word.Left(n - 3));
+        add(word.Left(n - 3) + "e");
+    }
+    return forms;
+}
+
+CString EntryTextToHtml(const CString& entryText) {
+    std::string out;
+    const std::string& in = entryText.str();
+    out.reserve(in.size() + in.size() / 8);
+    for (size_t i = 0; i < in.size(); ++i) {
+        char c = in[i];
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '*': out += '\''; break;
+            case '\\':
+                if (i + 1 < in.size() && in[i + 1] == 'n') {
+                    out += "<br>";
+                    ++i;
+                } else {
+                    out += c;
+                }
+                break;
+            default: out += c;
+        }
+    }
+    if (out.compare(0, 4, "<br>") == 0) out.erase(0, 4);
+    return CString(std::move(out));
+}
+
+std::string BuildEntryPage(const CString& entryText, bool forPopup) {
+    std::string page;
+    page.reserve(entryText.GetLength() + 320);
+    page += "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" /></head>";
+    page += "<style type=\"text/css\">\tbody{padding: 2px;margin: 2px;}</style>";
+    page += forPopup ? "<body style=\"font-size:14px\">" : "<body style=\"font-size:16px\">";
+    page += EntryTextToHtml(entryText).str();
+    page += "</body></html>";
+    return page;
+}
+
+CString GetWebDictionaryBase() {
+    std::lock_guard<std::mutex> hold(g_webLock);
+    if (!g_webKnown) {
+        g_webBase = Profile::GetString("Server", "WebDictionary", "");
+        g_webBase.Trim();
+        g_webKnown = true;
+    }
+    return g_webBase;
+}
+
+void SetWebDictionaryBase(const CString& base) {
+    std::lock_guard<std::mutex> hold(g_webLock);
+    g_webBase = base;
+    g_webBase.Trim();
+    g_webKnown = true;
+}
+
+CString WebDictionaryUrl(const CString& base, const char* pathAndQuery, const CString& word) {
+    CString b(base);
+    b.Trim();
+    if (b.IsEmpty()) return CString();
+    b.TrimRight('/');
+    CString w(word);
+    w.Trim();
+    return b + pathAndQuery + PercentEncodePathSegment(AnsiToUtf8(w.str()));
+}
+
+void RecordLookup(CStringArray& history, int& index, const CString& word) {
+    for (const CString& known : history)
+        if (known == word) return;
+    index = history.Add(word);
+}
+
+// ---------------------------------------------------------------- look-up
+
+bool WordLookup::FindEntry(CSqliteDb& db, const CString& word, CString& entry) {
+    QueryResult r;
+    if (db.Run(kEntrySql, {ToDictText(DictionaryKey(word))}, &r) != SQLITE_OK || r.rows == 0) return false;
+    entry = r.isNull[(size_t)r.columns] ? "" : r.cells[(size_t)r.columns].c_str();
+    return true;
+}
+
+bool WordLookup::WriteAndShowPage(const CString& entry) {
+    bool forPopup = !app_.lookupRequested.IsEmpty();
+    // Written aside and renamed, so a browser that is still reading the last page never sees half
+    // of the new one.
+    if (!WriteFileAtomically(app_.lookupPagePath, BuildEntryPage(entry, forPopup))) return false;
+    if (!forPopup) host_.ShowEntryPage(app_.lookupPagePath);
+    return true;
+}
+
+int WordLookup::LookUpWordForm(CSqliteDb& db, const CString& form) {
+    CString lower = Lower(form);
+    app_.currentWord = lower;
+    CString entry;
+    return FindEntry(db, lower, entry) && WriteAndShowPage(entry) ? 1 : 0;
+}
+
+void WordLookup::ShowWeb(const CString& word) {
+    host_.ShowWebPage(WebDictionaryUrl(GetWebDictionaryBase(), kPanePathAndQuery, word), word);
+}
+
+int WordLookup::LookUpWord(const CString& word) {
+    CTalvexApp& a = app_;
+    a.currentWord = word;
+    CString shown(word);
+    shown.Trim();
+    host_.SetComboText(shown);
+    // Nothing to look up: no history entry, no page.
+    if (shown.IsEmpty()) return 0;
+    RecordLookup(a.lookupHistory, a.lookupHistoryIndex, word);
+    if (a.dictionaryMode != "OnWordHome") {
+        if (a.mouseCaptureSwitch.IsEmpty()) ShowWeb(word);
+        return 1;
+    }
+    a.lookupPageReady = "false";
+    CSqliteDb db;
+    if (db.Open(a.baseDictPath, CSqliteDb::ReadWriteCreate) != SQLITE_OK) return 0;
+    CString entry;
+    int found = 1;
+    if (FindEntry(db, word, entry) && WriteAndShowPage(entry)) {
+        a.lookupPageReady = "true";
+    } else {
+        found = 0;
+        for (const CString& form : EndingRetryForms(word)) {
+            if (LookUpWordForm(db, form)) {
+                found = 1;
+                break;
+            }
+        }
+        if (found) {
+            a.lookupPageReady = "true";
+        } else {
+            if (a.mouseCaptureSwitch.IsEmpty() && a.lookupRequested.IsEmpty()) ShowWeb(word);
+            a.lookupPageReady.Empty();
+        }
+    }
+    db.Close();
+    return found;
+}
+
+std::vector<CString> WordLookup::CompleteWord(const CString& text) {
+    std::vector<CString> words;
+    CString key = DictionaryKey(text);
+    if (key.IsEmpty()) return words;
+    // The text is a prefix, not a pattern: its own "%" and "_" match only themselves.
+    CString pattern;
+    for (int i = 0; i < key.GetLength(); ++i) {
+        char c = key[i];
+        if (c == '%' || c == '_' || c == '\\') pattern += '\\';
+        pattern += c;
+    }
+    pattern += '%';
+    CSqliteDb db;
+    if (db.Open(app_.baseDictPath, CSqliteDb::ReadWriteCreate) != SQLITE_OK) return words;
+    QueryResult r;
+    if (db.Run(kCompleteSql, {ToDictText(pattern)}, &r) != SQLITE_OK) return words;
+    for (int row = 0; row < r.rows && row < 10; ++row) {
+        CString word = FromDictText(r.cells[(size_t)(row + 1) * r.columns]);
+        word.Trim();
+        word.Replace('*', '\'');
+        words.push_back(word);
+    }
+    std::sort(words.begin(), words.end(), [](const CString& x, const CString& y) {
+        int c = Lower(x).Compare(Lower(y));
+        return c != 0 ? c < 0 : x.Compare(y) < 0;
+    });
+    return words;
+}
+
+bool WordLookup::CanGoBack() const { return app_.lookupHistoryIndex > 0; }
+bool WordLookup::CanGoForward() const { return app_.lookupHistoryIndex < app_.lookupHistory.GetCount() - 1; }
+
+bool WordLookup::LookUpPrevious() {
+    if (app_.lookupHistoryIndex < 1) return false;
+    --app_.lookupHistoryIndex;
+    LookUpWord(app_.lookupHistory[app_.lookupHistoryIndex]);
+    return true;
+}
+
+bool WordLookup::LookUpNext() {
+    if (app_.lookupHistoryIndex >= app_.lookupHistory.GetCount() - 1) return false;
+    ++app_.lookupHistoryIndex;
+    LookUpWord(app_.lookupHistory[app_.lookupHistoryIndex]);
+    return true;
+}
+
+void WordLookup::SetMode(const char* mode) {
+    app_.dictionaryMode = mode;
+    if (!app_.currentWord.IsEmpty()) LookUpWord(app_.currentWord);
+}
+
+void WordLookup::OnSaveWord() {
+    CTalvexApp& a = app_;
+    CSqliteDb book;
+    if (book.Open(a.vocabularyBookPath, CSqliteDb::ReadWrite) != SQLITE_OK) return;
+    a.currentWord.MakeLower();
+    // Before any look-up there is no word: an empty row would only clutter the book.
+    if (DictionaryKey(a.currentWord).IsEmpty()) return;
+    if (book.Run("insert into tablename values(  ?);", {a.currentWord}) == SQLITE_OK) {
+        a.PostStatusMessageByKind("保存成功！", "msg", 3000);
+        return;
+    }
+    QueryResult r;
+    if (book.Run("select *  from  tablename where stroriginalword = ?;", {a.currentWord}, &r) == SQLITE_OK &&
+        r.rows > 0)
+        a.PostStatusMessageByKind("保存失败，该单词已经存在于生词库中！", "warning", 3000);
+    else
+        a.PostStatusMessageByKind("保存失败！", "error", 3000);
+}
+
+void WordLookup::OnDeleteWord() {
+    CTalvexApp& a = app_;
+    CSqliteDb book;
+    if (book.Open(a.vocabularyBookPath, CSqliteDb::ReadWrite) != SQLITE_OK) return;
+    a.currentWord.MakeLower();
+    if (book.Run("delete  from  tablename where stroriginalword = ?;", {a.currentWord}) == SQLITE_OK)
+        a.PostStatusMessageByKind("删除成功！", "msg", 3000);
+    else
+        a.PostStatusMessageByKind("删除失败！", "error", 3000);
+}

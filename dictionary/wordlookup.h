@@ -1,0 +1,73 @@
+// The word pane's look-up without a window: the dictionary query with its ending retries, the
+// entry page, the web dictionary address, the look-up history and the vocabulary book. The pane
+// (and a test) gives it the few things it shows through WordPaneHost.
+#pragma once
+#include <vector>
+
+#include "platform/cstring.h"
+
+class CTalvexApp;
+class CSqliteDb;
+
+// What a look-up asks of the window that shows it.
+class WordPaneHost {
+public:
+    virtual ~WordPaneHost() = default;
+    virtual void SetComboText(const CString& text) = 0;
+    // Shows the pane (without activating it) and the entry page written to the path.
+    virtual void ShowEntryPage(const CString& pagePath) = 0;
+    // Shows the pane with the web dictionary's page; an empty address: none is set.
+    virtual void ShowWebPage(const CString& url, const CString& word) = 0;
+};
+
+// The dictionary key of a word: trimmed, every "'" as "*".
+CString DictionaryKey(const CString& word);
+// The forms tried, in order and in lower case, when a word is not in the dictionary as passed.
+std::vector<CString> EndingRetryForms(const CString& word);
+// The entry text as page text: & < > " escaped, "*" back to "'", each backslash-"n" pair a line
+// break, and a break at the very start dropped.
+CString EntryTextToHtml(const CString& entryText);
+// The whole entry page; the popup's page has the smaller font.
+std::string BuildEntryPage(const CString& entryText, bool forPopup);
+
+// The web dictionary's base address: the profile's "Server" section, entry "WebDictionary"
+// (e.g. "https://dict.example.org"); empty by default, and then there is no web dictionary.
+CString GetWebDictionaryBase();
+void SetWebDictionaryBase(const CString& base);
+// Base + path and query + the word (trimmed) percent-encoded as UTF-8; empty without a base.
+CString WebDictionaryUrl(const CString& base, const char* pathAndQuery, const CString& word);
+constexpr const char kPanePathAndQuery[] = "/dict/search?intlF=0&q=";
+constexpr const char kPopupPathAndQuery[] = "/dict/search?q=";
+
+// Appends a word not yet in the history and moves the index to it; a known word changes nothing.
+void RecordLookup(CStringArray& history, int& index, const CString& word);
+
+class WordLookup {
+public:
+    WordLookup(CTalvexApp& app, WordPaneHost& host) : app_(app), host_(host) {}
+
+    // 1 when an entry page was written (local mode) or in web mode; 0 when no local entry was
+    // found or the dictionary cannot be opened.
+    int LookUpWord(const CString& word);
+    // Up to 10 headwords that begin with the text (letter case aside), sorted.
+    std::vector<CString> CompleteWord(const CString& text);
+    // The history's previous and next word, looked up; false when there is none.
+    bool LookUpPrevious();
+    bool LookUpNext();
+    bool CanGoBack() const;
+    bool CanGoForward() const;
+    // "OnWordHome" or "OnWordWeb"; the current word is looked up again in the new mode.
+    void SetMode(const char* mode);
+    // The vocabulary book: the current word (lower-cased) saved or deleted, with a notice.
+    void OnSaveWord();
+    void OnDeleteWord();
+
+private:
+    int LookUpWordForm(CSqliteDb& db, const CString& form);
+    bool FindEntry(CSqliteDb& db, const CString& word, CString& entry);
+    bool WriteAndShowPage(const CString& entry);
+    void ShowWeb(const CString& word);
+
+    CTalvexApp& app_;
+    WordPaneHost& host_;
+};
