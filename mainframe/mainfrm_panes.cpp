@@ -1,5 +1,6 @@
 // The five dockable panes: their creation, docking, showing and sizes.
 #include <wx/toplevel.h>
+#include <algorithm>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -199,6 +200,14 @@ void CMainFrame::ShowWordPane(int width) {
     if (!info.IsOk()) return;
     info.Show().Dock();
     paneManager.Update();
+    // A pane on the left as wide as the window (the play list or the player before a media plays)
+    // would leave the word pane no room: it gives way.
+    const int room = std::max(100, clientArea->GetClientSize().x - width);
+    for (const char* left : {kPlaylistPaneName, kPlayerPaneName, kDialoguePaneName}) {
+        wxAuiPaneInfo& other = paneManager.GetPane(left);
+        if (other.IsOk() && other.IsShown() && other.IsDocked() && other.window->GetSize().x > room)
+            SizePane(left, room);
+    }
     SetWordPaneSize(width);
 }
 

@@ -273,6 +273,22 @@ def encode_entry(lines):
     return text.replace("'", "*")
 
 
+def base_forms(word, exceptions):
+    """The words an inflected form may come from, by the look-up's own ending rules and by the
+    irregular forms, most likely first."""
+    w = word.lower()
+    forms = list(exceptions.get(w, []))
+    if w.endswith("ies"):
+        forms.append(w[:-3] + "y")
+    if w.endswith(("es", "ed")):
+        forms.append(w[:-2])
+    if w.endswith(("s", "d")):
+        forms.append(w[:-1])
+    if w.endswith("ing"):
+        forms += [w[:-3], w[:-3] + "e", w[:-4] if len(w) > 5 and w[-4] == w[-5] else ""]
+    return [f for f in forms if len(f) > 1]
+
+
 def build_dictionary(entries, wordnet, exceptions):
     """[(keyword, detailtxt, summary)] in order of usefulness, and the summaries by headword."""
     heads = reverse_cedict(entries)
@@ -283,6 +299,12 @@ def build_dictionary(entries, wordnet, exceptions):
         lines = entry_lines(head, heads[head], wordnet)
         rows.append((head.replace("'", "*"), encode_entry(lines)))
         summaries[head] = chinese_summary(heads[head], MAX_EXPLANATION)
+    # A form that is a headword of its own ("studies") also names the word it comes from.
+    for i, (keyword, text) in enumerate(rows):
+        head = keyword.replace("*", "'")
+        bases = [b for b in base_forms(head, exceptions) if b in heads and b != head]
+        if bases:
+            rows[i] = (keyword, text + encode_entry(["", "", "另见 " + bases[0] + "：" + summaries[bases[0]]]))
     # Irregular forms that are no headword of their own point to their base word's entry.
     for form in sorted(exceptions):
         if form in heads:
