@@ -8,6 +8,7 @@
 #include "dictionary/detailwordpane.h"
 #include "dictionary/explorer1.h"
 #include "dictionary/wordlookup.h"
+#include "platform/file.h"
 #include "platform/wx/wxstring.h"
 
 namespace {
@@ -85,17 +86,32 @@ void CMiniHtmlDlg::ShowAt(int x, int y, int width, int height) {
 }
 
 void CMiniHtmlDlg::NavigateToResult(const CString& word) {
+    if (!theApp.lookupPageReady.IsEmpty()) Navigate(theApp.lookupPagePath);
+    else Navigate(WebDictionaryPath(kPopupPathAndQuery, word));
+}
+
+void CMiniHtmlDlg::LookUpWord(const CString& word) {
+    if (CDetailWordPane* pane = CDetailWordPane::Get()) pane->LookUpWord(word);
+    else theApp.lookupPageReady.Empty();
+}
+
+void CMiniHtmlDlg::Navigate(const CString& address) {
     if (!browser_) return;
-    if (!theApp.lookupPageReady.IsEmpty()) {
+    if (PathFileExists(address)) {
         // The entry page is built from dictionary text: nothing in it may run.
         browser_->SetScriptsEnabled(false);
-        browser_->Navigate(theApp.lookupPagePath);
+        browser_->Navigate(address);
         return;
     }
-    CString url = WebDictionaryUrl(GetWebDictionaryBase(), kPopupPathAndQuery, word);
-    if (url.IsEmpty()) {
-        ShowNoWebDictionary(word);
-        return;
+    CString url(address);
+    if (address.Left(1) == "/") {
+        CString base = GetWebDictionaryBase();
+        base.TrimRight('/');
+        if (base.IsEmpty()) {
+            ShowNoWebDictionary(theApp.currentWord);
+            return;
+        }
+        url = base + address;
     }
     browser_->SetScriptsEnabled(true);
     browser_->Navigate(url);

@@ -5,11 +5,12 @@
 #include <wx/dialog.h>
 
 #include "platform/cstring.h"
+#include "scriptview/lookupservice.h"
 
 class CExplorer1;
 class CButtonST;
 
-class CMiniHtmlDlg : public wxDialog {
+class CMiniHtmlDlg : public wxDialog, public LookupService {
 public:
     enum { IDD = 409 };
     CMiniHtmlDlg() = default;
@@ -29,6 +30,15 @@ public:
     // (the pane stays as it is), then the popup at the screen point, 700 x 400, showing the result.
     // Returns what the look-up returned (0 without a word pane).
     int LookUpAndShow(const CString& word, const wxPoint& screenPos);
+
+    // What the reading views use of it: the word pane's look-up (no word pane: no local page), the
+    // popup in screen coordinates, and a page: a local file, a web address, or a path on the web
+    // dictionary ("/dict/search?q=...") that goes to its configured base.
+    void LookUpWord(const CString& word) override;
+    void ShowPopup(int x, int y, int width, int height) override { ShowAt(x, y, width, height); }
+    void HidePopup() override { Hide(); }
+    bool IsPopupShown() override { return IsShown(); }
+    void Navigate(const CString& address) override;
 
     // The buttons: save and delete leave their word in theApp.wordCommandMailbox; close hides
     // the popup first.

@@ -119,9 +119,13 @@ CString WebDictionaryUrl(const CString& base, const char* pathAndQuery, const CS
     b.Trim();
     if (b.IsEmpty()) return CString();
     b.TrimRight('/');
+    return b + WebDictionaryPath(pathAndQuery, word);
+}
+
+CString WebDictionaryPath(const char* pathAndQuery, const CString& word) {
     CString w(word);
     w.Trim();
-    return b + pathAndQuery + PercentEncodePathSegment(AnsiToUtf8(w.str()));
+    return CString(pathAndQuery) + PercentEncodePathSegment(AnsiToUtf8(w.str()));
 }
 
 void RecordLookup(CStringArray& history, int& index, const CString& word) {

@@ -34,7 +34,9 @@ std::string BuildEntryPage(const CString& entryText, bool forPopup);
 // (e.g. "https://dict.example.org"); empty by default, and then there is no web dictionary.
 CString GetWebDictionaryBase();
 void SetWebDictionaryBase(const CString& base);
-// Base + path and query + the word (trimmed) percent-encoded as UTF-8; empty without a base.
+// Path and query + the word (trimmed) percent-encoded as UTF-8.
+CString WebDictionaryPath(const char* pathAndQuery, const CString& word);
+// Base + that path; empty without a base.
 CString WebDictionaryUrl(const CString& base, const char* pathAndQuery, const CString& word);
 constexpr const char kPanePathAndQuery[] = "/dict/search?intlF=0&q=";
 constexpr const char kPopupPathAndQuery[] = "/dict/search?q=";

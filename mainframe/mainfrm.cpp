@@ -19,9 +19,9 @@
 #include "platform/wx/wxstring.h"
 #include "player/playerdlg.h"
 #include "practice/dialogrealscenedlg.h"
-#include "scriptview/lookupplaceholder.h"
 #include "player/vlcinstance.h"
 #include "practice/speechformview.h"
+#include "scriptview/lookupservice.h"
 #include "scriptview/talvexdoc.h"
 #include "scriptview/talvexview.h"
 #include "scriptview/viewcommands.h"
@@ -113,7 +113,7 @@ int CMainFrame::OnCreate() {
     view_->SetPlayCommand([this] { OnMediaPlay(); });
     view_->SetPauseCommand([this] { OnMediaPause(); });
     view_->SetLookupResumeCommand([this] { SetTimer(500, 200); });
-    lookupPopupWindow = new LookupPlaceholderPopup(this);
+    lookupPopupWindow = theApp.lookupPopup;
     view_->SetLookupService(lookupPopupWindow);
     // The player window is made once the media library has started on its worker thread; until
     // then the UI thread stays free (a drag over the window is answered at once).

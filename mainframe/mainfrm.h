@@ -22,7 +22,7 @@
 class CTalvexDoc;
 class CTalvexView;
 class CDoubleLangFormView;
-class LookupPlaceholderPopup;
+class LookupService;
 class CTalvexRibbon;
 class CRibbonStatusBar;
 class CMyCaptionBar;
@@ -173,7 +173,7 @@ public:
     CDoubleLangFormView* bilingualView = nullptr;
     CString bilingualViewFlag;
     // The reading view's look-up popup until the dictionary's own is plugged in.
-    LookupPlaceholderPopup* lookupPopupWindow = nullptr;
+    LookupService* lookupPopupWindow = nullptr;  // the look-up popup as the reading views use it
     class CMessageDlg* subtitleChooser = nullptr;
     CTalvexView* readingView = nullptr;  // the view to return to
 

@@ -9,7 +9,7 @@
 #include "platform/wx/wxstring.h"
 #include "player/playerdlg.h"
 #include "scriptview/doublelangview.h"
-#include "scriptview/lookupplaceholder.h"
+#include "scriptview/lookupservice.h"
 #include "scriptview/lyricswnd.h"
 #include "scriptview/talvexdoc.h"
 #include "scriptview/talvexview.h"
