@@ -284,6 +284,20 @@ public:
     CString UpToThreeDigitsToWords(CString text);
     CString LongNumberToWords(CString text);
 
+    // ---- Remote files and download addresses ----
+    // Only a 2xx answer with a Content-Length gives a size; every failure gives the empty text.
+    CString RemoteFileSize(CString url);
+    // Asks the size of every address of remoteFileUrls whose name has none yet (worker thread).
+    void QueryRemoteFileSizes();
+    // remoteFileUrls and remoteFileSizes are shared with that worker: touch them under this lock.
+    std::mutex& RemoteFilesLock() { return remoteFilesLock_; }
+    CString RemoteSizeOf(CString name);  // the size text paired with name; empty when none
+    CString GetNameFromUrl(CString url);
+    BOOL IsDownloadableMediaUrl(CString url);
+    CString GetCloudLinkKey(CString link);
+    BOOL FindTedVideoFile(CString nameA, CString nameB);
+    CString ResolveServerAddress();
+
     // ================= Program-wide state =================
 
     // Owned objects and framework values
@@ -452,7 +466,8 @@ public:
     CString currentWord;
     CString playListItemText;
     void* playListRootItem;
-    int showSubtitleFiles, tedDownloadsActive, tedAddressesResolved;
+    int showSubtitleFiles, tedDownloadsActive;
+    std::atomic<int> tedAddressesResolved;  // written by the address job, read by the UI thread
     CStringArray lookupHistory;
     int lookupHistoryIndex;
     CString microphoneReady, speechViewPrepared, practiceMode, recordState;
@@ -462,6 +477,7 @@ public:
 private:
     std::mutex noticeLock_;
     std::mutex analysisLock_;  // the analyses' result lists, progressText and sentenceFlags
+    std::mutex remoteFilesLock_;
     std::atomic<unsigned> wordAnalysisRun_;
     bool FindListWords(const WordAnalysisInputs& in, const CStringArray& keywords, const CStringArray& vocabulary,
                        bool setDone);
@@ -475,6 +491,8 @@ private:
 };
 
 extern CTalvexApp theApp;
+// A byte count written as decimal digits only; false for anything else (signs, blanks, overflow).
+bool ParseByteCount(const CString& text, uint64_t& value);
 // Command lines of the external-tool runner.
 extern CString AsrCommandLine;
 extern CString ProbeCommandLine;

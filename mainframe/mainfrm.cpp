@@ -99,6 +99,7 @@ int CMainFrame::OnCreate() {
 
     if (!InitPathsAndDefaults()) return -1;
     LoadSettings();
+    if (playListTree) playListTree->ApplyTreeColors();
     // The empty reading view already shows the learner's colours, not a white page.
     view_->ApplySubtitleFont();
 
@@ -243,6 +244,7 @@ void CMainFrame::OnCommandRange(wxCommandEvent& event) {
             COLORREF c = ribbonBar->GetElementColour(id);
             if (id == 32787) view_->OnFontColor(c);
             else view_->OnButtonBackcolor(c);
+            if (playListTree) playListTree->ApplyTreeColors();
             return;
         }
         if (id == 32798) {

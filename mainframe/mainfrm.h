@@ -27,6 +27,7 @@ class CTalvexRibbon;
 class CRibbonStatusBar;
 class CMyCaptionBar;
 class CLyricsWindow;
+class CPlayListPane;
 class wxDropFilesEvent;
 class CSpeechFormView;
 class CMainFrame;
@@ -128,6 +129,7 @@ public:
     void HidePlayerControlBar();
     // The player's full screen: the frame over the whole screen with only the video in it.
     void SetPlayerFullscreen(bool on);
+    void FillPlaylistTree() override;
 
     // ---- Paths, defaults, settings file, desktop shortcut (mainfrm_paths.cpp) ----
     BOOL InitPathsAndDefaults();
@@ -217,6 +219,7 @@ public:
     wxWindow* clientArea = nullptr;  // holds the main view and the docked panes
     CPaneManager paneManager;
     wxWindow* playListPane = nullptr;
+    CPlayListPane* playListTree = nullptr;  // the same window as playListPane
     wxWindow* wordPane = nullptr;
     wxWindow* cloudDiskPane = nullptr;
     wxWindow* playerPane = nullptr;

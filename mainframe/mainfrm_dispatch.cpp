@@ -6,6 +6,7 @@
 
 #include "core/talvex.h"
 #include "dictionary/detailwordpane.h"
+#include "library/playlistpane.h"
 #include "mainframe/commandwords.h"
 #include "mainframe/mainfrm.h"
 #include "mainframe/ribbonbar.h"
@@ -148,6 +149,7 @@ void CMainFrame::PlayQueueEntry() {
         a.PostStatusMessage(1, "播放文件不存在！", 5);
         return;
     }
+    if (playListTree) playListTree->MarkPlayingEntry(path);
     a.mediaPath.Empty();
     a.mediaTitle.Empty();
     a.scriptPath.Empty();

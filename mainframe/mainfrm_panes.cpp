@@ -7,6 +7,7 @@
 
 #include "core/talvex.h"
 #include "dictionary/detailwordpane.h"
+#include "library/playlistpane.h"
 #include "mainframe/mainfrm.h"
 #include "mainframe/noticebar.h"
 #include "mainframe/ribbonbar.h"
@@ -44,7 +45,11 @@ BOOL CMainFrame::CreatePanes() {
     // The player window comes a moment later (CreateDeferredWindows): its media library takes
     // longer to start than the whole window.
     // So does the dialogue pane, which has a player of its own.
-    for (size_t i = 0; i < 5; ++i) {
+    playListTree = new CPlayListPane(clientArea, kPanes[0].id);
+    playListTree->postFrameCommand = [this](const CString& word) { PostMessage(WM_MAINFRAME_COMMAND, 0, 0, word); };
+    playListTree->startTedAddressJob = [this] { taskHost.StartTedAddressJob(); };
+    playListPane = playListTree;
+    for (size_t i = 1; i < 5; ++i) {
         if (windows[i] == &wordPane) continue;
         *windows[i] = MakePlaceholderPane(clientArea, kPanes[i].id);
         if (!*windows[i]) return FALSE;
@@ -235,6 +240,12 @@ void CMainFrame::OpenPlayerWindow() {
 IMediaPlayer* CMainFrame::MainPlayer() {
     CPlayerDlg* dlg = GetPlayerDlg();
     return dlg ? &dlg->Player() : nullptr;
+}
+
+void CMainFrame::FillPlaylistTree() {
+    if (!playListTree) return;
+    playListTree->FillPlaylistTree();
+    playListTree->ApplyTreeColors();
 }
 
 void CMainFrame::HidePlayerControlBar() {

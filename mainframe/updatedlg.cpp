@@ -111,6 +111,18 @@ UINT CUpdateDlg::StartMarkedAssJob() {
     return 1;
 }
 
+UINT CUpdateDlg::StartTedAddressJob() {
+    FreshParams(CString(), CString());
+    // One pass at a time: the flag stays 0 until the running one has finished.
+    if (theApp.tedAddressesResolved == 0) return 1;
+    theApp.tedAddressesResolved = 0;
+    AfxBeginThread([] {
+        theApp.QueryRemoteFileSizes();
+        theApp.tedAddressesResolved = 1;
+    });
+    return 1;
+}
+
 LRESULT CUpdateDlg::OnJobResult(WPARAM wParam, LPARAM lParam, const CString& text) {
     if (wParam == kSizeCheckResult && lParam == (LPARAM)kSizeCheckResult) {
         unsigned generation = 0;

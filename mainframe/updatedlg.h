@@ -31,6 +31,8 @@ public:
     UINT StartDownloadJob(CString url, CString targetPath, int tag = 0);
     void StartServerSubtitleDownload();
     UINT StartMarkedAssJob();
+    // Asks the sizes of the queued talk videos; tedAddressesResolved is 0 until it has finished.
+    UINT StartTedAddressJob();
     // The availability probe of a server subtitle, off the UI thread: the answer comes back as
     // a finished-job message and is handed to onServerSubtitleChecked with the search's number.
     void StartServerSubtitleCheck(CString url, unsigned searchNumber);

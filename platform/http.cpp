@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -82,6 +83,12 @@ HttpResponse HttpGet(const CString& url, const HttpBodySink& sink, const HttpOpt
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(c, CURLOPT_FAILONERROR, 0L);
+    // A plain Range header: the caller tells a 206 answer from a whole 200 one by its status.
+    std::string range;
+    if (options.rangeFrom >= 0) {
+        range = std::to_string((long long)options.rangeFrom) + "-";
+        curl_easy_setopt(c, CURLOPT_RANGE, range.c_str());
+    }
 
     CURLcode rc = curl_easy_perform(c);
     ReadMeta(t);

@@ -13,6 +13,7 @@ struct HttpOptions {
     long lowSpeedSeconds = 30;         // give up when under 1 byte/s for this long
     CString userAgent;                 // empty: the program's name
     bool acceptAnyHeader = false;      // send "Accept: */*"
+    int64_t rangeFrom = -1;            // >= 0: ask only for the bytes from this offset on (206 answer)
 };
 
 struct HttpResponse {

@@ -48,3 +48,24 @@ popup() { local id=$1 col=$2; shift 2
   convert -size 24x24 xc:none -fill none -stroke "$col" "$@" "PNG32:$id.png"; }
 popup 497 '#C8502E' -strokewidth 2 -draw "rectangle 4,2 19,21" -strokewidth 3 -draw "line 7,12 17,12"
 popup 498 '#3C3C3C' -strokewidth 3 -draw "line 6,6 18,18" -draw "line 18,6 6,18"
+# Play-list tree (16 x 16): closed and open folder, plain file, video, audio, subtitle, playing,
+# queued and downloading talk.
+tree() { local id=$1; shift; convert -size 16x16 xc:none -strokewidth 1 "$@" "PNG32:$id.png"; }
+tree 316 -fill '#E8B84A' -stroke '#A07820' -draw "polygon 1,3 6,3 7,5 14,5 14,13 1,13"
+tree 457 -fill '#F4D27A' -stroke '#A07820' -draw "polygon 1,3 6,3 7,5 12,5 12,7 15,7 12,13 1,13"
+tree 456 -fill '#F0F0F0' -stroke '#808080' -draw "polygon 3,1 10,1 13,4 13,15 3,15"
+tree 319 -fill '#3C78D8' -stroke '#1F4F9F' -draw "rectangle 1,3 14,12" -fill white -stroke white -draw "polygon 6,5 6,10 10,7"
+tree 317 -fill '#2E9E5B' -stroke '#1E6E3B' -draw "ellipse 5,12 3,2 0,360" -draw "line 8,12 8,2" -draw "line 8,2 13,4"
+tree 359 -fill '#F0F0F0' -stroke '#808080' -draw "rectangle 1,3 14,12" -stroke '#404040' -draw "line 3,7 12,7" -draw "line 3,10 9,10"
+tree 496 -fill '#E8532E' -stroke '#A0331E' -draw "polygon 3,2 3,14 14,8"
+tree 523 -fill '#9E9E9E' -stroke '#606060' -draw "circle 8,8 8,2" -fill white -stroke white -draw "line 8,8 8,4" -draw "line 8,8 11,9"
+tree 522 -fill '#2E8BE6' -stroke '#1F5F9F' -draw "rectangle 6,1 10,8" -draw "polygon 2,8 14,8 8,14"
+# Play-list toolbar (24 x 23), named by command: new folder, remove folder, refresh, open folder,
+# subtitle files shown.
+bar() { local id=$1; shift; convert -size 24x23 xc:none -strokewidth 1 "$@" "PNG32:$id.png"; }
+FOLDER="polygon 2,5 9,5 11,8 21,8 21,19 2,19"
+bar 33273 -fill '#E8B84A' -stroke '#A07820' -draw "$FOLDER" -stroke '#1E8E3E' -strokewidth 3 -draw "line 15,10 15,18" -draw "line 11,14 19,14"
+bar 33274 -fill '#E8B84A' -stroke '#A07820' -draw "$FOLDER" -stroke '#C62828' -strokewidth 3 -draw "line 11,10 19,18" -draw "line 19,10 11,18"
+bar 33276 -fill none -stroke '#1E6FD9' -strokewidth 3 -draw "arc 4,4 20,20 -40,250" -fill '#1E6FD9' -strokewidth 1 -draw "polygon 15,2 21,8 13,10"
+bar 33275 -fill '#E8B84A' -stroke '#A07820' -draw "$FOLDER" -fill none -stroke '#303030' -strokewidth 2 -draw "circle 13,13 13,9" -draw "line 16,16 20,20"
+bar 33408 -fill '#F0F0F0' -stroke '#606060' -draw "rectangle 2,4 21,18" -stroke '#303030' -strokewidth 2 -draw "line 5,9 17,9" -draw "line 5,13 14,13"

@@ -19,6 +19,10 @@ struct TestRoute {
     std::string body;
     bool sendLength = true;
     std::string location;  // for redirects
+    bool ranges = false;   // answers "Range: bytes=N-" with 206 and the rest of the body
+    size_t cutAfter = std::string::npos;  // the connection closes after this many body bytes
+    size_t pauseAfter = std::string::npos;  // a pause of pauseMs after this many body bytes
+    int pauseMs = 0;
 };
 
 class TestHttpServer {
@@ -100,12 +104,34 @@ private:
             route.status = 404;
             route.body = "<html>Not Found</html>";
         }
+        std::string body = route.body;
+        size_t from = 0;
+        const std::string rangeHeader = "\r\nRange: bytes=";
+        size_t rangeAt = request.find(rangeHeader);
+        if (route.ranges && rangeAt != std::string::npos && route.status == 200) {
+            from = std::stoul(request.substr(rangeAt + rangeHeader.size()));
+            if (from < body.size()) {
+                route.status = 206;
+                route.location.clear();
+                body = body.substr(from);
+            }
+        }
         std::string head = "HTTP/1.0 " + std::to_string(route.status) + " X\r\nContent-Type: application/octet-stream\r\n";
-        if (route.sendLength) head += "Content-Length: " + std::to_string(route.body.size()) + "\r\n";
+        if (route.status == 206)
+            head += "Content-Range: bytes " + std::to_string(from) + "-" + std::to_string(route.body.size() - 1) + "/" +
+                    std::to_string(route.body.size()) + "\r\n";
+        if (route.sendLength) head += "Content-Length: " + std::to_string(body.size()) + "\r\n";
         if (!route.location.empty()) head += "Location: " + route.location + "\r\n";
         head += "\r\n";
         WriteAll(c, head);
-        if (request.compare(0, 4, "HEAD") != 0) WriteAll(c, route.body);
+        if (request.compare(0, 4, "HEAD") == 0) return;
+        if (route.cutAfter < body.size()) body.resize(route.cutAfter);
+        if (route.pauseAfter < body.size()) {
+            WriteAll(c, body.substr(0, route.pauseAfter));
+            for (int waited = 0; waited < route.pauseMs && !stop_; waited += 20) usleep(20000);
+            body = body.substr(route.pauseAfter);
+        }
+        WriteAll(c, body);
     }
     static void WriteAll(int c, const std::string& s) {
         size_t done = 0;

@@ -1,0 +1,68 @@
+// Listing a play folder of 10,000 media files into the play-list tree's model (the goal: well
+// under 300 ms), and finding the played entry among them.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "core/talvex.h"
+#include "library/playlistlogic.h"
+#include "platform/file.h"
+
+namespace {
+struct NoUi : PlayListUi {
+    CString BrowseForFolder(const CString&) override { return CString(); }
+    bool ConfirmFolderRemoval() override { return false; }
+    void PostFrameCommand(const CString&) override {}
+    void ShowInFileManager(const CString&) override {}
+    void SetClipboardText(const CString&) override {}
+    void SetTimer(unsigned, unsigned) override {}
+    void KillTimer(unsigned) override {}
+    void StartTedAddressJob() override {}
+};
+
+const std::string& BigFolder() {
+    static std::string folder = [] {
+        std::string f = "/tmp/talvex-bench-playlist-" + std::to_string((long)getpid());
+        CreateDirectoryTree(f.c_str());
+        const char* ext[] = {".mp4", ".mkv", ".mp3", ".srt"};
+        for (int i = 0; i < 10000; ++i) {
+            std::string name = f + "/Episode " + std::to_string(i) + u8" 第" + std::to_string(i % 40) + u8"集" + ext[i % 4];
+            int fd = open(name.c_str(), O_CREAT | O_WRONLY, 0644);
+            if (fd >= 0) close(fd);
+        }
+        std::atexit([] { std::system(("rm -rf -- '" + folder + "'").c_str()); });
+        return f;
+    }();
+    return folder;
+}
+
+void BM_ListPlayFolder10000(benchmark::State& state) {
+    CString folder = FromFsPath(BigFolder());
+    NoUi ui;
+    PlayListLogic logic(&ui);
+    for (auto _ : state) {
+        logic.model.DeleteAllItems();
+        PlayListItem root = logic.model.InsertItem("big", kImageFolder);
+        logic.ListFolder(folder, root);
+        benchmark::DoNotOptimize(logic.model.Count());
+    }
+    state.counters["items"] = (double)logic.model.Count();
+}
+BENCHMARK(BM_ListPlayFolder10000)->Unit(benchmark::kMillisecond);
+
+void BM_FindPlayedEntryAmong10000(benchmark::State& state) {
+    CString folder = FromFsPath(BigFolder());
+    NoUi ui;
+    PlayListLogic logic(&ui);
+    PlayListItem root = logic.model.InsertItem("big", kImageFolder);
+    logic.ListFolder(folder, root);
+    CString last = logic.model.GetItemText(logic.model.Children(root).back());
+    for (auto _ : state) benchmark::DoNotOptimize(logic.model.FindItem(root, last));
+}
+BENCHMARK(BM_FindPlayedEntryAmong10000)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,372 @@
+// The talk library in the tree (years, talks, playing a talk, its introduction, the address
+// export) and the talk downloads: video jobs that continue partial files, playback-data jobs,
+// progress in the tree and finished videos moved into the talk folder.
+#include <algorithm>
+
+#include "core/talvex.h"
+#include "library/playlistlogic.h"
+#include "library/talklibrary.h"
+#include "mainframe/transfers.h"
+#include "platform/file.h"
+#include "platform/http.h"
+#include "platform/thread.h"
+
+namespace {
+constexpr int kMaxVideoJobs = 10;
+constexpr int kProgressSlots = 10;
+
+void RefuseUnsafeName(const CString& name) {
+    theApp.PostStatusMessage(1, "文件名不合规，已拒绝下载：" + name, 5);
+}
+}  // namespace
+
+DownloadEnd DownloadWithResume(const CString& url, const CString& path, const std::atomic<bool>& cancel,
+                               uint64_t& total) {
+    total = 0;
+    int64_t have = GetFileSize(path);
+    if (have < 0) have = 0;
+    HttpOptions options;
+    options.acceptAnyHeader = true;
+    options.timeoutSeconds = 0;  // large files: only a stalled transfer is given up
+    options.rangeFrom = have > 0 ? have : -1;
+    CFile file;
+    bool refused = false;
+    bool cancelled = false;
+    HttpResponse r = HttpGet(
+        url,
+        [&](const char* data, size_t size, const HttpResponse& soFar) {
+            if (cancel) {
+                cancelled = true;
+                return false;
+            }
+            if (!file.IsOpen()) {
+                bool continued = soFar.status == 206 && have > 0;
+                if (!IsHttpSuccess(soFar.status) || (soFar.status == 206 && have == 0)) {
+                    refused = true;
+                    return false;
+                }
+                // A whole answer starts the file again; a partial one is appended.
+                UINT mode = CFile::modeWrite | CFile::modeCreate | CFile::typeBinary;
+                if (continued) mode |= CFile::modeNoTruncate;
+                if (!file.Open(path, mode)) {
+                    refused = true;
+                    return false;
+                }
+                if (continued) file.SeekToEnd();
+                int64_t base = continued ? have : 0;
+                total = soFar.contentLength >= 0 ? (uint64_t)(base + soFar.contentLength) : 0;
+            }
+            file.Write(data, (UINT)size);
+            file.Flush();  // the progress display reads the size on disk
+            return true;
+        },
+        options);
+    file.Close();
+    if (cancelled) return DownloadEnd::Cancelled;
+    if (refused || !IsHttpSuccess(r.status)) return DownloadEnd::Refused;
+    if (r.transferOk && total > 0 && GetFileSize(path) == (int64_t)total) return DownloadEnd::Complete;
+    return DownloadEnd::Incomplete;
+}
+
+PlayListItem PlayListLogic::TalkRoot() const { return model.FindRoot(kTalkRootText); }
+
+void PlayListLogic::ChooseTedFolder() {
+    CTalvexApp& a = theApp;
+    CString folder = ui_->BrowseForFolder("请选择TED演讲视频所在的文件夹");
+    if (!a.IsFolderPath(folder)) return;
+    a.talkVideoFolder = folder;
+    WriteFileAtomically(a.talkVideoFolderListPath, folder.str());
+    a.PostStatusMessage(3, "成功设定TED演讲视频所在的文件夹！", 3);
+}
+
+void PlayListLogic::OpenTalkNode(PlayListItem item) {
+    CTalvexApp& a = theApp;
+    if (!a.IsFolderPath(a.talkVideoFolder)) {
+        a.PostStatusMessage(1, "请设定TED演讲视频所在的文件夹。", 5);
+        ChooseTedFolder();
+    }
+    if (!model.GetParentItem(item)) {
+        model.DeleteChildren(item);
+        for (const CString& year : TalkYearTexts(a.GetDateStamp())) model.InsertItem(year, kImageFolder, item);
+        return;
+    }
+    if (model.GetParentItem(model.GetParentItem(item))) return;  // only year nodes list talks
+    CString year = model.GetItemText(item);
+    model.DeleteChildren(item);
+    if (a.talkLines.IsEmpty()) a.LoadTedTalkCatalogue();
+    bool haveFolder = a.IsFolderPath(a.talkVideoFolder);
+    for (int i = 0; i < a.talkLines.GetCount(); ++i) {
+        const CString& line = a.talkLines[i];
+        if (!TalkBelongsToYear(line, year)) continue;
+        CString file = i < a.talkVideoFiles.GetCount() ? a.talkVideoFiles[i] : CString();
+        bool present = haveFolder && IsSafeTalkFileName(file) &&
+                       (PathFileExists(a.talkVideoFolder + "/" + file) ||
+                        PathFileExists(a.talkVideoFolder + "/" + TalkDownloadName(file)));
+        model.InsertItem(line, present ? kImageVideo : kImageSubtitle, item);
+    }
+}
+
+void PlayListLogic::PlayTalk(PlayListItem item) {
+    CTalvexApp& a = theApp;
+    CString file = TalkVideoFileName(model.GetItemText(item));
+    CString nameA = file, nameB = TalkDownloadName(file);
+    nameA.MakeLower();
+    nameB.MakeLower();
+    if (!file.IsEmpty() && a.FindTedVideoFile(nameA, nameB)) {
+        a.playQueue.RemoveAll();
+        a.playQueue.Add(a.talkVideoPath);
+        a.playQueueIndex = -1;
+        a.playListRootItem = (void*)(intptr_t)model.GetParentItem(item);
+        ui_->PostFrameCommand("VopaSoftPlayerPlayLocalFile:");
+        return;
+    }
+    a.PostStatusMessage(1, "播放文件不存在！请确认是否已经下载该文件。", 5);
+    if (!a.IsFolderPath(a.talkVideoFolder)) {
+        a.PostStatusMessage(1, "播放文件不存在！请设定TED演讲视频所在的文件夹。", 8);
+        ChooseTedFolder();
+    }
+}
+
+bool PlayListLogic::WriteTalkIntroduction(const CString& leafText) {
+    CString page;
+    if (!BuildTalkIntroductionPage(theApp.talkInfoTexts, TalkTitle(leafText), page)) return false;
+    return WriteFileAtomically(theApp.talkInfoPagePath, page.str());
+}
+
+void PlayListLogic::ExportTalkAddresses() {
+    addressText.Empty();
+    PlayListItem focused = model.GetFocusedItem();
+    if (focused && model.ItemHasChildren(focused)) {
+        theApp.PostStatusMessage(1, "您选择了文件夹！", 3);
+        return;
+    }
+    for (PlayListItem item : model.SelectedItems()) {
+        CString file = TalkVideoFileName(model.GetItemText(item));
+        if (file.IsEmpty()) continue;  // not a talk
+        addressText += TalkAddressUrl(serverBase, file) + "\n" + TalkDataUrl(serverBase, file) + "\n";
+    }
+    ui_->SetClipboardText(addressText);
+    if (addressText.GetLength() > 10) theApp.PostStatusMessage(3, "下载地址已经复制到了剪贴板。", 3);
+}
+
+bool PlayListLogic::QueueTalkVideo(const CString& downloadName) {
+    if (!IsSafeTalkFileName(downloadName)) {
+        RefuseUnsafeName(downloadName);
+        return false;
+    }
+    CString url = TalkVideoUrl(serverBase, downloadName);
+    if (url.IsEmpty()) return false;
+    std::lock_guard<std::mutex> hold(theApp.RemoteFilesLock());
+    for (const CString& queued : theApp.remoteFileUrls)
+        if (queued == url) return false;
+    theApp.remoteFileUrls.Add(url);
+    return true;
+}
+
+void PlayListLogic::RequeueStagingFiles() {
+    CTalvexApp& a = theApp;
+    a.folderFileList.RemoveAll();
+    a.ListFilesInFolder(a.mediaDataFolder);
+    CStringArray files;
+    files.Copy(a.folderFileList);
+    for (const CString& file : files) QueueTalkVideo(a.GetFileNameFromPath(file));
+}
+
+void PlayListLogic::DownloadTalks() {
+    CTalvexApp& a = theApp;
+    if (a.tedAddressesResolved == 0) {
+        a.PostStatusMessage(1, "下载地址解析还没有完成，请稍后再试！", 5);
+        return;
+    }
+    addressText.Empty();
+    PlayListItem focused = model.GetFocusedItem();
+    if (focused && model.ItemHasChildren(focused)) {
+        a.PostStatusMessage(1, "您选择了文件夹！", 3);
+        return;
+    }
+    if (serverBase.IsEmpty()) {
+        a.PostStatusMessageByKind("没有设定服务器地址，不能下载。", "error", 5000);
+        return;
+    }
+    if (!a.tedDownloadsActive) {
+        subtitleUrls.RemoveAll();
+        RequeueStagingFiles();
+    }
+    for (PlayListItem item : model.SelectedItems()) {
+        CString file = TalkVideoFileName(model.GetItemText(item));
+        if (file.IsEmpty()) continue;  // not a talk
+        if (!IsSafeTalkFileName(file)) {
+            RefuseUnsafeName(file);
+            continue;
+        }
+        if (PathFileExists(a.talkVideoFolder + "/" + file)) continue;
+        CString dataUrl = TalkDataUrl(serverBase, file);
+        bool known = false;
+        for (const CString& queued : subtitleUrls) known = known || queued == dataUrl;
+        if (!known) subtitleUrls.Add(dataUrl);
+        if (QueueTalkVideo(TalkDownloadName(file))) model.SetItemImage(item, kImageQueued);
+    }
+    ui_->StartTedAddressJob();
+    if (!a.tedDownloadsActive) {
+        downloadsPaused = false;
+        ui_->SetTimer(111, 3000);
+        ui_->SetTimer(121, 3000);
+        a.tedDownloadsActive = 1;
+    }
+    a.PostStatusMessage(3, "已添加下载任务。", 3);
+}
+
+void PlayListLogic::PauseDownloads() {
+    downloadsPaused = true;
+    std::lock_guard<std::mutex> hold(jobsLock_);
+    for (auto& job : jobs_) job->cancel = true;
+}
+
+void PlayListLogic::ResumeDownloads() {
+    if (!theApp.tedDownloadsActive) {
+        DownloadTalks();
+        return;
+    }
+    RequeueStagingFiles();
+    theApp.PostStatusMessage(3, "已重启下载任务。", 3);
+    downloadsPaused = false;
+}
+
+int PlayListLogic::RunningJobs() {
+    ReapJobs();
+    std::lock_guard<std::mutex> hold(jobsLock_);
+    int n = 0;
+    for (auto& job : jobs_) n += job->data ? 0 : 1;
+    return n;
+}
+
+void PlayListLogic::ReapJobs() {
+    std::lock_guard<std::mutex> hold(jobsLock_);
+    for (auto it = jobs_.begin(); it != jobs_.end();) {
+        if ((*it)->finished) {
+            if ((*it)->total > 0) finishedTotals_.emplace_back((*it)->name, (uint64_t)(*it)->total);
+            it = jobs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool PlayListLogic::IsRunning(const CString& name) {
+    std::lock_guard<std::mutex> hold(jobsLock_);
+    for (auto& job : jobs_)
+        if (job->name == name) return true;
+    return false;
+}
+
+uint64_t PlayListLogic::KnownTotal(const CString& name) {
+    uint64_t size = 0;
+    if (ParseByteCount(theApp.RemoteSizeOf(name), size) && size > 0) return size;
+    std::lock_guard<std::mutex> hold(jobsLock_);
+    for (auto& entry : finishedTotals_)
+        if (entry.first == name) return entry.second;
+    return 0;
+}
+
+void PlayListLogic::StartJob(const CString& url, const CString& path, bool data) {
+    auto job = std::make_shared<Job>();
+    job->name = theApp.GetNameFromUrl(url);
+    job->data = data;
+    {
+        std::lock_guard<std::mutex> hold(jobsLock_);
+        jobs_.push_back(job);
+    }
+    AfxBeginThread([job, url, path, data] {
+        if (data) {
+            // A playback-data file is small: it is fetched whole and put in place when complete.
+            DownloadUrlToFile(url, path, nullptr);
+        } else {
+            uint64_t total = 0;
+            if (DownloadWithResume(url, path, job->cancel, total) == DownloadEnd::Complete) job->total = total;
+        }
+        job->finished = true;
+    });
+}
+
+void PlayListLogic::OnDownloadTimer() {
+    CTalvexApp& a = theApp;
+    ReapJobs();
+    // Start one video job.
+    if (!downloadsPaused && RunningJobs() < kMaxVideoJobs) {
+        CString url;
+        {
+            std::lock_guard<std::mutex> hold(a.RemoteFilesLock());
+            for (CString& queued : a.remoteFileUrls.vec()) {
+                if (queued.IsEmpty() || IsRunning(a.GetNameFromUrl(queued))) continue;
+                url = queued;
+                queued.Empty();
+                break;
+            }
+        }
+        CString name = a.GetNameFromUrl(url);
+        if (!url.IsEmpty() && IsSafeTalkFileName(name) && CreateDirectoryTree(a.mediaDataFolder))
+            StartJob(url, a.mediaDataFolder + name, false);
+    }
+
+    // Progress of the first files of the staging folder.
+    a.folderFileList.RemoveAll();
+    a.ListFilesInFolder(a.mediaDataFolder);
+    CStringArray files;
+    files.Copy(a.folderFileList);
+    PlayListItem talkRoot = TalkRoot();
+    if (!talkRoot) return;
+    for (int slot = 0; slot < files.GetCount() && slot < kProgressSlots; ++slot) {
+        CString file = files[slot];
+        CString name = a.GetFileNameFromPath(file);
+        CString key(name);
+        key.Replace("-480p", "");
+        const std::vector<PlayListItem>& years = model.Children(talkRoot);
+        PlayListItem leaf = years.empty() ? 0 : model.FindItemContaining(years.front(), "(" + key + ")");
+        if (!leaf) continue;
+        model.SetItemImage(leaf, kImageDownloading);
+        int64_t size = GetFileSize(file);
+        if (size < 0) size = 0;
+        int64_t speed = previousSizes_[slot] > 0 ? (size - previousSizes_[slot]) / 3072 : 0;
+        if (speed < 0) speed = 0;
+        previousSizes_[slot] = size;
+        uint64_t expected = KnownTotal(name);
+        CString text = model.GetItemText(leaf);
+        text.Trim();
+        bool hasPrefix = text.Find("下载速度:") >= 0;
+        if (hasPrefix) text = text.Mid(text.Find(']') + 1);
+        if (expected > 0 && (uint64_t)size == expected && !IsRunning(name)) {
+            // Complete: moved into the talk folder, never before.
+            if (!a.IsFolderPath(a.talkVideoFolder)) {
+                a.PostStatusMessage(1, "请设定TED演讲视频所在的文件夹。", 5);
+                continue;
+            }
+            if (!MoveFile(file, a.talkVideoFolder + "/" + name)) continue;
+            model.SetItemImage(leaf, kImageVideo);
+            model.SetItemText(leaf, text);
+            previousSizes_[slot] = 0;
+        } else if (expected > 0 && (uint64_t)size < expected) {
+            int percent = (int)((uint64_t)size * 100 / expected);
+            CString prefix;
+            prefix.Format("[下载速度:%ldKB/S,已下载:%dM,进度%d%%]", (long)speed, (int)(size / 1048576), percent);
+            model.SetItemText(leaf, prefix + text);
+        }
+    }
+}
+
+void PlayListLogic::OnDataFileTimer() {
+    CTalvexApp& a = theApp;
+    CString url;
+    for (CString& entry : subtitleUrls.vec()) {
+        if (entry.IsEmpty()) continue;
+        url = entry;
+        entry.Empty();
+        break;
+    }
+    if (url.IsEmpty()) {
+        ui_->KillTimer(121);
+        return;
+    }
+    CString name = a.GetNameFromUrl(url);
+    if (!a.IsFolderPath(a.talkVideoFolder)) return;
+    StartJob(url, a.talkVideoFolder + "/" + name, true);
+}

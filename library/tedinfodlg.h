@@ -1,0 +1,22 @@
+// The talk popup: a borderless window with a close button over a browser that shows a talk's
+// introduction page.
+#pragma once
+#include <wx/frame.h>
+
+#include "platform/cstring.h"
+
+class CButtonST;
+class wxWebView;
+
+class CTedInfoDlg : public wxFrame {
+public:
+    explicit CTedInfoDlg(wxWindow* parent);
+    // Shows a local page (a path in the program's form).
+    void ShowPage(const CString& path);
+    void OnCloseButton(wxCommandEvent& event);
+    wxWebView* browser = nullptr;
+    CButtonST* closeButton = nullptr;
+
+private:
+    void OnSize(wxSizeEvent& event);
+};

@@ -1,0 +1,88 @@
+// The play list in the real main window: the sample talk appears under "CacheFolder", a click on
+// the folder's row lists it, and a double click on the talk's row plays it with its subtitle.
+#include <gtest/gtest.h>
+#include <wx/toplevel.h>
+
+#include <string>
+
+#include "core/talvex.h"
+#include "guitest.h"
+#include "library/playlistpane.h"
+#include "mainframe/mainfrm.h"
+#include "platform/file.h"
+#include "player/mediaplayer.h"
+
+namespace {
+// Mouse events at the middle of a row's text, as the window system delivers them.
+void Click(CLocalViewTree* tree, PlayListItem item, bool twice) {
+    wxRect row;
+    ASSERT_TRUE(tree->GetBoundingRect(tree->ViewItem(item), row, true));
+    wxPoint at(row.x + row.width / 2, row.y + row.height / 2);
+    auto send = [&](wxEventType type) {
+        wxMouseEvent e(type);
+        e.SetPosition(at);
+        e.SetEventObject(tree);
+        e.SetId(tree->GetId());
+        e.m_leftDown = type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK;
+        tree->GetEventHandler()->ProcessEvent(e);
+    };
+    send(wxEVT_LEFT_DOWN);
+    send(wxEVT_LEFT_UP);
+    if (twice) {
+        send(wxEVT_LEFT_DCLICK);
+        send(wxEVT_LEFT_UP);
+    }
+}
+}  // namespace
+
+TEST(PlayListWindow, ADoubleClickOnTheSampleTalkPlaysIt) {
+    std::string home = "/tmp/talvex-playlist-gui-" + std::to_string((long)getpid());
+    CreateDirectoryTree((home + "/.config").c_str());
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+    theApp.programFolder = TALVEX_BINARY_DIR "/";
+    CString sample = TALVEX_BINARY_DIR "/CacheFolder/Sample Talk.mp4";
+    ASSERT_TRUE(PathFileExists(sample)) << "the build makes the sample";
+
+    ASSERT_TRUE(wxTheApp->CallOnInit());
+    auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    struct CloseAtEnd {
+        CMainFrame* frame;
+        ~CloseAtEnd() {
+            if (wxTopLevelWindows.GetCount() > 0) frame->Close(true);
+            PumpEvents(5000, [] { return wxTopLevelWindows.GetCount() == 0; });
+            wxTheApp->OnExit();
+        }
+    } closeAtEnd{frame};
+
+    CPlayListPane* pane = frame->playListTree;
+    ASSERT_NE(pane, nullptr);
+    PlayListModel& model = pane->logic.model;
+    // The play list comes up over the window, and its roots are filled a moment later.
+    ASSERT_TRUE(PumpEvents(12000, [&] { return model.FindRoot("CacheFolder") != 0; }));
+    EXPECT_TRUE(frame->IsPaneShown(kPlaylistPaneName));
+    EXPECT_EQ(model.GetItemText(model.Roots()[0]), CString("播放历史"));
+    PumpEvents(300);
+
+    PlayListItem cache = model.FindRoot("CacheFolder");
+    Click(pane->tree, cache, false);
+    ASSERT_TRUE(PumpEvents(3000, [&] { return model.IsExpanded(cache); }));
+    PlayListItem talk = model.FindItem(model.Children(cache)[0], "Sample Talk.mp4");
+    ASSERT_NE(talk, 0);
+    EXPECT_EQ(model.GetItemImage(talk), kImageVideo);
+    EXPECT_TRUE(pane->tree->IsVisible(pane->tree->ViewItem(talk)));
+
+    Click(pane->tree, talk, true);
+    ASSERT_TRUE(PumpEvents(10000, [] { return theApp.sentenceCount > 0; })) << "the talk did not start";
+    EXPECT_EQ(theApp.mediaPath, sample);
+    EXPECT_EQ(theApp.playQueue[theApp.playQueueIndex < 0 ? 0 : theApp.playQueueIndex], sample);
+    IMediaPlayer* player = frame->MainPlayer();
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(PumpEvents(10000, [&] { return theApp.playerState == "OnPlay" && player->GetTime() > 300; }));
+    // The entry played is marked in the tree, and the play list made way for the reading view.
+    PlayListItem marked = model.FindItem(model.Children(cache)[0], "Sample Talk.mp4");
+    EXPECT_EQ(model.GetItemImage(marked), kImagePlaying);
+    EXPECT_FALSE(frame->IsPaneShown(kPlaylistPaneName));
+}
