@@ -144,7 +144,7 @@ void CLocalViewTree::SyncSelection() {
     wxArrayTreeItemIds ids;
     GetSelections(ids);
     std::vector<PlayListItem> selected;
-    for (const wxTreeItemId& id : ids)
+    for (wxTreeItemId id : ids)
         if (PlayListItem item = ModelItem(id)) selected.push_back(item);
     logic_->model.SetSelection(selected);
     PlayListItem focused = ModelItem(GetFocusedItem());

@@ -93,6 +93,10 @@ CPlayListPane::~CPlayListPane() {
     closing_ = true;
     for (UINT id : {111u, 121u, 300u}) TimerHost::KillTimer(id);
     if (talkPopup) talkPopup->Destroy();
+    // The tree mirrors this pane's model: it goes while the model is still there.
+    DestroyChildren();
+    tree = nullptr;
+    toolbar = nullptr;
 }
 
 void CPlayListPane::OnSize(wxSizeEvent& event) {

@@ -11,6 +11,7 @@
 #include "core/talvex.h"
 #include "core/talvexwxapp.h"
 #include "dictionary/minihtmldlg.h"
+#include "library/playlistpane.h"
 #include "mainframe/noticebar.h"
 #include "mainframe/ribbonbar.h"
 #include "mainframe/statusbar.h"
