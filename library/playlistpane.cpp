@@ -155,11 +155,23 @@ void CPlayListPane::OnMenu(wxCommandEvent& event) { OnCommand(CommandFromMenuIte
 
 void CPlayListPane::OnUpdateMenu(wxUpdateUIEvent& event) {
     UINT command = CommandFromMenuItemId(event.GetId());
+    // The pane's own windows ask too: only the commands are answered.
+    if (!IsPaneCommand(command)) {
+        event.Skip();
+        return;
+    }
     event.Enable(IsCommandEnabled(command));
     if (command == ID_SHOW_SUBTITLE_FILES) event.Check(theApp.showSubtitleFiles != 0);
 }
 
-bool CPlayListPane::IsCommandEnabled(UINT command) const {
+bool CPlayListPane::IsPaneCommand(UINT command) {
+    static const UINT kExportCommands[] = {33254, 33386, 33390, 33395, 33396, 33400, 33402, 33405, 33427, 33428};
+    for (UINT c : kExportCommands)
+        if (c == command) return true;
+    return IsCommandEnabled(command);
+}
+
+bool CPlayListPane::IsCommandEnabled(UINT command) {
     switch (command) {
         case ID_ADD_FOLDER: case ID_REMOVE_FOLDER: case ID_OPEN_CONTAINING_FOLDER: case ID_REFRESH:
         case ID_DELETE_HISTORY: case ID_SHOW_SUBTITLE_FILES: case ID_SET_TED_FOLDER: case ID_TALK_INTRODUCTION:

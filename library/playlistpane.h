@@ -42,7 +42,8 @@ public:
 
     // Runs a command of the toolbar or of a context menu.
     void OnCommand(UINT command);
-    bool IsCommandEnabled(UINT command) const;
+    static bool IsCommandEnabled(UINT command);
+    static bool IsPaneCommand(UINT command);  // a command of its toolbar or its context menus
     void ShowContextMenu(const wxPoint& screenPoint);
 
     PlayListLogic logic{this};

@@ -2,6 +2,7 @@
 // the folder's row lists it, and a double click on the talk's row plays it with its subtitle.
 #include <gtest/gtest.h>
 #include <wx/toplevel.h>
+#include <wx/uiaction.h>
 
 #include <string>
 
@@ -13,25 +14,16 @@
 #include "player/mediaplayer.h"
 
 namespace {
-// Mouse events at the middle of a row's text, as the window system delivers them.
+// Real mouse input at the middle of a row's text, through the window system.
 void Click(CLocalViewTree* tree, PlayListItem item, bool twice) {
     wxRect row;
     ASSERT_TRUE(tree->GetBoundingRect(tree->ViewItem(item), row, true));
-    wxPoint at(row.x + row.width / 2, row.y + row.height / 2);
-    auto send = [&](wxEventType type) {
-        wxMouseEvent e(type);
-        e.SetPosition(at);
-        e.SetEventObject(tree);
-        e.SetId(tree->GetId());
-        e.m_leftDown = type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK;
-        tree->GetEventHandler()->ProcessEvent(e);
-    };
-    send(wxEVT_LEFT_DOWN);
-    send(wxEVT_LEFT_UP);
-    if (twice) {
-        send(wxEVT_LEFT_DCLICK);
-        send(wxEVT_LEFT_UP);
-    }
+    wxUIActionSimulator input;
+    input.MouseMove(tree->ClientToScreen(wxPoint(row.x + row.width / 2, row.y + row.height / 2)));
+    PumpEvents(200);
+    if (twice) input.MouseDblClick();
+    else input.MouseClick();
+    PumpEvents(100);
 }
 }  // namespace
 
