@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "core/talvex.h"
@@ -23,20 +22,30 @@ struct NoUi : PlayListUi {
     void StartTedAddressJob() override {}
 };
 
-const std::string& BigFolder() {
-    static std::string folder = [] {
-        std::string f = "/tmp/talvex-bench-playlist-" + std::to_string((long)getpid());
-        CreateDirectoryTree(f.c_str());
+// The folder of 10,000 files, made once and removed when the program ends.
+struct BigFolderOnDisk {
+    std::string path = "/tmp/talvex-bench-playlist-" + std::to_string((long)getpid());
+    BigFolderOnDisk() {
+        CreateDirectoryTree(path.c_str());
         const char* ext[] = {".mp4", ".mkv", ".mp3", ".srt"};
         for (int i = 0; i < 10000; ++i) {
-            std::string name = f + "/Episode " + std::to_string(i) + u8" 第" + std::to_string(i % 40) + u8"集" + ext[i % 4];
+            std::string name = path + "/Episode " + std::to_string(i) + u8" 第" + std::to_string(i % 40) + u8"集" + ext[i % 4];
             int fd = open(name.c_str(), O_CREAT | O_WRONLY, 0644);
             if (fd >= 0) close(fd);
         }
-        std::atexit([] { std::system(("rm -rf -- '" + folder + "'").c_str()); });
-        return f;
-    }();
-    return folder;
+    }
+    ~BigFolderOnDisk() {
+        for (int i = 0; i < 10000; ++i) {
+            const char* ext[] = {".mp4", ".mkv", ".mp3", ".srt"};
+            unlink((path + "/Episode " + std::to_string(i) + u8" 第" + std::to_string(i % 40) + u8"集" + ext[i % 4]).c_str());
+        }
+        rmdir(path.c_str());
+    }
+};
+
+const std::string& BigFolder() {
+    static BigFolderOnDisk folder;
+    return folder.path;
 }
 
 void BM_ListPlayFolder10000(benchmark::State& state) {
