@@ -19,6 +19,8 @@ public:
     void OnTimer111();
     void OnTimer200();
     void OnTimer300();
+    // Status element 32966: "第N句/共M句" of the sentence the reading view selected.
+    void ShowSentenceCounter();
     void OnTimer400();
     void OnTimer500();
     void OnTimer600();

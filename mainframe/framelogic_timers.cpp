@@ -108,7 +108,10 @@ void FrameLogic::OnTimer300() {
     CString progress = (time < 1000 ? CString("00:00") : FormatPlayTime(time)) + "/" + theApp.mediaLengthText;
     host_.SetStatusText(32814, progress);
     theApp.sentenceCounterText = progress;
+    ShowSentenceCounter();
+}
 
+void FrameLogic::ShowSentenceCounter() {
     CString counter = "第0句/共0句";
     if (theApp.sentenceCount > 0) counter.Format("第%d句/共%d句", theApp.currentSentence + 1, theApp.sentenceCount);
     host_.SetStatusText(32966, counter);

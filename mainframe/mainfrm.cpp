@@ -114,6 +114,7 @@ int CMainFrame::OnCreate() {
 
     view_->SetPlayCommand([this] { OnMediaPlay(); });
     view_->SetPauseCommand([this] { OnMediaPause(); });
+    view_->SetSentenceCounterCommand([this] { logic.ShowSentenceCounter(); });
     view_->SetLookupResumeCommand([this] { SetTimer(500, 200); });
     lookupPopupWindow = theApp.lookupPopup;
     view_->SetLookupService(lookupPopupWindow);

@@ -126,6 +126,8 @@ public:
     void HidePanesForPlaylist() override;
     void OpenPlayerWindow() override;
     IMediaPlayer* MainPlayer() override;
+    // The main player as the reading view follows it: its time carried between libvlc's updates.
+    IMediaPlayer* TrackingPlayer();
     void HidePlayerControlBar();
     // The player's full screen: the frame over the whole screen with only the video in it.
     void SetPlayerFullscreen(bool on);

@@ -91,7 +91,7 @@ void CMainFrame::CreateDeferredWindows() {
     if (talkPlaceholder) talkPlaceholder->Destroy();
     paneManager.Update();
     pane->GetPlayerDlg()->SetFullscreenHandler([this](bool on) { SetPlayerFullscreen(on); });
-    if (view_) view_->SetPlayer(MainPlayer());
+    if (view_) view_->SetPlayer(TrackingPlayer());
     theApp.CreatePlayerDialog();
     if (dropWaiting_) {
         dropWaiting_ = false;
@@ -246,6 +246,11 @@ void CMainFrame::FillPlaylistTree() {
     if (!playListTree) return;
     playListTree->FillPlaylistTree();
     playListTree->ApplyTreeColors();
+}
+
+IMediaPlayer* CMainFrame::TrackingPlayer() {
+    CPlayerDlg* dlg = GetPlayerDlg();
+    return dlg ? &dlg->SteadyPlayer() : nullptr;
 }
 
 void CMainFrame::HidePlayerControlBar() {

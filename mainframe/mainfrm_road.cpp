@@ -56,7 +56,7 @@ void CMainFrame::LoadScriptIntoView() {
     if (!view) return;
     if (!bilingualViewFlag.IsEmpty()) OnDoubleLanguageView();  // the reading view takes the script
     theApp.currentViewClass = "CTalvexView";
-    view->SetPlayer(MainPlayer());
+    view->SetPlayer(TrackingPlayer());
     if (lyricsWindow) view->SetLyricsWindow(lyricsWindow);
     view->ApplySubtitleFont();
     view->ShowScriptText();

@@ -100,8 +100,16 @@ void CRibbonStatusBar::SendCommand(UINT id) {
 void CRibbonStatusBar::SetElementText(UINT id, const CString& text) {
     wxWindow* w = GetElement(id);
     if (!w) return;
-    if (auto* t = dynamic_cast<wxTextCtrl*>(w)) t->ChangeValue(ToWx(text));
-    else w->SetLabel(ToWx(text));
+    // The play progress and the counter are set several times a second: an unchanged text
+    // costs neither a layout nor a repaint.
+    const wxString value = ToWx(text);
+    if (auto* t = dynamic_cast<wxTextCtrl*>(w)) {
+        if (t->GetValue() == value) return;
+        t->ChangeValue(value);
+    } else {
+        if (w->GetLabel() == value) return;
+        w->SetLabel(value);
+    }
     w->Refresh();
     Layout();
 }

@@ -14,5 +14,6 @@ public:
     virtual int64_t GetLength() = 0;        // ms, 0 or less when unknown
     virtual int GetState() = 0;             // libvlc's state: 3 playing, 4 paused, 5 stopped ...
     virtual int SetRate(float rate) = 0;
+    virtual float GetRate() { return 1.0f; }  // 1.0 normal
     virtual int SetVolume(int percent) = 0;
 };

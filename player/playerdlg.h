@@ -11,6 +11,7 @@
 #include "platform/wx/wnd.h"
 #include "player/bitslider.h"
 #include "player/playercontrols.h"
+#include "player/playclock.h"
 #include "player/playerinput.h"
 #include "player/playermenu.h"
 #include "player/videowindow.h"
@@ -60,6 +61,9 @@ public:
     void OnOpenMedia();
 
     VLCWrapper& Player() { return player_; }
+    // The same player, its time carried forward between libvlc's coarse updates (for following
+    // playback sentence by sentence).
+    IMediaPlayer& SteadyPlayer() { return steadyPlayer_; }
     CVideoArea* VideoArea() const { return videoArea_; }
     CBitSlider* SeekBar() const { return seekBar_; }
     CButtonST* Button(int id) const;
@@ -101,6 +105,7 @@ private:
 
     int clientWidth_ = 0, clientHeight_ = 0;
     VLCWrapper player_;
+    PlayClockPlayer steadyPlayer_{player_};
     CVideoArea* videoArea_ = nullptr;
     int countdown_ = 5;
     CBitSlider* seekBar_ = nullptr;

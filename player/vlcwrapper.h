@@ -43,7 +43,7 @@ public:
     float GetPosition();
     void SetPosition(float position);
     int SetRate(float rate) override;
-    float GetRate();
+    float GetRate() override;
     int SetVolume(int percent) override;
     int GetVolume();
     bool IsMuted();

@@ -69,6 +69,16 @@ void AddLayoutPath(cairo_t* cr, PangoLayout* layout, double x, double y, double 
     pango_layout_iter_free(it);
 }
 
+bool SameColour(const ArgbColor& a, const ArgbColor& b) { return a.a == b.a && a.r == b.r && a.g == b.g && a.b == b.b; }
+
+// The highlight drawn in the text's own look over the text changes nothing that can be seen.
+bool HighlightLooksLikeText(const LyricsLook& look) {
+    return look.highlightGradientMode == look.textGradientMode &&
+           SameColour(look.highlightColour1, look.textColour1) && SameColour(look.highlightColour2, look.textColour2) &&
+           look.highlightOutline.width == look.textOutline.width &&
+           SameColour(look.highlightOutline.colour, look.textOutline.colour);
+}
+
 LyricsRect Place(PangoLayout* layout, int width, int height) {
     PangoRectangle logical;
     pango_layout_get_pixel_extents(layout, nullptr, &logical);
@@ -134,7 +144,7 @@ void RenderLyrics(cairo_t* cr, int width, int height, const LyricsLook& look, co
     cairo_fill(cr);
     cairo_pattern_destroy(brush);
 
-    if (percent > 0) {
+    if (percent > 0 && !HighlightLooksLikeText(look)) {
         cairo_save(cr);
         if (percent < 100) {
             cairo_rectangle(cr, r.x, r.y, std::min(percent, 100) * r.width / 100.0, r.height);

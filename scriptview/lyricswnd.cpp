@@ -77,7 +77,11 @@ BOOL CLyricsWindow::CreateWithClass(const char* className, int width, int height
 }
 
 void CLyricsWindow::SetText(const char* text, int percent) {
-    text_ = text ? AnsiToUtf8(text) : std::string();
+    std::string utf8 = text ? AnsiToUtf8(text) : std::string();
+    // The reading view passes the first sentence again on every tick while it plays: the same
+    // picture is not rendered again.
+    if (surface_ && !lookChanged_ && utf8 == text_ && percent == percent_) return;
+    text_ = std::move(utf8);
     SetHighlightPercent(percent);
 }
 
@@ -87,34 +91,40 @@ void CLyricsWindow::SetHighlightPercent(int percent) {
 }
 
 void CLyricsWindow::SetTextColor(ArgbColor colour1, ArgbColor colour2, int mode) {
+    lookChanged_ = true;
     look_.textColour1 = colour1;
     look_.textColour2 = colour2;
     look_.textGradientMode = mode;
 }
 
 void CLyricsWindow::SetHighlightColor(ArgbColor colour1, ArgbColor colour2, int mode) {
+    lookChanged_ = true;
     look_.highlightColour1 = colour1;
     look_.highlightColour2 = colour2;
     look_.highlightGradientMode = mode;
 }
 
 void CLyricsWindow::SetTextOutline(ArgbColor colour, float width) {
+    lookChanged_ = true;
     look_.textOutline = OutlinePen();
     if (colour.a != 0 && width > 0) look_.textOutline = OutlinePen{colour, width};
 }
 
 void CLyricsWindow::SetHighlightOutline(ArgbColor colour, float width) {
+    lookChanged_ = true;
     look_.highlightOutline = OutlinePen();
     if (colour.a != 0 && width > 0) look_.highlightOutline = OutlinePen{colour, width};
 }
 
 void CLyricsWindow::SetShadow(ArgbColor colour, int offset) {
+    lookChanged_ = true;
     look_.hasShadow = colour.a != 0 && offset > 0;
     look_.shadowColour = colour;
     look_.shadowOffset = look_.hasShadow ? offset : 0;
 }
 
 void CLyricsWindow::SetTextFont(const wchar_t* face, float size, int style, int unit) {
+    lookChanged_ = true;
     look_.fontFamily = std::string(ResolveFontFace(wxString(face ? face : L"")).utf8_str());
     look_.fontSize = size;
     look_.fontStyle = style;
@@ -143,6 +153,7 @@ cairo_surface_t* CLyricsWindow::RenderToSurface() const {
 void CLyricsWindow::Draw() {
     if (!GetHandle()) return;
     GetClientSize(&clientWidth_, &clientHeight_);
+    lookChanged_ = false;
     if (surface_) cairo_surface_destroy(surface_);
     surface_ = RenderToSurface();
     UpdateShape(surface_);

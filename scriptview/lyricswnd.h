@@ -71,6 +71,7 @@ private:
     int percent_ = 0;
     int clientWidth_ = 0, clientHeight_ = 0;
     bool transparent_ = false;
+    bool lookChanged_ = true;  // a look setter ran since the last Draw
     cairo_surface_t* surface_ = nullptr;
     wxPoint dragOffset_;
     bool dragging_ = false;

@@ -1,6 +1,7 @@
 #include "scriptview/playbacktracker.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/subtitleparse.h"
 #include "core/talvex.h"
@@ -31,6 +32,34 @@ void PlaybackTracker::OnTrackTimer() {
     if (app_.playerState != "OnPlay" || !app_.scriptLoaded) return;
     RepeatStep();
     TrackPlayback();
+    if (followed_) WakeAtNextBoundary(state.tickTimeMs);
+}
+
+void PlaybackTracker::OnBoundaryTimer() {
+    view_.StopTimer(kBoundaryTimerId);
+    OnTrackTimer();
+}
+
+void PlaybackTracker::WakeAtNextBoundary(int64_t t) {
+    const int64_t off = app_.timeOffsetMs;
+    const int cur = app_.currentSentence;
+    int64_t next = INT64_MAX;
+    auto consider = [&](int64_t at) {
+        if (at > t && at < next) next = at;
+    };
+    // Sentences follow one another: the next start is that of the sentence after the one found
+    // or the one selected.
+    for (int i : {cur, cur + 1, state.scanIndex, state.scanIndex + 1})
+        if (IsSentence(i)) consider(Start(i) + off);
+    if (app_.pauseAfterSentenceMode != 0 && IsSentence(cur) && state.lastPausedSentence != cur)
+        consider(End(cur) + off - 200);
+    if (app_.repeatCount > 0) consider((int64_t)app_.repeatEndMs + 1);
+    if (next == INT64_MAX || !player_) return;
+    float rate = player_->GetRate();
+    if (!(rate > 0)) rate = 1.0f;
+    // A millisecond late rather than early: the tick must find the new sentence begun.
+    const int64_t wait = (int64_t)((double)(next - t) / rate) + 1;
+    if (wait < (int64_t)kTrackPeriodMs) view_.StartTimer(kBoundaryTimerId, (UINT)wait);
 }
 
 void PlaybackTracker::OnResumeTimer() {
@@ -56,8 +85,10 @@ void PlaybackTracker::RepeatStep() {
 
 void PlaybackTracker::TrackPlayback() {
     // 1. Only while the player plays.
+    followed_ = false;
     if (app_.playingFlag.IsEmpty() || !player_) return;
     if (player_->GetState() != kPlayerStatePlaying) return;
+    followed_ = true;
     const int64_t t = player_->GetTime();
     state.tickTimeMs = (int)t;
     const int64_t off = app_.timeOffsetMs;
@@ -132,6 +163,7 @@ void PlaybackTracker::TrackPlayback() {
         state.selEnd = end;
         view_.SelectAndScroll(start, end);
     }
+    view_.SentenceSelected(scan);
 
     // 11. Desktop subtitles.
     state.lyricsText = GetLyricsText(app_, scan, app_.lyricsLanguage);
@@ -245,7 +277,7 @@ bool PlaybackTracker::StartRepeat(const ScriptLayout& layout, int selStart, int 
     if (!FindRepeatBounds(layout, selStart, selEnd)) {
         app_.repeatCount = 0;
         app_.PostStatusMessage(1, kSelectForRepeatNotice, 5);
-        view_.StartTimer(kTrackTimerId, 100);
+        view_.StartTimer(kTrackTimerId, kTrackPeriodMs);
         return false;
     }
     view_.MarkRange(state.markStart, state.markEnd);
@@ -253,7 +285,7 @@ bool PlaybackTracker::StartRepeat(const ScriptLayout& layout, int selStart, int 
     state.seekMs = state.rangeStartMs;
     Seek(state.rangeStartMs);
     view_.RunPlayCommand();
-    view_.StartTimer(kTrackTimerId, 100);
+    view_.StartTimer(kTrackTimerId, kTrackPeriodMs);
     app_.PostStatusMessage(3, RepeatNoticeText(app_.repeatCount), app_.repeatCount > 0 ? 100 : 1);
     return true;
 }

@@ -24,7 +24,11 @@ bool FindSelectedSentences(const ScriptTable& table, const ScriptLayout& layout,
 
 // Timer numbers of the reading view that the tracker starts and stops.
 constexpr UINT kTrackTimerId = 300;   // repeat step and tracking tick, 100 ms
+constexpr UINT kTrackPeriodMs = 100;
 constexpr UINT kResumeTimerId = 111;  // resume after a pause, once
+// Once, at the moment the next sentence starts (or its pause falls) when that comes before the
+// next 100-ms tick: the tick then runs on time instead of up to 100 ms late.
+constexpr UINT kBoundaryTimerId = 310;
 
 // What the tracker asks of the view.
 class TrackingView {
@@ -35,6 +39,8 @@ public:
     // Selects the range and scrolls forward to it when it is below the visible lines.
     virtual void SelectAndScroll(int start, int end) = 0;
     virtual void ShowLyrics(const CString& text) = 0;
+    // A new sentence was selected (the status bar's counter shows it at once).
+    virtual void SentenceSelected(int i) { (void)i; }
     virtual void MarkRange(int start, int end) = 0;
     virtual void UnmarkRange(int start, int end) = 0;
     virtual void AnnotateSentence(const CString& english) = 0;
@@ -72,6 +78,8 @@ public:
     void OnTrackTimer();
     // Timer 111: the pause after a sentence is over.
     void OnResumeTimer();
+    // Timer 310: a sentence boundary between two ticks has come.
+    void OnBoundaryTimer();
     void RepeatStep();
     void TrackPlayback();
 
@@ -91,10 +99,13 @@ private:
     bool IsSentence(int i) const;
     void Seek(int64_t ms);
     bool FindRepeatBounds(const ScriptLayout& layout, int selStart, int selEnd);
+    // Starts timer 310 when a sentence starts, or the current one's pause falls, before the next tick.
+    void WakeAtNextBoundary(int64_t t);
 
     CTalvexApp& app_;
     TrackingView& view_;
     IMediaPlayer* player_ = nullptr;
+    bool followed_ = false;  // the last TrackPlayback found the player playing
 };
 
 // The notice shown while a repeat runs.

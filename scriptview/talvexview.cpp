@@ -339,6 +339,10 @@ void CTalvexView::ShowLyrics(const CString& text) {
     if (lyricsWindow_) lyricsWindow_->SetText(text, 50);
 }
 
+void CTalvexView::SentenceSelected(int) {
+    if (showCounter_) showCounter_();
+}
+
 void CTalvexView::RunPlayCommand() {
     if (playCommand_) {
         playCommand_();
@@ -367,6 +371,10 @@ void CTalvexView::OnTimer(UINT id) {
     }
     if (id == kAnnotationTimerId) {
         OnAnnotationTimer();
+        return;
+    }
+    if (id == kBoundaryTimerId) {
+        tracker_.OnBoundaryTimer();  // once; it asks for the learner's state itself
         return;
     }
     if (theApp.playerState != "OnPlay") return;

@@ -42,6 +42,8 @@ public:
     void SetLookupService(LookupService* service) { interaction_.SetLookupService(service); }
     // Shows a finished clip to the learner (the file manager by default).
     void SetShowClipCommand(std::function<void(const CString&)> show) { showClip_ = std::move(show); }
+    // Shows the sentence counter in the main window's status bar when a new sentence is selected.
+    void SetSentenceCounterCommand(std::function<void()> show) { showCounter_ = std::move(show); }
 
     // ---- Operations the main window calls ----
     void ShowScriptText();
@@ -142,6 +144,7 @@ private:
     bool GetSentenceRange(int i, int& start, int& end) override;
     void SelectAndScroll(int start, int end) override;
     void ShowLyrics(const CString& text) override;
+    void SentenceSelected(int i) override;
     void AnnotateSentence(const CString& english) override;
     void StartTimer(UINT id, UINT ms) override { SetTimer(id, ms); }
     void StopTimer(UINT id) override { KillTimer(id); }
@@ -177,7 +180,7 @@ private:
 
     CTalvexDoc* doc_;
     CLyricsWindow* lyricsWindow_ = nullptr;
-    std::function<void()> playCommand_, pauseCommand_, lookupResume_;
+    std::function<void()> playCommand_, pauseCommand_, lookupResume_, showCounter_;
     std::function<void(const CString&)> showClip_;
     ViewInteraction interaction_;
     std::vector<int> savedWordStyles_;  // styles of the highlighted word's bytes before it was coloured

@@ -22,8 +22,10 @@ public:
     void SetTime(int64_t ms) override { seeks.push_back(ms); now = ms; }
     int64_t GetLength() override { return 3600000; }
     int GetState() override { return state; }
-    int SetRate(float) override { return 0; }
+    int SetRate(float r) override { rate = r; return 0; }
+    float GetRate() override { return rate; }
     int SetVolume(int) override { return 0; }
+    float rate = 1.0f;
 };
 
 class FakeView : public TrackingView {
@@ -31,6 +33,7 @@ public:
     ScriptLayout layout;
     std::vector<std::pair<int, int>> selections;
     std::vector<std::string> lyrics;
+    std::vector<int> counters;  // sentences whose number the status bar was told
     std::vector<std::pair<int, int>> marks, unmarks;
     std::map<UINT, UINT> timers;  // running timers and their periods
     int playCommands = 0;
@@ -42,6 +45,7 @@ public:
     }
     void SelectAndScroll(int start, int end) override { selections.push_back({start, end}); }
     void ShowLyrics(const CString& text) override { lyrics.push_back(text.str()); }
+    void SentenceSelected(int i) override { counters.push_back(i); }
     void MarkRange(int start, int end) override { marks.push_back({start, end}); }
     void UnmarkRange(int start, int end) override { unmarks.push_back({start, end}); }
     void AnnotateSentence(const CString&) override { ++annotations; }

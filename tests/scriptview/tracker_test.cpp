@@ -387,4 +387,48 @@ TEST_F(TrackerTest, RepeatInBilingualModeByLines) {
     EXPECT_EQ(0, theApp.repeatCount);
 }
 
+TEST_F(TrackerTest, ATickJustBeforeABoundaryWakesOnceAtIt) {
+    // Sentences 1000-3000, 10000-12000, 20000-22000; the tick runs every 100 ms.
+    struct Case {
+        int64_t t;
+        int current;
+        float rate;
+        int pauseMode;
+        int playerState;
+        int wait;  // 0: no wake
+    } cases[] = {
+        {9950, 0, 1.0f, 0, 3, 51},   // the next sentence starts in 50 ms
+        {9902, 0, 1.0f, 0, 3, 99},
+        {9900, 0, 1.0f, 0, 3, 0},    // the next tick comes first
+        {9950, 0, 2.0f, 0, 3, 26},   // twice as fast
+        {5000, 0, 1.0f, 0, 3, 0},
+        {11750, 1, 1.0f, 4, 3, 51},  // the pause falls 200 ms before the end
+        {11750, 1, 1.0f, 0, 3, 0},   // no pause asked for
+        {9950, 0, 1.0f, 0, 4, 0},    // paused
+    };
+    for (const Case& c : cases) {
+        theApp.currentSentence = c.current;
+        theApp.pauseAfterSentenceMode = c.pauseMode;
+        tracker.state.lastPausedSentence = -1;
+        player.rate = c.rate;
+        player.state = c.playerState;
+        view.timers.clear();
+        TickAt(c.t);
+        auto wake = view.timers.find(kBoundaryTimerId);
+        EXPECT_EQ(c.wait, wake == view.timers.end() ? 0 : (int)wake->second) << "t=" << c.t << " rate " << c.rate;
+    }
+}
+
+TEST_F(TrackerTest, TheWakeSelectsTheSentenceAndTellsTheCounter) {
+    TickAt(2000);
+    EXPECT_EQ((std::vector<int>{0}), view.counters);
+    TickAt(9950);
+    ASSERT_EQ(1u, view.timers.count(kBoundaryTimerId));
+    player.now = 10001;
+    tracker.OnBoundaryTimer();
+    EXPECT_EQ(1, theApp.currentSentence);
+    EXPECT_EQ((std::vector<int>{0, 1}), view.counters);
+    EXPECT_EQ(0u, view.timers.count(kBoundaryTimerId));  // once: the next boundary is far
+}
+
 }  // namespace

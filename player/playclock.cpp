@@ -1,0 +1,76 @@
+#include "player/playclock.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+constexpr int kStatePlaying = 3;
+}
+
+int64_t SteadyClockMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+PlayClockPlayer::PlayClockPlayer(IMediaPlayer& inner, MonotonicMs clock)
+    : inner_(inner), clock_(clock ? std::move(clock) : MonotonicMs(SteadyClockMs)) {}
+
+int PlayClockPlayer::Play() {
+    Reset();
+    return inner_.Play();
+}
+
+void PlayClockPlayer::Pause() {
+    Reset();
+    inner_.Pause();
+}
+
+void PlayClockPlayer::Stop() {
+    Reset();
+    inner_.Stop();
+}
+
+void PlayClockPlayer::SetTime(int64_t ms) {
+    Reset();
+    inner_.SetTime(ms);
+}
+
+int PlayClockPlayer::SetRate(float rate) {
+    Reset();
+    return inner_.SetRate(rate);
+}
+
+int64_t PlayClockPlayer::GetTime() {
+    const int64_t published = inner_.GetTime();
+    if (inner_.GetState() != kStatePlaying) {
+        // Paused, buffering or stopped: the player's own value stands, and carrying starts afresh.
+        running_ = false;
+        return published;
+    }
+    const int64_t now = clock_();
+    if (!running_) {
+        running_ = true;
+        lastPublished_ = published;
+        lastReadAt_ = now;
+        carried_ = (double)published;
+        return published;
+    }
+    double rate = inner_.GetRate();
+    if (!(rate > 0)) rate = 1.0;
+    const double elapsed = (double)std::max<int64_t>(0, now - lastReadAt_) * rate;
+    double t = carried_ + elapsed;
+    if (published != lastPublished_) {
+        // The player published `published` at some moment since the last read, so the time now
+        // lies between it and it plus the time since that read.
+        const double low = (double)published, high = low + elapsed;
+        if (t < low - kJumpMs || t > high + kJumpMs) t = low;  // a seek: start again from it
+        else t = std::min(std::max(t, low), high);
+        lastPublished_ = published;
+    } else {
+        // No news from the player: carry, but not beyond what its update rhythm allows.
+        t = std::min(t, (double)published + kMaxCarryMs * rate);
+    }
+    carried_ = t;
+    lastReadAt_ = now;
+    return (int64_t)t;
+}

@@ -1,0 +1,47 @@
+// The play time of a player, carried forward between the player's own time updates.
+// libvlc publishes the time a few times a second only; read at a 100-ms tick, that value trails the
+// picture by up to a third of a second. This player passes every operation through and answers
+// GetTime with the last published time carried forward on a monotonic clock at the playing rate,
+// taken up again whenever the player publishes a new value or jumps (a seek).
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "player/mediaplayer.h"
+
+class PlayClockPlayer : public IMediaPlayer {
+public:
+    using MonotonicMs = std::function<int64_t()>;
+    // `inner` outlives this object; `clock` defaults to the steady clock.
+    explicit PlayClockPlayer(IMediaPlayer& inner, MonotonicMs clock = MonotonicMs());
+
+    int Play() override;
+    void Pause() override;
+    void Stop() override;
+    int64_t GetTime() override;
+    void SetTime(int64_t ms) override;
+    int64_t GetLength() override { return inner_.GetLength(); }
+    int GetState() override { return inner_.GetState(); }
+    int SetRate(float rate) override;
+    float GetRate() override { return inner_.GetRate(); }
+    int SetVolume(int percent) override { return inner_.SetVolume(percent); }
+
+    // Forgets what was carried forward: the next GetTime starts again from the player's value.
+    void Reset() { running_ = false; }
+
+    // A published time that differs more than this from the carried time is a jump (a seek).
+    static constexpr int64_t kJumpMs = 800;
+    // The player publishes at least this often while it plays; time is not carried further.
+    static constexpr int64_t kMaxCarryMs = 500;
+
+private:
+    IMediaPlayer& inner_;
+    MonotonicMs clock_;
+    bool running_ = false;
+    int64_t lastPublished_ = 0;  // the player's value at the last read
+    int64_t lastReadAt_ = 0;     // monotonic ms of the last read
+    double carried_ = 0;         // the time answered at the last read
+};
+
+// Milliseconds of the steady clock.
+int64_t SteadyClockMs();

@@ -1,0 +1,96 @@
+// The play time carried between a player's coarse time updates, against a player that publishes
+// its time every 250 ms and a clock that the test moves.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "player/playclock.h"
+
+namespace {
+
+// Plays from `startMs` at `rate` since `since` on the test clock; publishes a new time only every
+// `publishEveryMs` of that clock, as libvlc 3 does.
+class CoarsePlayer : public IMediaPlayer {
+public:
+    explicit CoarsePlayer(const int64_t& clock) : clock_(clock) {}
+    int Play() override { state = 3; return 0; }
+    void Pause() override { state = 4; }
+    void Stop() override { state = 5; }
+    int64_t TrueTime() const { return startMs + (int64_t)((double)(clock_ - since) * rate); }
+    int64_t GetTime() override {
+        if (state != 3) return frozen;
+        const int64_t published = clock_ - (clock_ - since) % publishEveryMs;
+        return startMs + (int64_t)((double)(published - since) * rate);
+    }
+    void SetTime(int64_t ms) override { startMs = ms; since = clock_; }
+    int64_t GetLength() override { return 3600000; }
+    int GetState() override { return state; }
+    int SetRate(float r) override { rate = r; return 0; }
+    float GetRate() override { return rate; }
+    int SetVolume(int) override { return 0; }
+    int64_t startMs = 0, since = 0, frozen = 0, publishEveryMs = 250;
+    float rate = 1.0f;
+    int state = 3;
+
+private:
+    const int64_t& clock_;
+};
+
+struct Fixture {
+    int64_t clock = 0;
+    CoarsePlayer inner{clock};
+    PlayClockPlayer player{inner, [this] { return clock; }};
+};
+
+TEST(PlayClockTest, CarriedTimeNeverRunsAheadAndLagsLessThanThePlayersOwn) {
+    struct Case {
+        float rate;
+        int readEveryMs;
+    } cases[] = {{1.0f, 100}, {1.0f, 97}, {2.0f, 100}, {0.5f, 100}, {1.0f, 37}};
+    for (const Case& c : cases) {
+        Fixture f;
+        f.inner.rate = c.rate;
+        int64_t worstOwn = 0, worstCarried = 0;
+        for (f.clock = 13; f.clock < 20000; f.clock += c.readEveryMs) {
+            const int64_t truth = f.inner.TrueTime();
+            const int64_t carried = f.player.GetTime();
+            ASSERT_LE(carried, truth) << "rate " << c.rate << " at " << f.clock;
+            if (f.clock < 2000) continue;  // the first updates set the pace
+            worstOwn = std::max(worstOwn, truth - f.inner.GetTime());
+            worstCarried = std::max(worstCarried, truth - carried);
+        }
+        EXPECT_GE(worstOwn, (int64_t)(200 * c.rate)) << "rate " << c.rate;
+        EXPECT_LE(worstCarried, (int64_t)(c.readEveryMs * c.rate)) << "rate " << c.rate << " every " << c.readEveryMs;
+    }
+}
+
+TEST(PlayClockTest, SeeksPausesAndStallsTakeThePlayersValue) {
+    Fixture f;
+    for (f.clock = 0; f.clock <= 3000; f.clock += 100) f.player.GetTime();
+
+    f.inner.SetTime(60000);  // a seek made elsewhere (the seek bar)
+    f.clock += 10;
+    EXPECT_EQ(60000, f.player.GetTime());
+    f.clock += 100;
+    EXPECT_EQ(60100, f.player.GetTime());
+
+    f.player.SetTime(1000);  // back, through this player
+    f.clock += 300;
+    EXPECT_EQ(1300 - 300 % 250, f.player.GetTime());
+
+    f.inner.state = 4;  // paused: the player's own value
+    f.inner.frozen = 1234;
+    f.clock += 5000;
+    EXPECT_EQ(1234, f.player.GetTime());
+
+    // Playing again but the time is stuck (the film stalls): carried half a second at most.
+    f.inner.state = 3;
+    f.inner.publishEveryMs = 1000000;
+    f.inner.startMs = 5000;
+    f.inner.since = f.clock;
+    f.player.GetTime();
+    f.clock += 3000;
+    EXPECT_EQ(5000 + PlayClockPlayer::kMaxCarryMs, f.player.GetTime());
+}
+
+}  // namespace
