@@ -38,19 +38,29 @@ constexpr int kStatusRows = 30, kStripWidth = 8;
 // The desktop subtitle is moved over the ribbon by the benchmark: its text lies above this row.
 constexpr int kLyricsRows = 128;
 
+// The picture's rows and columns are those mostly blue (small blue icons elsewhere do not count).
 Rect FindFilm(const std::vector<uint8_t>& f, int w, int h) {
-    Rect r{w, h, 0, 0};
-    int count = 0;
-    for (int y = 0; y < h; y += 2)
-        for (int x = 0; x < w; x += 2)
-            if (IsFilmBlue(&f[((size_t)y * w + x) * 3])) {
-                ++count;
-                if (x < r.x0) r.x0 = x;
-                if (y < r.y0) r.y0 = y;
-                if (x + 2 > r.x1) r.x1 = x + 2;
-                if (y + 2 > r.y1) r.y1 = y + 2;
-            }
-    if (count < 5000) return Rect();
+    auto blue = [&](int x, int y) { return IsFilmBlue(&f[((size_t)y * w + x) * 3]); };
+    Rect r{0, -1, 0, -1};
+    for (int y = 0; y < h; ++y) {
+        int count = 0;
+        for (int x = 0; x < w; x += 2) count += blue(x, y);
+        if (count >= 100) {
+            if (r.y0 < 0) r.y0 = y;
+            r.y1 = y + 1;
+        }
+    }
+    if (r.y0 < 0 || r.y1 - r.y0 < 100) return Rect();
+    r.x0 = -1;
+    for (int x = 0; x < w; ++x) {
+        int count = 0;
+        for (int y = r.y0; y < r.y1; y += 2) count += blue(x, y);
+        if (count * 2 >= (r.y1 - r.y0) / 2) {
+            if (r.x0 < 0) r.x0 = x;
+            r.x1 = x + 1;
+        }
+    }
+    if (r.x0 < 0) return Rect();
     return r;
 }
 

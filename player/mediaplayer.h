@@ -15,5 +15,6 @@ public:
     virtual int GetState() = 0;             // libvlc's state: 3 playing, 4 paused, 5 stopped ...
     virtual int SetRate(float rate) = 0;
     virtual float GetRate() { return 1.0f; }  // 1.0 normal
+    virtual double GetFrameRate() { return 0; }  // pictures a second of the video, 0 when unknown
     virtual int SetVolume(int percent) = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace {
 constexpr int kStatePlaying = 3;
@@ -49,7 +50,10 @@ int64_t PlayClockPlayer::GetTime() {
     }
     const int64_t now = clock_();
     if (!running_) {
+        // Another media may have been opened: its frame rate is asked again.
         running_ = true;
+        frameMs_ = 0;
+        frameRateAsked_ = false;
         lastPublished_ = published;
         lastReadAt_ = now;
         carried_ = (double)published;
@@ -72,5 +76,13 @@ int64_t PlayClockPlayer::GetTime() {
     }
     carried_ = t;
     lastReadAt_ = now;
+    // The frame rate is known once the player has read the video; asked once a second till then.
+    if (frameMs_ == 0 && (!frameRateAsked_ || now - frameRateAskedAt_ >= 1000)) {
+        frameRateAsked_ = true;
+        frameRateAskedAt_ = now;
+        const double fps = inner_.GetFrameRate();
+        if (fps >= 1 && fps <= 500) frameMs_ = 1000.0 / fps;
+    }
+    if (frameMs_ > 0) t = std::floor(t / frameMs_ + 1e-6) * frameMs_;
     return (int64_t)t;
 }

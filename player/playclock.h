@@ -2,7 +2,9 @@
 // libvlc publishes the time a few times a second only; read at a 100-ms tick, that value trails the
 // picture by up to a third of a second. This player passes every operation through and answers
 // GetTime with the last published time carried forward on a monotonic clock at the playing rate,
-// taken up again whenever the player publishes a new value or jumps (a seek).
+// taken up again whenever the player publishes a new value or jumps (a seek). The time answered is
+// that of the picture on the screen: the start of the video frame it falls in, since a subtitle
+// shows from the first frame at or after its start.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -24,6 +26,7 @@ public:
     int GetState() override { return inner_.GetState(); }
     int SetRate(float rate) override;
     float GetRate() override { return inner_.GetRate(); }
+    double GetFrameRate() override { return inner_.GetFrameRate(); }
     int SetVolume(int percent) override { return inner_.SetVolume(percent); }
 
     // Forgets what was carried forward: the next GetTime starts again from the player's value.
@@ -40,7 +43,10 @@ private:
     bool running_ = false;
     int64_t lastPublished_ = 0;  // the player's value at the last read
     int64_t lastReadAt_ = 0;     // monotonic ms of the last read
-    double carried_ = 0;         // the time answered at the last read
+    double carried_ = 0;         // the carried time at the last read
+    double frameMs_ = 0;         // length of a video frame, 0 when unknown
+    bool frameRateAsked_ = false;
+    int64_t frameRateAskedAt_ = 0;
 };
 
 // Milliseconds of the steady clock.

@@ -158,6 +158,17 @@ float VLCWrapper::GetRate() {
     PLAYER_OR(1.0f);
     return libvlc_media_player_get_rate(p);
 }
+double VLCWrapper::GetFrameRate() {
+    if (!impl_->Ready() || !impl_->media_) return 0;
+    libvlc_media_track_t** tracks = nullptr;
+    const unsigned n = libvlc_media_tracks_get(impl_->media_, &tracks);
+    double fps = 0;
+    for (unsigned i = 0; i < n && fps == 0; ++i)
+        if (tracks[i]->i_type == libvlc_track_video && tracks[i]->video->i_frame_rate_den > 0)
+            fps = (double)tracks[i]->video->i_frame_rate_num / tracks[i]->video->i_frame_rate_den;
+    if (tracks) libvlc_media_tracks_release(tracks, n);
+    return fps;
+}
 int VLCWrapper::SetVolume(int percent) {
     PLAYER_OR(-1);
     return libvlc_audio_set_volume(p, percent);

@@ -44,6 +44,7 @@ public:
     void SetPosition(float position);
     int SetRate(float rate) override;
     float GetRate() override;
+    double GetFrameRate() override;
     int SetVolume(int percent) override;
     int GetVolume();
     bool IsMuted();

@@ -27,7 +27,9 @@ public:
     int GetState() override { return state; }
     int SetRate(float r) override { rate = r; return 0; }
     float GetRate() override { return rate; }
+    double GetFrameRate() override { return fps; }
     int SetVolume(int) override { return 0; }
+    double fps = 0;
     int64_t startMs = 0, since = 0, frozen = 0, publishEveryMs = 250;
     float rate = 1.0f;
     int state = 3;
@@ -61,6 +63,19 @@ TEST(PlayClockTest, CarriedTimeNeverRunsAheadAndLagsLessThanThePlayersOwn) {
         }
         EXPECT_GE(worstOwn, (int64_t)(200 * c.rate)) << "rate " << c.rate;
         EXPECT_LE(worstCarried, (int64_t)(c.readEveryMs * c.rate)) << "rate " << c.rate << " every " << c.readEveryMs;
+    }
+}
+
+TEST(PlayClockTest, AnswersTheStartOfTheVideoFrameOnTheScreen) {
+    Fixture f;
+    f.inner.fps = 25;
+    f.player.GetTime();  // the first read starts the clock
+    for (f.clock = 13; f.clock < 5000; f.clock += 100) {
+        const int64_t truth = f.inner.TrueTime(), t = f.player.GetTime();
+        ASSERT_LE(t, truth);
+        if (f.clock < 1000) continue;
+        EXPECT_EQ(0, t % 40) << t;
+        EXPECT_LT(truth - t, 100 + 40);
     }
 }
 
