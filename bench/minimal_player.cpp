@@ -1,11 +1,13 @@
 // The reference for the player window's CPU use: libvlc with the program's five start arguments
-// drawing into a plain X window. Usage: minimal_player <clip> <seconds> <width> <height>
+// drawing into a plain X window, with a subtitle file when one is given.
+// Usage: minimal_player <clip> <seconds> <width> <height> [subtitle file]
 #include <X11/Xlib.h>
 #include <vlc/vlc.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 int main(int argc, char** argv) {
@@ -30,6 +32,10 @@ int main(int argc, char** argv) {
     libvlc_media_player_set_media(player, media);
     libvlc_media_release(media);
     libvlc_media_player_set_xwindow(player, (uint32_t)window);
+    if (argc > 5) {
+        std::string uri = std::string("file://") + argv[5];  // an absolute path of plain characters
+        libvlc_media_player_add_slave(player, libvlc_media_slave_type_subtitle, uri.c_str(), true);
+    }
     libvlc_media_player_play(player);
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     printf("state %d time %lld\n", (int)libvlc_media_player_get_state(player),

@@ -108,28 +108,55 @@ def stop(proc, sig=signal.SIGTERM):
             proc.wait()
 
 
+def program_env(display, home):
+    return dict(os.environ, DISPLAY=display, HOME=home, XDG_CONFIG_HOME=home + "/.config",
+                XDG_DATA_HOME=home + "/.local/share", GDK_BACKEND="x11")
+
+
+def start_program(program, env, log):
+    """Starts the program and waits for its main window and the delayed start-up."""
+    app = subprocess.Popen([program], stdout=log, stderr=subprocess.STDOUT, env=env,
+                           cwd=os.path.dirname(program))
+    window = wait_for(90, lambda: main_window(env), 0.2)
+    if not window:
+        stop(app)
+        raise RuntimeError("no main window")
+    time.sleep(4)  # the delayed start-up (3 s) lays out the panes
+    return app, window
+
+
+def drop_film(drag_source, film, env):
+    """Drags the film from a small drag source onto the main window, as a learner does."""
+    source = subprocess.Popen([drag_source, film], stdout=subprocess.PIPE, text=True, env=env)
+    if source.stdout.readline().strip() != "ready":
+        stop(source)
+        raise RuntimeError("the drag source did not start")
+    xdotool(env, "mousemove", "40", "40", "mousedown", "1")
+    for x, y in ((48, 48), (60, 60), (200, 200), (500, 380), (640, 450), (645, 455)):
+        time.sleep(0.05)
+        xdotool(env, "mousemove", str(x), str(y))
+    time.sleep(0.3)
+    xdotool(env, "mouseup", "1")
+    return source
+
+
+def show_desktop_subtitles(env, move_to=None):
+    """Switches the desktop subtitles on (the ribbon's button) when they are off; moves them."""
+    lyrics = wait_for(10, lambda: lyrics_window(env))
+    if lyrics and not viewable(env, lyrics):
+        xdotool(env, "mousemove", *map(str, DESKTOP_SUBTITLE_BUTTON), "click", "1")
+    if lyrics and move_to:
+        xdotool(env, "windowmove", lyrics, *map(str, move_to))
+    xdotool(env, "mousemove", str(WIDTH - 5), "300")
+
+
 def record_run(program, film_folder, display, frames_tool, drag_source, out_path, log):
     home = tempfile.mkdtemp(prefix="talvex-sync-home-")
-    env = dict(os.environ, DISPLAY=display, HOME=home, XDG_CONFIG_HOME=home + "/.config",
-               XDG_DATA_HOME=home + "/.local/share", GDK_BACKEND="x11")
+    env = program_env(display, home)
     app = source = grab = reader = None
     try:
-        app = subprocess.Popen([program], stdout=log, stderr=subprocess.STDOUT, env=env,
-                               cwd=os.path.dirname(program))
-        window = wait_for(90, lambda: main_window(env), 0.2)
-        if not window:
-            raise RuntimeError("no main window")
-        time.sleep(4)  # the delayed start-up (3 s) lays out the panes
-        source = subprocess.Popen([drag_source, os.path.join(film_folder, FILM + ".mp4")],
-                                  stdout=subprocess.PIPE, text=True, env=env)
-        if source.stdout.readline().strip() != "ready":
-            raise RuntimeError("the drag source did not start")
-        xdotool(env, "mousemove", "40", "40", "mousedown", "1")
-        for x, y in ((48, 48), (60, 60), (200, 200), (500, 380), (640, 450), (645, 455)):
-            time.sleep(0.05)
-            xdotool(env, "mousemove", str(x), str(y))
-        time.sleep(0.3)
-        xdotool(env, "mouseup", "1")
+        app, window = start_program(program, env, log)
+        source = drop_film(drag_source, os.path.join(film_folder, FILM + ".mp4"), env)
         # Recording starts at once: the first sentence comes 5 s into the film.
         grab = subprocess.Popen(["ffmpeg", "-hide_banner", "-loglevel", "error", "-f", "x11grab",
                                  "-framerate", str(FPS), "-video_size", f"{WIDTH}x{HEIGHT}", "-i", display,
@@ -140,13 +167,8 @@ def record_run(program, film_folder, display, frames_tool, drag_source, out_path
             grab.stdout.close()
             if not wait_for(30, lambda: FILM in (xdotool(env, "getwindowname", window).stdout or "")):
                 raise RuntimeError("the film was not opened")
-            lyrics = wait_for(10, lambda: lyrics_window(env))
-            if lyrics and not viewable(env, lyrics):
-                xdotool(env, "mousemove", *map(str, DESKTOP_SUBTITLE_BUTTON), "click", "1")
-            if lyrics:
-                # Over the ribbon, where it covers neither the film nor the reading view.
-                xdotool(env, "windowmove", lyrics, "0", "-90")
-            xdotool(env, "mousemove", str(WIDTH - 5), "300")
+            # Over the ribbon, where it covers neither the film nor the reading view.
+            show_desktop_subtitles(env, (0, -90))
             time.sleep(FILM_SECONDS - 6)
             stop(grab, signal.SIGINT)
             reader.wait(60)

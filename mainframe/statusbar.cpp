@@ -112,6 +112,7 @@ void CRibbonStatusBar::SetElementText(UINT id, const CString& text) {
     }
     w->Refresh();
     Layout();
+    w->Update();
 }
 
 CString CRibbonStatusBar::GetElementText(UINT id) const {

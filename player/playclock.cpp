@@ -83,6 +83,7 @@ int64_t PlayClockPlayer::GetTime() {
         const double fps = inner_.GetFrameRate();
         if (fps >= 1 && fps <= 500) frameMs_ = 1000.0 / fps;
     }
-    if (frameMs_ > 0) t = std::floor(t / frameMs_ + 1e-6) * frameMs_;
+    // A picture reaches the screen a few milliseconds after it is due.
+    if (frameMs_ > 0) t = std::max(0.0, std::floor((t - kDisplayMs) / frameMs_ + 1e-6) * frameMs_);
     return (int64_t)t;
 }

@@ -36,6 +36,8 @@ public:
     static constexpr int64_t kJumpMs = 800;
     // The player publishes at least this often while it plays; time is not carried further.
     static constexpr int64_t kMaxCarryMs = 500;
+    // How long a video frame takes from being due to being on the screen.
+    static constexpr double kDisplayMs = 8;
 
 private:
     IMediaPlayer& inner_;

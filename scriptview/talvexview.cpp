@@ -333,6 +333,7 @@ bool CTalvexView::GetSentenceRange(int i, int& start, int& end) {
 void CTalvexView::SelectAndScroll(int start, int end) {
     SetCharSelection(start, end);
     ScrollToSentence(start);
+    Update();  // now, with the desktop subtitles, not at the next paint of the screen
 }
 
 void CTalvexView::ShowLyrics(const CString& text) {

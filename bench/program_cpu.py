@@ -1,0 +1,142 @@
+#!/usr/bin/env python3
+"""CPU and memory of the whole program playing a film against a minimal libvlc player.
+
+The program plays a 1280x720 clip with a 1,500-sentence bilingual script, the reading view following
+it and the desktop subtitles on; the anchor, bench/minimal_player, plays the same clip with the same
+subtitle file into a plain window of the size of the program's video window. Both run on one
+virtual display, taking turns, and each is measured over the same minute of playback: CPU seconds
+(user and system, all threads) and the resident memory at its end.
+
+usage: program_cpu.py [--runs N] [--seconds S] [--display :N] BUILD_FOLDER
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import sync_bench as sb  # noqa: E402  (the program's start, the drop and the desktop subtitles)
+
+CLIP = "Cpu Clip"
+SENTENCES = 1500
+TICKS = os.sysconf("SC_CLK_TCK")
+VIDEO_SIZE = (630, 620)  # the player pane's video window beside the reading view on a 1280x800 screen
+
+
+def make_clip(folder, seconds):
+    with open(os.path.join(folder, CLIP + ".srt"), "w", encoding="utf-8") as f:
+        for i in range(SENTENCES):
+            s = 1000 + 3000 * i
+            f.write(f"{i + 1}\n{sb.srt_time(s)} --> {sb.srt_time(s + 2500)}\n"
+                    f"This is the English text of sentence number {i + 1}, as a film has it.\n"
+                    f"这是第{i + 1}个句子的中文翻译，长度和电影里的差不多。\n\n")
+    subprocess.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                    f"testsrc2=size=1280x720:rate=30:duration={seconds}", "-c:v", "libx264", "-preset", "veryfast",
+                    "-pix_fmt", "yuv420p", os.path.join(folder, CLIP + ".mp4")], check=True)
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICKS  # utime, stime
+
+
+def rss_mib(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024
+    return 0.0
+
+
+def measure(pid, settle, seconds):
+    time.sleep(settle)
+    c0 = cpu_seconds(pid)
+    time.sleep(seconds)
+    return cpu_seconds(pid) - c0, rss_mib(pid)
+
+
+def run_minimal(build, work, display, seconds, log):
+    env = dict(os.environ, DISPLAY=display)
+    clip, srt = os.path.join(work, CLIP + ".mp4"), os.path.join(work, CLIP + ".srt")
+    proc = subprocess.Popen([os.path.join(build, "bench", "minimal_player"), clip, str(seconds + 15),
+                             str(VIDEO_SIZE[0]), str(VIDEO_SIZE[1]), srt],
+                            cwd=build, env=env, stdout=log, stderr=subprocess.STDOUT)
+    try:
+        return measure(proc.pid, 8, seconds)
+    finally:
+        sb.stop(proc)
+
+
+def run_program(build, work, display, seconds, log):
+    home = tempfile.mkdtemp(prefix="talvex-cpu-home-")
+    env = sb.program_env(display, home)
+    app = source = None
+    try:
+        app, window = sb.start_program(os.path.join(build, "Talvex"), env, log)
+        source = sb.drop_film(os.path.join(build, "tests", "tools", "talvex_drag_source"),
+                              os.path.join(work, CLIP + ".mp4"), env)
+        if not sb.wait_for(30, lambda: CLIP in (sb.xdotool(env, "getwindowname", window).stdout or "")):
+            raise RuntimeError("the clip was not opened")
+        sb.show_desktop_subtitles(env)
+        return measure(app.pid, 6, seconds)
+    finally:
+        sb.stop(source)
+        sb.stop(app)
+
+
+def figures(values):
+    return f"min {min(values):6.2f}  median {statistics.median(values):6.2f}  max {max(values):6.2f}"
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--runs", type=int, default=3)
+    ap.add_argument("--seconds", type=int, default=60)
+    ap.add_argument("--display", default=":205")
+    ap.add_argument("build")
+    a = ap.parse_args()
+    build = os.path.abspath(a.build)
+    work = tempfile.mkdtemp(prefix="talvex-cpu-")
+    xvfb = subprocess.Popen(["Xvfb", a.display, "-screen", "0", f"{sb.WIDTH}x{sb.HEIGHT}x24"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(1)
+        make_clip(work, a.seconds + 40)
+        cpu = {"minimal": [], "program": []}
+        mem = {"minimal": [], "program": []}
+        for r in range(a.runs):
+            for name, run in (("minimal", run_minimal), ("program", run_program)):
+                with open(os.path.join(work, f"{name}{r}.log"), "w") as log:
+                    try:
+                        c, m = run(build, work, a.display, a.seconds, log)
+                    except RuntimeError as e:
+                        print(f"run {r + 1}, {name}: {e}")
+                        continue
+                cpu[name].append(c)
+                mem[name].append(m)
+                print(f"run {r + 1}, {name}: {c:.2f} s CPU over {a.seconds} s, {m:.0f} MiB resident")
+        if not cpu["minimal"] or not cpu["program"]:
+            return 1
+        pairs = list(zip(cpu["program"], cpu["minimal"]))
+        ratios = [p / m for p, m in pairs if m > 0]
+        extra = [p - m for p, m in zip(mem["program"], mem["minimal"])]
+        print(f"\nCPU seconds over {a.seconds} s of playback ({len(pairs)} runs each, taking turns):")
+        print(f"  anchor (minimal libvlc player)  {figures(cpu['minimal'])}")
+        print(f"  the program                     {figures(cpu['program'])}")
+        print(f"  ratio program/anchor per run    {figures(ratios)}   (goal: at most 1.05)")
+        print("Resident memory at the end, MiB:")
+        print(f"  anchor                          {figures(mem['minimal'])}")
+        print(f"  the program                     {figures(mem['program'])}")
+        print(f"  program minus anchor per run    {figures(extra)}   (goal: at most 32)")
+        print(f"(clip, script and logs in {work})")
+    finally:
+        sb.stop(xvfb)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
