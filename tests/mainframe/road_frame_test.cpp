@@ -470,8 +470,9 @@ TEST_F(RoadFrame, StreamListIsParsedAndTheEnglishStreamExtracted) {
     EXPECT_NE(host.logic.extractionCommand.Find("-map 0:s:1 \""), -1);
     EXPECT_TRUE(host.Running(2320));
     EXPECT_EQ(FakeHost::TakeNotice(), "3:" + std::string(CString("正在从视频中提取字幕，请稍等......").str()) + ":10");
-    // ffmpeg finds no such file and ends: given up without waiting 100 ticks.
-    for (int i = 0; i < 20 && host.Running(2320); ++i) {
+    // ffmpeg finds no such file and ends: given up without waiting 100 ticks. A loaded machine can
+    // take seconds to start ffmpeg at all, so the wait is generous (it ends as soon as ffmpeg does).
+    for (int i = 0; i < 90 && host.Running(2320); ++i) {
         usleep(200000);
         host.Advance(10000);
     }

@@ -36,17 +36,18 @@ public:
 // A black clip with two subtitle streams that last the whole clip: a long line and a short one.
 bool MakeSubtitledClip(const std::string& path) {
     const std::string a = g_dir + "long.srt", b = g_dir + "short.srt";
-    // A cue every second, so a track chosen in the middle shows at once.
+    // A cue every second, so a track chosen in the middle shows at once. Three minutes: on a loaded
+    // machine the menu steps take longer than a short clip plays, and an ended clip lists no tracks.
     {
         std::ofstream la(a), lb(b);
-        for (int s = 0; s < 30; ++s) {
+        for (int s = 0; s < 180; ++s) {
             char cue[96];
-            snprintf(cue, sizeof cue, "%d\n00:00:%02d,000 --> 00:00:%02d,950\n", s + 1, s, s);
+            snprintf(cue, sizeof cue, "%d\n00:%02d:%02d,000 --> 00:%02d:%02d,950\n", s + 1, s / 60, s % 60, s / 60, s % 60);
             la << cue << "WWWWWWWWWWWWWWWWWWWWWWWW\n\n";
             lb << cue << "iiii\n\n";
         }
     }
-    return RunFfmpeg({"-f", "lavfi", "-i", "color=c=black:size=640x360:rate=25:duration=30", "-i", a, "-i", b, "-map",
+    return RunFfmpeg({"-f", "lavfi", "-i", "color=c=black:size=640x360:rate=25:duration=180", "-i", a, "-i", b, "-map",
                       "0", "-map", "1", "-map", "2", "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt",
                       "yuv420p", "-c:s", "srt"},
                      path);
