@@ -87,8 +87,10 @@ TEST(RoadEndToEnd, DroppedSampleIsMatchedPlayedAndFollowed) {
     EXPECT_TRUE(frame->IsDropWaiting());
     // A cold start: the player's first set-up (timer 600, which switches the media's own
     // subtitles off) comes only after the program's subtitle was handed over (timer 500).
+    // The player comes when the media library has started: without its plug-in cache that takes
+    // seconds, and many more on a loaded machine.
     bool held600 = false, seen500 = false;
-    ASSERT_TRUE(PumpEvents(20000, [&] {
+    ASSERT_TRUE(PumpEvents(60000, [&] {
         if (!held600 && frame->IsTimerRunning(600)) {
             frame->KillTimer(600);
             held600 = true;
@@ -117,7 +119,7 @@ TEST(RoadEndToEnd, DroppedSampleIsMatchedPlayedAndFollowed) {
     CPlayerDlg* shown = frame->GetPlayerDlg();
     ASSERT_NE(shown, nullptr);
     ASSERT_TRUE(PumpEvents(5000, [&] { return !frame->IsTimerRunning(600); }));
-    EXPECT_TRUE(PumpEvents(5000, [&] { return shown->Player().GetSubtitleTrack() != -1; }))
+    EXPECT_TRUE(PumpEvents(15000, [&] { return shown->Player().GetSubtitleTrack() != -1; }))
         << "the player shows no subtitle";
 
     // Follow the play for a while: the current sentence advances and the desktop subtitle changes.
