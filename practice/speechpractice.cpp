@@ -46,21 +46,25 @@ CString SpeechPractice::GroupRecordingPath(const CString& recordPath, int group)
 
 // ---- Recording ----
 
-void SpeechPractice::StartRecording(const CString& path) {
-    if (path.IsEmpty()) return;
+bool SpeechPractice::OpenRecorder(const CString& path, int noticeMs) {
     std::unique_ptr<CWaveWriter> writer;
     try {
         writer = std::make_unique<CWaveWriter>(path, kRate, kBits, kChannels);
     } catch (const WaveErrors::FileOperation&) {
         ++failedRecordings;
-        theApp.PostStatusMessageByKind("录音失败！", "error", 3000);
-        return;
+        theApp.PostStatusMessageByKind("录音失败！", "error", noticeMs);
+        return false;
     }
     recorder.Close();
     if (waveWriter) waveWriter->Close();
     waveWriter = std::move(writer);
     recorder.Open(waveWriter.get());
     recorder.Start();
+    return true;
+}
+
+void SpeechPractice::StartRecording(const CString& path) {
+    if (path.IsEmpty() || !OpenRecorder(path, 3000)) return;
     recordPaused = false;
     recordingOpen = 1;
 }
@@ -143,20 +147,8 @@ void SpeechPractice::OnRecordStart() {
     }
     if (recordPaused) {
         recorder.Resume();
-    } else {
-        std::unique_ptr<CWaveWriter> writer;
-        try {
-            writer = std::make_unique<CWaveWriter>(a.recordWavePath, kRate, kBits, kChannels);
-        } catch (const WaveErrors::FileOperation&) {
-            ++failedRecordings;
-            a.PostStatusMessageByKind("录音失败！", "error", 5000);
-            return;
-        }
-        recorder.Close();
-        if (waveWriter) waveWriter->Close();
-        waveWriter = std::move(writer);
-        recorder.Open(waveWriter.get());
-        recorder.Start();
+    } else if (!OpenRecorder(a.recordWavePath, 5000)) {
+        return;
     }
     a.recordState = "record";
     a.practiceMode = "DIY";

@@ -115,6 +115,9 @@ public:
     int failedRecordings = 0;
 
 private:
+    // Writes the recorder's sound into a new file at path; false (and the failure posted for
+    // noticeMs) when the file cannot be made.
+    bool OpenRecorder(const CString& path, int noticeMs);
     void PlayFilmFrom(int group);
     void PauseFilm();
     void ReleaseBarePlayer();

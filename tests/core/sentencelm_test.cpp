@@ -8,6 +8,7 @@
 
 #include "core/talvex.h"
 #include "datatest_util.h"
+#include "recognizertest_util.h"
 #include "platform/file.h"
 
 namespace {
@@ -23,10 +24,7 @@ class SentenceModel : public ::testing::Test {
 protected:
     void SetUp() override {
         CTalvexApp& a = theApp;
-        a.recognizerWordDictionaryPath = TALVEX_FIXTURES "/dialogue/word.dict";
-        a.pronunciationLines.RemoveAll();
-        a.recognizerLanguageModelPath = dir.Path("zozuza.lm");
-        a.recognizerDictionaryPath = dir.Path("zozuza.dict");
+        UseTestRecognizerFiles(dir);
         a.ResetTable();
         CString notice;
         int level, seconds;

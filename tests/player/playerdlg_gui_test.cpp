@@ -9,6 +9,7 @@
 #include "core/talvex.h"
 #include "guitest.h"
 #include "mediaclips.h"
+#include "playerpanefixture.h"
 #include "screenshots.h"
 #include "platform/wx/wnd.h"
 #include "player/playerdlg.h"
@@ -17,42 +18,13 @@
 namespace {
 std::string g_dir;
 
-class FakeMainFrame : public wxFrame, public MessageTarget {
-public:
-    FakeMainFrame() : wxFrame(nullptr, wxID_ANY, "main", wxPoint(0, 0), wxSize(900, 600)), MessageTarget(this) {}
-    LRESULT OnPostedMessage(const PostedMessage& m) override {
-        if (m.message == WM_MAINFRAME_COMMAND) words.push_back(m.text);
-        return 0;
-    }
-    std::vector<CString> words;
-};
-
-class PlayerWindowTest : public ::testing::Test {
+class PlayerWindowTest : public PlayerPaneFixture {
 protected:
     static void SetUpTestSuite() {
-        g_dir = EnterPlayerTestFolder({"aout=dummy"});
-        if (symlink(TALVEX_BINARY_DIR "/res", (g_dir + "res").c_str()) != 0) perror("symlink res");
+        g_dir = EnterPlayerPaneFolder();
         ASSERT_TRUE(MakeClip(g_dir + "pattern.mkv", 8.0, 1, 0, "320x240"));
-        theApp.screenWidth = 1280;
-        theApp.screenHeight = 800;
-        theApp.scriptBackgroundColour = RGB(83, 83, 83);
     }
     static void TearDownTestSuite() { LeavePlayerTestFolder(g_dir); }
-    void SetUp() override {
-        frame = new FakeMainFrame;
-        theApp.m_pMainWnd = frame;
-        theApp.layoutReady = 1;
-        theApp.paneLayoutDone = "true";
-        pane = new CPlayerPane(frame);
-        frame->Show();
-        PumpEvents(300);
-        dlg = pane->GetPlayerDlg();
-    }
-    void TearDown() override {
-        theApp.m_pMainWnd = nullptr;
-        frame->Destroy();
-        PumpEvents(100);
-    }
     void Click(wxWindow* w, wxPoint at = wxPoint(5, 5)) {
         for (wxEventType t : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
             wxMouseEvent e(t);
@@ -61,9 +33,6 @@ protected:
             w->ProcessWindowEvent(e);
         }
     }
-    FakeMainFrame* frame = nullptr;
-    CPlayerPane* pane = nullptr;
-    CPlayerDlg* dlg = nullptr;
 };
 
 TEST_F(PlayerWindowTest, VideoShowsInThePlayerWindow) {

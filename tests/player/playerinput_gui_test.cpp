@@ -12,6 +12,7 @@
 #include "core/talvex.h"
 #include "guitest.h"
 #include "mediaclips.h"
+#include "playerpanefixture.h"
 #include "platform/wx/menuresource.h"
 #include "platform/wx/wnd.h"
 #include "player/playerdlg.h"
@@ -19,19 +20,6 @@
 
 namespace {
 std::string g_dir;
-
-class FakeMainFrame : public wxFrame, public MessageTarget {
-public:
-    FakeMainFrame() : wxFrame(nullptr, wxID_ANY, "main", wxPoint(0, 0), wxSize(900, 600)), MessageTarget(this) {}
-    LRESULT OnPostedMessage(const PostedMessage& m) override {
-        if (m.message == WM_MAINFRAME_COMMAND) words.push_back(m.text);
-        // As the main window does: the bar goes with the cursor.
-        if (m.message == WM_FULLSCREEN_CURSOR && !theApp.fullscreenBarShown && dlg) dlg->HideControlBar();
-        return 0;
-    }
-    std::vector<CString> words;
-    CPlayerDlg* dlg = nullptr;
-};
 
 // A black clip with two subtitle streams that last the whole clip: a long line and a short one.
 bool MakeSubtitledClip(const std::string& path) {
@@ -58,29 +46,18 @@ void XDo(std::vector<std::string> args, bool wait = true) {
     RunProgram(args, wait);
 }
 
-class PlayerInputWindowTest : public ::testing::Test {
+class PlayerInputWindowTest : public PlayerPaneFixture {
 protected:
     static void SetUpTestSuite() {
-        g_dir = EnterPlayerTestFolder({"aout=dummy"});
-        if (symlink(TALVEX_BINARY_DIR "/res", (g_dir + "res").c_str()) != 0) perror("symlink res");
+        g_dir = EnterPlayerPaneFolder();
         ASSERT_TRUE(MakeSubtitledClip(g_dir + "subtitled.mkv"));
-        theApp.screenWidth = 1280;
-        theApp.screenHeight = 800;
-        theApp.scriptBackgroundColour = RGB(83, 83, 83);
     }
     static void TearDownTestSuite() { LeavePlayerTestFolder(g_dir); }
     void SetUp() override {
-        frame = new FakeMainFrame;
-        theApp.m_pMainWnd = frame;
-        theApp.layoutReady = 1;
-        theApp.paneLayoutDone = "true";
         theApp.fullscreenBarShown = 1;
         theApp.playerFullscreen = 0;
         theApp.noticeCountdown = 0;
-        pane = new CPlayerPane(frame);
-        frame->Show();
-        PumpEvents(300);
-        dlg = pane->GetPlayerDlg();
+        PlayerPaneFixture::SetUp();
         frame->dlg = dlg;
         theApp.mediaPath = (g_dir + "subtitled.mkv").c_str();
         dlg->OpenMedia(theApp.ToUtf8(theApp.mediaPath));
@@ -90,17 +67,12 @@ protected:
     }
     void TearDown() override {
         dlg->Player().Stop();
-        theApp.m_pMainWnd = nullptr;
-        frame->Destroy();
-        PumpEvents(200);
+        PlayerPaneFixture::TearDown();
     }
     wxPoint VideoCentre() const {
         wxRect r = dlg->VideoArea()->GetScreenRect();
         return wxPoint(r.x + r.width / 2, r.y + r.height / 3);
     }
-    FakeMainFrame* frame = nullptr;
-    CPlayerPane* pane = nullptr;
-    CPlayerDlg* dlg = nullptr;
 };
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "core/talvex.h"
 #include "core/toolrunner.h"
 #include "core/datatest_util.h"
+#include "core/recognizertest_util.h"
 #include "platform/file.h"
 #include "platform/process.h"
 #include "player/mediaplayer.h"
@@ -97,10 +98,7 @@ class DialogueTurnsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CTalvexApp& a = theApp;
-        a.recognizerWordDictionaryPath = TALVEX_FIXTURES "/dialogue/word.dict";
-        a.pronunciationLines.RemoveAll();
-        a.recognizerLanguageModelPath = dir.Path("zozuza.lm");
-        a.recognizerDictionaryPath = dir.Path("zozuza.dict");
+        UseTestRecognizerFiles(dir);
         a.recognizerOutputPath = dir.Path("temp.data");
         a.recognizerModelFolder = "/no/model";
         a.keywordContentPath = dir.Path("no-notes.data");
