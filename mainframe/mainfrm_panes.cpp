@@ -5,6 +5,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "cloud/playfrompanpane.h"
 #include "core/talvex.h"
 #include "dictionary/detailwordpane.h"
 #include "library/playlistpane.h"
@@ -50,7 +51,7 @@ BOOL CMainFrame::CreatePanes() {
     playListTree->startTedAddressJob = [this] { taskHost.StartTedAddressJob(); };
     playListPane = playListTree;
     for (size_t i = 1; i < 5; ++i) {
-        if (windows[i] == &wordPane) continue;
+        if (windows[i] == &wordPane || windows[i] == &cloudDiskPane) continue;
         *windows[i] = MakePlaceholderPane(clientArea, kPanes[i].id);
         if (!*windows[i]) return FALSE;
     }
@@ -64,6 +65,12 @@ BOOL CMainFrame::CreatePanes() {
         if (!IsPaneShown(kWordPaneName)) ShowWordPane(theApp.screenWidth / 2);
     };
     wordPane = words;
+    auto* cloud = new CPlayFromPanPane();
+    if (!cloud->Create(clientArea, 605)) {
+        cloud->Destroy();
+        return FALSE;
+    }
+    cloudDiskPane = cloud;
     dialogueHost = std::make_unique<FrameDialogueHost>(*this);
     dialogue = std::make_unique<DialogueTurns>(*dialogueHost);
     CDialogRealSceneDlg::showLookupPopup = [this](const CString& word, int x, int y, bool show) {

@@ -23,6 +23,7 @@ struct TestRoute {
     size_t cutAfter = std::string::npos;  // the connection closes after this many body bytes
     size_t pauseAfter = std::string::npos;  // a pause of pauseMs after this many body bytes
     int pauseMs = 0;
+    std::string contentType = "application/octet-stream";
 };
 
 class TestHttpServer {
@@ -116,7 +117,7 @@ private:
                 body = body.substr(from);
             }
         }
-        std::string head = "HTTP/1.0 " + std::to_string(route.status) + " X\r\nContent-Type: application/octet-stream\r\n";
+        std::string head = "HTTP/1.0 " + std::to_string(route.status) + " X\r\nContent-Type: " + route.contentType + "\r\n";
         if (route.status == 206)
             head += "Content-Range: bytes " + std::to_string(from) + "-" + std::to_string(route.body.size() - 1) + "/" +
                     std::to_string(route.body.size()) + "\r\n";

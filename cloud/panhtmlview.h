@@ -1,0 +1,24 @@
+// The cloud-disk browser's web view. It looks at every navigation before it starts: a download
+// link is not followed but handed to the separate downloader program.
+#pragma once
+#include "dictionary/explorer1.h"
+
+class wxWebViewEvent;
+
+class CPanHtmlView : public CExplorer1 {
+public:
+    CPanHtmlView() = default;
+    bool Create(wxWindow* parent, wxWindowID id);
+
+    CString navigateUrl;       // the navigation being decided
+    CString pageTitle;         // title of the current page
+    int documentComplete = 0;  // set when a page completed; the pane clears it
+
+    // Decides one navigation: true when it is a download link (then cancelled and handed over).
+    bool OnBeforeNavigate2(const CString& url);
+
+private:
+    void OnNavigating(wxWebViewEvent& event);
+    void OnTitleChange(wxWebViewEvent& event);
+    void OnDocumentComplete(wxWebViewEvent& event);
+};

@@ -1,0 +1,193 @@
+#include "cloud/playfrompanpane.h"
+
+#include <wx/artprov.h>
+#include <wx/combobox.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/toolbar.h>
+#include <wx/webview.h>
+
+#include "cloud/panhtmlview.h"
+#include "core/talvex.h"
+#include "platform/wx/menuresource.h"
+#include "platform/wx/wxstring.h"
+
+namespace {
+constexpr UINT kViewId = 33244;
+constexpr UINT kAddressBoxId = 33245;
+constexpr UINT kToolBarId = 131;
+constexpr UINT kChoiceTimer = 300;
+constexpr UINT kSaveTimer = 400;
+
+struct Tool {
+    UINT command;
+    const char* art;
+    const char* prompt;   // shown as the long help
+    const char* tooltip;
+};
+const Tool kTools[] = {
+    {ID_PAN_BACKWARD, wxART_GO_BACK, "跳转到前一页", "BackWard"},
+    {ID_PAN_FORWARD, wxART_GO_FORWARD, "跳转到下一页", "ForWard"},
+    {ID_PAN_STOP, wxART_CROSS_MARK, "停止载入页面", "Stop"},
+    {ID_PAN_REFRESH, wxART_REDO, "刷新页面", "Refresh"},
+    {ID_PAN_HOMEPAGE, wxART_GO_HOME, "返回主页", "HomePage"},
+    {ID_PAN_SEARCH, wxART_FIND, "查找", "Search"},
+};
+}  // namespace
+
+wxString NoCloudDiskAddressPage() {
+    CString body =
+        "<html><head><meta charset=\"utf-8\"><title>网盘浏览器</title></head>"
+        "<body style=\"font-family:sans-serif;margin:2em;color:#333\">"
+        "<h3>没有设置网盘地址</h3>"
+        "<p>网盘主页的地址在设置文件的 [Server] 一节的 CloudDisk 项中设置。"
+        "也可以在上方的地址栏中输入网址，按回车键打开。</p></body></html>";
+    return ToWx(body);
+}
+
+CPlayFromPanPane::CPlayFromPanPane() : addresses(theApp) {}
+
+CPlayFromPanPane::~CPlayFromPanPane() { StopAllTimers(); }
+
+bool CPlayFromPanPane::Create(wxWindow* parent, wxWindowID id) {
+    if (!wxPanel::Create(parent, id, wxPoint(0, 0), wxSize(200, 400), wxCLIP_CHILDREN | wxTAB_TRAVERSAL))
+        return false;
+    browserView = new CPanHtmlView();
+    if (!browserView->Create(this, MenuItemIdFromCommand(kViewId))) return false;
+
+    toolbar = new wxToolBar(this, MenuItemIdFromCommand(kToolBarId), wxDefaultPosition, wxDefaultSize,
+                            wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
+    toolbar->SetToolBitmapSize(wxSize(23, 23));
+    for (const Tool& t : kTools) {
+        toolbar->AddTool(MenuItemIdFromCommand(t.command), ToWx(CString(t.tooltip)),
+                         wxArtProvider::GetBitmap(t.art, wxART_TOOLBAR, wxSize(23, 23)), ToWx(CString(t.tooltip)));
+        toolbar->SetToolLongHelp(MenuItemIdFromCommand(t.command), ToWx(CString(t.prompt)));
+    }
+    toolbar->Realize();
+
+    // Entries are put in newest first, so the box keeps the order they are given in.
+    addressBox = new wxComboBox(this, MenuItemIdFromCommand(kAddressBoxId), wxString(), wxDefaultPosition,
+                                wxSize(200, -1), 0, nullptr, wxCB_DROPDOWN | wxTE_PROCESS_ENTER);
+    wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    font.SetPixelSize(wxSize(0, 20));
+    addressBox->SetFont(font);
+
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(toolbar, 0, wxEXPAND);
+    sizer->Add(addressBox, 0, wxEXPAND | wxBOTTOM, 2);
+    sizer->Add(browserView, 1, wxEXPAND);
+    SetSizer(sizer);
+
+    for (const Tool& t : kTools) {
+        Bind(wxEVT_TOOL, &CPlayFromPanPane::OnToolCommand, this, MenuItemIdFromCommand(t.command));
+        Bind(wxEVT_UPDATE_UI, &CPlayFromPanPane::OnUpdateTool, this, MenuItemIdFromCommand(t.command));
+    }
+    addressBox->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnEnterAddress(); });
+    addressBox->Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent&) { OnAddressDropDown(); });
+    addressBox->Bind(wxEVT_COMBOBOX_CLOSEUP, [this](wxCommandEvent&) { SetTimer(kChoiceTimer, 500); });
+    Bind(wxEVT_CHAR_HOOK, &CPlayFromPanPane::OnCharHook, this);
+    return true;
+}
+
+void CPlayFromPanPane::OnCommand(UINT command) {
+    switch (command) {
+        case ID_PAN_BACKWARD: OnGoBack(); break;
+        case ID_PAN_FORWARD: OnGoForward(); break;
+        case ID_PAN_STOP: OnStopLoading(); break;
+        case ID_PAN_REFRESH: OnRefreshPage(); break;
+        case ID_PAN_HOMEPAGE: OnGoHome(); break;
+        case ID_PAN_SEARCH: OnSearch(); break;
+        default: break;
+    }
+}
+
+void CPlayFromPanPane::OnToolCommand(wxCommandEvent& event) { OnCommand(CommandFromMenuItemId(event.GetId())); }
+
+void CPlayFromPanPane::OnUpdateTool(wxUpdateUIEvent& event) {
+    wxWebView* web = browserView ? browserView->WebView() : nullptr;
+    switch (CommandFromMenuItemId(event.GetId())) {
+        case ID_PAN_BACKWARD: event.Enable(web && web->CanGoBack()); break;
+        case ID_PAN_FORWARD: event.Enable(web && web->CanGoForward()); break;
+        default: break;
+    }
+}
+
+void CPlayFromPanPane::OnGoBack() {
+    if (browserView && browserView->WebView()->CanGoBack()) browserView->WebView()->GoBack();
+}
+
+void CPlayFromPanPane::OnGoForward() {
+    if (browserView && browserView->WebView()->CanGoForward()) browserView->WebView()->GoForward();
+}
+
+void CPlayFromPanPane::OnStopLoading() {
+    if (browserView) browserView->WebView()->Stop();
+}
+
+void CPlayFromPanPane::OnRefreshPage() {
+    if (browserView) browserView->WebView()->Reload();
+}
+
+void CPlayFromPanPane::OnGoHome() {
+    if (!browserView) return;
+    if (theApp.cloudHomeUrl.IsEmpty()) {
+        browserView->ShowHtml(NoCloudDiskAddressPage());
+        return;
+    }
+    browserView->Navigate(theApp.cloudHomeUrl);
+}
+
+void CPlayFromPanPane::OnEnterAddress() {
+    if (!addressBox) return;
+    Go(addresses.Enter(FromWx(addressBox->GetValue())));
+    addressBox->SetFocus();
+}
+
+void CPlayFromPanPane::Go(const AddressDecision& decision) {
+    if (decision.kind == AddressDecision::BadAddress) {
+        theApp.PostStatusMessage(1, "输入的网址错误！", 5);
+        return;
+    }
+    if (decision.kind != AddressDecision::Go || !browserView) return;
+    browserView->documentComplete = 0;
+    browserView->Navigate(decision.address);
+    if (decision.saveWhenComplete) SetTimer(kSaveTimer, 1000);
+}
+
+void CPlayFromPanPane::OnAddressDropDown() {
+    if (!addressBox) return;
+    CStringArray entries = addresses.ListEntries();
+    wxString text = addressBox->GetValue();
+    static_cast<wxItemContainer*>(addressBox)->Clear();
+    wxArrayString items;
+    for (int i = 0; i < entries.GetSize(); ++i) items.Add(ToWx(entries[i]));
+    if (!items.IsEmpty()) addressBox->Append(items);
+    addressBox->ChangeValue(text);
+}
+
+void CPlayFromPanPane::OnTimer(UINT id) {
+    if (id == kChoiceTimer) {
+        KillTimer(kChoiceTimer);
+        if (!addressBox) return;
+        AddressDecision d = addresses.Choose(FromWx(addressBox->GetValue()));
+        Go(d);
+        if (d.kind == AddressDecision::Go) addressBox->SetFocus();
+        return;
+    }
+    if (id == kSaveTimer) {
+        if (!browserView || !browserView->documentComplete) return;
+        KillTimer(kSaveTimer);
+        browserView->documentComplete = 0;
+        addresses.PageCompleted(browserView->pageTitle);
+    }
+}
+
+// Copy, cut and paste belong to the address box and the page, not to the frame's accelerators.
+void CPlayFromPanPane::OnCharHook(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if (event.ControlDown() && (key == 'C' || key == 'X' || key == 'V')) {
+        event.DoAllowNextEvent();
+        return;
+    }
+    event.Skip();
+}

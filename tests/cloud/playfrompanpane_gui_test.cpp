@@ -1,0 +1,141 @@
+// The cloud-disk browser pane as a real window: pages of a local server browsed by typed address,
+// list choice and the home button; a download link starts the stand-in downloader and is not
+// followed; the history outlives the pane.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <wx/combobox.h>
+#include <wx/frame.h>
+#include <wx/webview.h>
+
+#include <fstream>
+
+#include "../core/datatest_util.h"
+#include "../mainframe/road_testserver.h"
+#include "cloud/panhtmlview.h"
+#include "cloud/playfrompanpane.h"
+#include "core/talvex.h"
+#include "guitest.h"
+#include "platform/wx/wxstring.h"
+
+namespace {
+
+class CloudPaneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestRoute page;
+        page.contentType = "text/html; charset=utf-8";
+        page.body = "<html><head><title>Home page</title></head><body><p>home of the disk</p>"
+                    "<a id='dl' href='" + server.Url("/share/film.mp4") + "'>film</a></body></html>";
+        server.Route("/", page);
+        page.body = "<html><head><title>Second</title></head><body><p>the second page</p></body></html>";
+        server.Route("/second", page);
+
+        theApp.userDataPath = dir.Path("UserData.script");
+        theApp.panAddressTableName = "PanAdressTable";
+        theApp.cloudHomeUrl = CString(server.Url("/").c_str());
+        marker = dir.Fs("started");
+        std::string downloader = dir.Fs("VopaSoftDownloader");
+        std::ofstream(downloader) << "#!/bin/sh\necho \"$#\" >> \"$(dirname \"$0\")/started\"\nexec sleep 30\n";
+        chmod(downloader.c_str(), 0755);
+        theApp.downloaderPath = dir.Path("VopaSoftDownloader");
+
+        frame = new wxFrame(nullptr, wxID_ANY, "cloud", wxPoint(0, 0), wxSize(900, 700));
+        pane = MakePane();
+        frame->Show();
+        PumpEvents(300);
+    }
+    void TearDown() override {
+        theApp.KillProcessesByName("VopaSoftDownloader");
+        frame->Destroy();
+        PumpEvents(100);
+    }
+    CPlayFromPanPane* MakePane() {
+        auto* p = new CPlayFromPanPane();
+        EXPECT_TRUE(p->Create(frame, 605));
+        frame->SendSizeEvent();
+        return p;
+    }
+    wxString PageText(const wxString& expected) {
+        wxString text;
+        PumpEvents(10000, [&] {
+            return pane->View()->WebView()->RunScript("document.body ? document.body.innerText : ''", &text) &&
+                   text.Contains(expected);
+        });
+        return text;
+    }
+    int Requests(const std::string& path) {
+        int n = 0;
+        for (const std::string& r : server.Requests())
+            if (r.compare(0, 5 + path.size(), "GET " + path + " ") == 0) ++n;
+        return n;
+    }
+
+    TestHttpServer server;
+    TempFolder dir;
+    std::string marker;
+    wxFrame* frame = nullptr;
+    CPlayFromPanPane* pane = nullptr;
+};
+
+TEST_F(CloudPaneTest, TypedAddressIsBrowsedAndSavedWithItsTitle) {
+    pane->AddressBox()->ChangeValue(ToWx(CString(server.Url("/second").substr(7).c_str())));  // no scheme
+    pane->OnEnterAddress();
+    EXPECT_TRUE(PageText("the second page").Contains("the second page"));
+    PumpEvents(5000, [&] { return pane->Addresses().ListEntries().GetSize() == 1; });
+    CStringArray list = pane->Addresses().ListEntries();
+    ASSERT_EQ(list.GetSize(), 1);
+    EXPECT_EQ(list[0], CString((server.Url("/second") + "  (Second)").c_str()));
+
+    // The list shows it; choosing an entry navigates to its address alone.
+    pane->OnAddressDropDown();
+    ASSERT_EQ(pane->AddressBox()->GetCount(), 1u);
+    pane->OnGoHome();
+    PageText("home of the disk");
+    pane->AddressBox()->ChangeValue(pane->AddressBox()->GetString(0));
+    pane->SetTimer(300, 10);
+    EXPECT_TRUE(PageText("the second page").Contains("the second page"));
+    EXPECT_EQ(Requests("/second"), 2);
+
+    // A new pane (as after a restart) lists the history from the database.
+    frame->DestroyChildren();
+    pane = MakePane();
+    pane->OnAddressDropDown();
+    ASSERT_EQ(pane->AddressBox()->GetCount(), 1u);
+    EXPECT_EQ(FromWx(pane->AddressBox()->GetString(0)), list[0]);
+}
+
+TEST_F(CloudPaneTest, DownloadLinkStartsTheDownloaderInsteadOfFollowing) {
+    pane->OnGoHome();
+    PageText("home of the disk");
+    pane->View()->WebView()->RunScript("document.getElementById('dl').click();");
+    std::ifstream in;
+    PumpEvents(5000, [&] {
+        std::ifstream probe(marker);
+        return probe.good() && probe.peek() != EOF;
+    });
+    std::ifstream started(marker);
+    std::string argc;
+    std::getline(started, argc);
+    EXPECT_EQ(argc, "0");  // the link is not handed over
+    EXPECT_EQ(pane->View()->navigateUrl, CString(server.Url("/share/film.mp4").c_str()));
+    PumpEvents(500);
+    EXPECT_EQ(Requests("/share/film.mp4"), 0);
+    EXPECT_TRUE(PageText("home of the disk").Contains("home of the disk"));
+}
+
+TEST_F(CloudPaneTest, HomeWithoutAnAddressShowsALocalPageAndBadAddressIsNoticed) {
+    theApp.cloudHomeUrl.Empty();
+    pane->OnGoHome();
+    EXPECT_TRUE(PageText(wxString::FromUTF8(u8"没有设置网盘地址")).Contains(wxString::FromUTF8(u8"CloudDisk")));
+    CString text;
+    int level = 0, seconds = 0;
+    theApp.TakePendingNotice(text, level, seconds);
+    pane->AddressBox()->ChangeValue("see http://pan.test/");
+    pane->OnEnterAddress();
+    ASSERT_TRUE(theApp.TakePendingNotice(text, level, seconds));
+    EXPECT_EQ(text, "输入的网址错误！");
+    EXPECT_EQ(level, 1);
+    EXPECT_EQ(seconds, 5);
+}
+
+}  // namespace
