@@ -30,7 +30,9 @@ void CPanHtmlView::OnNavigating(wxWebViewEvent& event) {
 void CPanHtmlView::OnTitleChange(wxWebViewEvent& event) { pageTitle = FromWx(event.GetString()); }
 
 // The title may be reported after the page completes: the page's own title at that moment counts.
-void CPanHtmlView::OnDocumentComplete(wxWebViewEvent&) {
+// The blank page the view starts with completes too, possibly late: it is no visited page.
+void CPanHtmlView::OnDocumentComplete(wxWebViewEvent& event) {
+    if (event.GetURL() == "about:blank") return;
     wxString title = WebView()->GetCurrentTitle();
     if (!title.IsEmpty()) pageTitle = FromWx(title);
     documentComplete = 1;
