@@ -48,7 +48,7 @@ void PanAddressBook::PageCompleted(const CString& title) {
     app_.SaveKeyValueRow(app_.panAddressTableName, address, stored, "", "", "", "");
 }
 
-CStringArray PanAddressBook::ListEntries() {
+CStringArray PanAddressBook::ListEntries(bool prune) {
     CStringArray entries;
     const CString& table = app_.panAddressTableName;
     if (!IsPlainTableName(table)) return entries;
@@ -61,7 +61,7 @@ CStringArray PanAddressBook::ListEntries() {
         return CString(r.cells[(size_t)((row + 1) * r.columns + column)]);
     };
     for (int row = r.rows - 1; row >= 0; --row) entries.Add(cell(row, 0) + "  (" + cell(row, 1) + ")");
-    if (r.rows > kMaxRows) {
+    if (prune && r.rows > kMaxRows) {
         db.Run("begin;");
         for (int row = 0; row < kPrunedRows; ++row)
             db.Run("delete from " + table + " where strKeyWord = ?;", {cell(row, 0)});

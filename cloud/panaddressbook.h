@@ -27,9 +27,9 @@ public:
     // The page being loaded completed with this title: it moves to the end of the history.
     void PageCompleted(const CString& title);
 
-    // The list of the drop-down, newest first: "address  (title)". Afterwards, a table of more than
-    // 100 rows loses its 50 oldest ones.
-    CStringArray ListEntries();
+    // The list of the drop-down, newest first: "address  (title)". Afterwards, with prune, a table
+    // of more than 100 rows loses its 50 oldest ones.
+    CStringArray ListEntries(bool prune = true);
 
     const CString& CurrentAddress() const { return current_; }
 

@@ -1,6 +1,6 @@
 #include "cloud/panlinks.h"
 
-#include "core/medialinks.h"
+#include "core/urlhost.h"
 #include "core/talvex.h"
 
 namespace {
@@ -8,16 +8,10 @@ namespace {
 bool Begins(const CString& s, const char* head) { return s.Find(head) == 0; }
 bool Holds(const CString& s, const char* part) { return s.Find(part) > 0; }
 bool Contains(const CString& s, const CString& part) { return !part.IsEmpty() && s.Find(part) >= 0; }
-
-// The host part of a host text with its port cut off.
-CString BareHost(const CString& host) {
-    int colon = host.Find(':');
-    return colon < 0 ? host : host.Left(colon);
-}
 }  // namespace
 
 CloudDiskHosts CloudDiskHosts::FromHomeUrl(const CString& homeUrl) {
-    CString host = HostOfUrl(homeUrl);
+    CString host = HostOf(homeUrl);
     return {host, host, host};
 }
 
@@ -29,7 +23,7 @@ bool IsCloudDownloadLink(const CString& url, const CloudDiskHosts& hosts, CTalve
         secondDownload1 = "dl." + hosts.second + "/";
         secondDownload2 = hosts.second + "/download/";
     }
-    if (!hosts.third.IsEmpty()) thirdNode = BareHost(hosts.third) + ":8080/cdlnode/dl/";
+    if (!hosts.third.IsEmpty()) thirdNode = hosts.third + ":8080/cdlnode/dl/";
     const bool secondHomePage = Contains(url, secondHome);
 
     if (http && Holds(url, "/file/") && Holds(url, "expires")) return true;
@@ -38,7 +32,7 @@ bool IsCloudDownloadLink(const CString& url, const CloudDiskHosts& hosts, CTalve
     if (http && Holds(url, "method=Share.download&fhash")) return true;
     if (http && Holds(url, "share.php?method=Share.download&")) return true;
     if (http && (Holds(url, "file=") || Holds(url, "/files/")) && !hosts.first.IsEmpty() &&
-        Holds(url, BareHost(hosts.first)))
+        Holds(url, hosts.first))
         return true;
     if (!secondHomePage) {
         bool atDownload = Contains(url, secondDownload1) || Contains(url, secondDownload2);

@@ -5,7 +5,7 @@
 
 class CTalvexApp;
 
-// Hosts of the cloud-disk services whose download links are recognised ("host" or "host:port").
+// Hosts of the cloud-disk services whose download links are recognised (host names, no port).
 // All three are the host of the configured cloud-disk home page unless a caller sets them apart.
 struct CloudDiskHosts {
     CString first;   // its links carry "file=" or "/files/"

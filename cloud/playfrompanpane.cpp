@@ -86,6 +86,11 @@ bool CPlayFromPanPane::Create(wxWindow* parent, wxWindowID id) {
     addressBox->Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent&) { OnAddressDropDown(); });
     addressBox->Bind(wxEVT_COMBOBOX_CLOSEUP, [this](wxCommandEvent&) { SetTimer(kChoiceTimer, 500); });
     Bind(wxEVT_CHAR_HOOK, &CPlayFromPanPane::OnCharHook, this);
+    // The history lives in the user database, whose path is known once the pane is shown.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        if (event.IsShown()) FillAddressList(false);
+        event.Skip();
+    });
     return true;
 }
 
@@ -154,13 +159,18 @@ void CPlayFromPanPane::Go(const AddressDecision& decision) {
     if (decision.saveWhenComplete) SetTimer(kSaveTimer, 1000);
 }
 
-void CPlayFromPanPane::OnAddressDropDown() {
+void CPlayFromPanPane::OnAddressDropDown() { FillAddressList(true); }
+
+// GTK drops down only a list that has entries: the list is also filled before any drop-down.
+void CPlayFromPanPane::FillAddressList(bool prune) {
     if (!addressBox) return;
-    CStringArray entries = addresses.ListEntries();
-    wxString text = addressBox->GetValue();
-    static_cast<wxItemContainer*>(addressBox)->Clear();
+    CStringArray entries = addresses.ListEntries(prune);
     wxArrayString items;
     for (int i = 0; i < entries.GetSize(); ++i) items.Add(ToWx(entries[i]));
+    // Refilling a list that is dropping down would close it: an unchanged list stays as it is.
+    if (items == addressBox->GetStrings()) return;
+    wxString text = addressBox->GetValue();
+    static_cast<wxItemContainer*>(addressBox)->Clear();
     if (!items.IsEmpty()) addressBox->Append(items);
     addressBox->ChangeValue(text);
 }
@@ -179,6 +189,7 @@ void CPlayFromPanPane::OnTimer(UINT id) {
         KillTimer(kSaveTimer);
         browserView->documentComplete = 0;
         addresses.PageCompleted(browserView->pageTitle);
+        FillAddressList(false);
     }
 }
 

@@ -31,7 +31,7 @@ public:
     void OnRefreshPage();
     void OnGoHome();
     void OnSearch() {}
-    // Fills the address list, newest first.
+    // Fills the address list, newest first (and prunes the history).
     void OnAddressDropDown();
     // Navigates to the box's text as typed and ended with Enter.
     void OnEnterAddress();
@@ -46,6 +46,7 @@ public:
 
 private:
     void Go(const AddressDecision& decision);
+    void FillAddressList(bool prune);
     void OnToolCommand(wxCommandEvent& event);
     void OnUpdateTool(wxUpdateUIEvent& event);
     void OnCharHook(wxKeyEvent& event);

@@ -6,18 +6,10 @@
 #include <vector>
 
 #include "core/talvex.h"
+#include "core/urlhost.h"
 #include "platform/http.h"
 
 namespace {
-// The host part of an address ("pan.example.com" of "http://pan.example.com:80/x"); empty when none.
-CString HostOf(const CString& url) {
-    int start = url.Find("://");
-    if (start < 0) return CString();
-    CString rest = url.Mid(start + 3);
-    int stop = rest.FindOneOf(":/?#");
-    return stop >= 0 ? rest.Left(stop) : rest;
-}
-
 const char* const kDownloadableExtensions[] = {
     ".avi", ".mkv", ".rm",  ".rmvb", ".mp4",   ".mov", ".flv", ".mpg", ".mpeg", ".3gp", ".wma", ".wmv", ".asf", ".m4v",
     ".f4v", ".swf", ".ts",  ".vob",  ".media", ".mp3", ".ogg", ".ape", ".acc",  ".m4a", ".flac", ".zip", ".rar"};

@@ -247,8 +247,6 @@ public:
     UINT RunProbeCommandThread();
     void KillProcessesByName(CString imageName);  // only processes this program started
     BOOL IsProcessRunning(CString imageName);
-    // A plain-http link to a media file or archive (never the cloud-disk service's video player).
-    BOOL IsDownloadableMediaUrl(CString url);
     // probeOutput is appended by the probe's pipe thread: read and empty it only through these.
     CString ReadProbeOutput();
     void ClearProbeOutput();

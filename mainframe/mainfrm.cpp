@@ -75,6 +75,9 @@ int CMainFrame::OnCreate() {
     if (!LoadRibbonModel(ResourceFolder() + "ribbon.xml", model) || !ribbonBar->LoadFromModel(model))
         ribbonBar->Hide();
     ribbonBar->AddApplicationButton([] { return BuildApplicationMenu(); });
+    // As on a docking frame, a right click on the bar lists the panes to show or hide.
+    ribbonBar->Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent&) { ShowPaneListMenu(ribbonBar); });
+    ribbonBar->Bind(wxEVT_RIBBONBAR_TAB_RIGHT_UP, [this](wxRibbonBarEvent&) { ShowPaneListMenu(ribbonBar); });
     OnApplicationLook(theApp.appLookId);
 
     if (!CreateStatusBarElements()) {

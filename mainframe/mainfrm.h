@@ -118,6 +118,8 @@ public:
     void ShowDialogueLookup(const CString& word, int x, int y, bool show);
     bool IsPaneShown(const char* name);
     void ShowPane(const char* name, bool show);
+    // The menu of the panes with a caption, each checked while shown; choosing one shows or hides it.
+    void ShowPaneListMenu(wxWindow* at);
     void SetTopmost(bool topmost) override;
     bool IsPlayerPaneVisible() override;
     void ShowPlayerPane() override;

@@ -181,6 +181,22 @@ void CMainFrame::ShowPane(const char* name, bool show) {
     paneManager.Update();
 }
 
+void CMainFrame::ShowPaneListMenu(wxWindow* at) {
+    wxMenu menu;
+    constexpr int kFirstItem = wxID_HIGHEST + 1;
+    for (size_t i = 0; i < 5; ++i) {
+        if (kPanes[i].caption[0] == '\0') continue;
+        menu.AppendCheckItem(kFirstItem + (int)i, ToWx(CString(kPanes[i].caption)))->Check(IsPaneShown(kPanes[i].name));
+    }
+    int chosen = at->GetPopupMenuSelectionFromUser(menu) - kFirstItem;
+    if (chosen < 0 || chosen >= 5) return;
+    const char* name = kPanes[chosen].name;
+    const bool show = !IsPaneShown(name);
+    ShowPane(name, show);
+    // A pane shown from the list takes half the window, the program's usual pane width.
+    if (show) SizePane(name, GetClientSize().GetWidth() / 2);
+}
+
 void CMainFrame::SizePane(const char* name, int size) {
     wxAuiPaneInfo& info = paneManager.GetPane(name);
     if (info.IsOk()) paneManager.SizePaneDock(info.window, size);

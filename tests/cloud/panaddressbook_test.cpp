@@ -80,6 +80,7 @@ TEST_F(Fixture, HistoryOverHundredRowsLosesItsFiftyOldestAfterTheList) {
         book.Choose(a);
         book.PageCompleted("t");
     }
+    ASSERT_EQ(book.ListEntries(false).GetSize(), 101);  // filled ahead of a drop-down: nothing goes
     CStringArray first = book.ListEntries();
     ASSERT_EQ(first.GetSize(), 101);  // shown once more before the pruning
     EXPECT_EQ(first[0], "http://a.test/101  (t)");

@@ -58,27 +58,14 @@ TEST(CloudDownloadLinks, RulesInOrder) {
 
 TEST(CloudDownloadLinks, HostsComeFromTheHomePageAndAnEmptyOneMatchesNothing) {
     CloudDiskHosts hosts = CloudDiskHosts::FromHomeUrl("https://pan.test:8443/home?x=1");
-    EXPECT_EQ(hosts.first, "pan.test:8443");
-    EXPECT_EQ(hosts.third, "pan.test:8443");
+    EXPECT_EQ(hosts.first, "pan.test");
+    EXPECT_EQ(hosts.third, "pan.test");
     CTalvexApp app;
     CloudDiskHosts none = CloudDiskHosts::FromHomeUrl("");
     EXPECT_TRUE(none.first.IsEmpty());
     EXPECT_FALSE(IsCloudDownloadLink("http://a.test/x?file=1", none, app));
     EXPECT_FALSE(IsCloudDownloadLink("https://a.test/:8080/cdlnode/dl/", none, app));
     EXPECT_TRUE(IsCloudDownloadLink("http://a.test/x.mp3", none, app));
-}
-
-TEST(DownloadableMediaUrl, KindsSchemesAndPlayerPage) {
-    CTalvexApp app;
-    app.cloudHomeUrl = "http://pan.test/";
-    const LinkCase cases[] = {
-        {"http://a.test/b.MKV", true},         {"https://a.test/b.mkv", false},
-        {"http://a.test/p?x.mp4", true},       {"http://a.test/page.html", false},
-        {"  http://a.test/x.rar  ", true},     {"http://a.test/x.mpe", false},
-        {"HTTP://a.test/x.mkv", false},        {"http://a", false},
-        {"http://pan.test/play/video/x.mp4", false},
-    };
-    for (const LinkCase& c : cases) EXPECT_EQ(app.IsDownloadableMediaUrl(c.url) == TRUE, c.download) << c.url;
 }
 
 namespace {
