@@ -29,3 +29,9 @@ bool ScriptTable::AddSentence(int startMs, int endMs, const CString& eng, const 
     chnTexts.Add(chn + "\n");
     return true;
 }
+
+void ScriptTable::Reserve(int sentences) {
+    if (sentences <= 0) return;
+    engTexts.vec().reserve(engTexts.vec().size() + (size_t)sentences);
+    chnTexts.vec().reserve(chnTexts.vec().size() + (size_t)sentences);
+}

@@ -38,4 +38,7 @@ struct ScriptTable {
     // appended, the English text also appended to scriptText. False, storing nothing, when the
     // table is full.
     bool AddSentence(int startMs, int endMs, const CString& eng, const CString& chn);
+    // Room for `sentences` more texts, so that a reader that knows the count fills the table
+    // without regrowing it.
+    void Reserve(int sentences);
 };

@@ -1,4 +1,5 @@
 // SubRip cues into the sentence table.
+#include <algorithm>
 #include <vector>
 
 #include "core/subtitleparse.h"
@@ -71,6 +72,9 @@ void CTalvexApp::ParseSrtLines(ScriptTable& table, const CStringArray& copy) {
     table.ResetTable();
     bool cut = false;
     int n = copy.GetSize(), i = 0;
+    int cues = 0;
+    for (const CString& line : copy) cues += IsTimeLine(line) ? 1 : 0;
+    table.Reserve(std::min(cues, kMaxScriptLines));
     std::vector<const CString*> textLines;
     while (i < n && !cut) {
         if (!IsTimeLine(copy[i])) { ++i; continue; }

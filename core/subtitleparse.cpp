@@ -101,6 +101,9 @@ void SplitTextLines(const std::string& bytes, CStringArray& lines) {
     std::vector<CString>& out = lines.vec();
     out.clear();
     size_t pos = 0, n = bytes.size();
+    size_t count = 1;
+    for (const char* p = bytes.data(); (p = (const char*)memchr(p, '\n', (size_t)(bytes.data() + n - p))); ++p) ++count;
+    out.reserve(count);
     while (pos < n) {
         const char* start = bytes.data() + pos;
         const void* nl = memchr(start, '\n', n - pos);

@@ -52,6 +52,8 @@ public:
     void ExtractSubtitleFromVideo();
     BOOL LoadScript();
     void OnTimer2300();
+    // The chosen subtitle file is there to be loaded.
+    bool SubtitleReady() const;
     void OnTimer2310();
     void OnTimer2320();
     void OnTimer2600();
@@ -71,6 +73,7 @@ public:
     CString extractedLanguage;
     CString loadedScriptPath;
     unsigned searchNumber = 0;  // counts searches, so a late answer of an earlier one is ignored
+    bool quickSubtitleCheck = false;  // the wait's first check comes at once: the subtitle is there
 
     // Members of the commands.
     float playRate = 1.0f;

@@ -77,7 +77,10 @@ void FrameLogic::MatchSubtitleForMedia(CString mediaFile) {
     }
     host_.KillTimer(300);
     host_.KillTimer(2300);
-    host_.SetTimer(2300, 1000);
+    // A subtitle chosen from beside the media is there already: the wait needs no second to see
+    // it, and the film starts without one. The one-second ticks wait for one that is coming.
+    quickSubtitleCheck = SubtitleReady();
+    host_.SetTimer(2300, quickSubtitleCheck ? 1 : 1000);
     probeFinished = 0;
     a.sentenceCount = 0;
     a.subtitleChosenByLearner = 0;
@@ -274,10 +277,23 @@ void FrameLogic::OnTimer2320() {
     lastExtractedSize = extractedSize;
 }
 
+bool FrameLogic::SubtitleReady() const {
+    const CTalvexApp& a = theApp;
+    return a.scriptPath != a.blankScriptPath && !a.scriptPath.IsEmpty() && PathFileExists(a.scriptPath);
+}
+
 void FrameLogic::OnTimer2300() {
     CTalvexApp& a = theApp;
+    const bool ready = SubtitleReady();
+    if (quickSubtitleCheck) {
+        quickSubtitleCheck = false;
+        if (!ready) {
+            // Gone since the search: wait for it as for any other, a second per tick.
+            host_.SetTimer(2300, 1000);
+            return;
+        }
+    }
     ++subtitleWaitSeconds;
-    bool ready = a.scriptPath != a.blankScriptPath && !a.scriptPath.IsEmpty() && PathFileExists(a.scriptPath);
     if (!ready && subtitleWaitSeconds <= 10) return;
 
     host_.KillTimer(2300);

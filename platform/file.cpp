@@ -84,9 +84,19 @@ bool ReadWholeFile(const CString& path, std::string& bytes) {
     if (!ToFsPath(path, p)) return false;
     FILE* f = fopen(p.c_str(), "rb");
     if (!f) return false;
-    char buf[65536];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    // Read into one buffer of the file's size: every page a fresh process touches costs, and a
+    // growing string touches each twice or more.
+    struct stat st;
+    size_t size = fstat(fileno(f), &st) == 0 && st.st_size > 0 ? (size_t)st.st_size : 0;
+    size_t used = 0;
+    bytes.resize(size + 1);  // one more, to see the end without another read
+    for (;;) {
+        size_t n = fread(&bytes[used], 1, bytes.size() - used, f);
+        used += n;
+        if (used < bytes.size()) break;  // the end, or an error
+        bytes.resize(bytes.size() * 2);  // the file grew while it was read
+    }
+    bytes.resize(used);
     bool ok = !ferror(f);
     fclose(f);
     return ok;

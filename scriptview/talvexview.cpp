@@ -44,6 +44,8 @@ CTalvexView::CTalvexView(wxWindow* parent, CTalvexDoc* doc)
     SetScrollWidth(1);
     SetScrollWidthTracking(true);
     SetUndoCollection(false);
+    // Nothing listens to the control's change events, and each one copies the whole text.
+    SetModEventMask(0);
     UsePopUp(wxSTC_POPUP_NEVER);
     SetReadOnly(true);
     Bind(wxEVT_RIGHT_UP, &CTalvexView::OnRightUp, this);

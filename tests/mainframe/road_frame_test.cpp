@@ -335,7 +335,7 @@ TEST_F(RoadFrame, SubtitleBesideTheMediaIsLoadedAndThePlayerIsSetUp) {
     EXPECT_EQ(theApp.scriptPath, theApp.tempSubtitleFolder + "my film.srt");
     EXPECT_EQ(theApp.scriptLoaded, 1);
 
-    host.Advance(1000);  // the wait ends at its first tick
+    host.Advance(1);  // a subtitle that is there already is loaded at once, without the wait's second
     EXPECT_EQ(host.scriptLoads, 1);
     EXPECT_EQ(host.logic.loadedScriptPath, theApp.scriptPath);
     EXPECT_EQ(theApp.followMode, CString("script"));
@@ -366,6 +366,32 @@ TEST_F(RoadFrame, SubtitleBesideTheMediaIsLoadedAndThePlayerIsSetUp) {
     EXPECT_EQ(host.logic.subtitleWaitSeconds, 0);
 }
 
+// The quick first check finds the chosen copy gone: the wait goes on a second per tick, and a
+// subtitle that is there again in time is still used.
+TEST_F(RoadFrame, SubtitleGoneBeforeTheQuickCheckIsWaitedFor) {
+    std::string media = Media("Quick Film.mp4");
+    Media("Quick Film.srt", MakeSrt(20, true));
+    theApp.mediaPath = media.c_str();
+    theApp.scriptPath = theApp.blankScriptPath;
+    host.logic.MatchSubtitleForMedia(theApp.mediaPath);
+    const CString chosen = theApp.scriptPath;
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(chosen, bytes));
+    theApp.DeleteFileIfExists(chosen);
+    ASSERT_FALSE(PathFileExists(chosen));
+    host.Advance(1);
+    EXPECT_EQ(host.scriptLoads, 0);
+    EXPECT_TRUE(host.Running(2300));
+    EXPECT_EQ(host.logic.subtitleWaitSeconds, 0);
+    host.Advance(2000);
+    EXPECT_EQ(host.scriptLoads, 0);
+    EXPECT_EQ(host.logic.subtitleWaitSeconds, 2);
+    ASSERT_TRUE(WriteFileAtomically(chosen, bytes));
+    host.Advance(1000);
+    EXPECT_EQ(host.scriptLoads, 1);
+    EXPECT_EQ(host.logic.loadedScriptPath, chosen);
+}
+
 // Timer 600 switches the media's own subtitles off once playback runs, timer 500 hands the
 // program's subtitle to the player; a cold start makes 600 come last. Either way the program's
 // subtitle is what the player shows at the end.
@@ -379,7 +405,7 @@ TEST_F(RoadFrame, ProgramSubtitleStaysShownWhicheverOfTimers500And600ComesFirst)
         theApp.scriptPath = theApp.blankScriptPath;
         theApp.subtitleMenuMode = 25;
         h.logic.MatchSubtitleForMedia(theApp.mediaPath);
-        h.Advance(1000);  // the subtitle is settled: 600 and 200 start
+        h.Advance(1);  // the subtitle is settled: 600 and 200 start
         ASSERT_TRUE(h.Running(600));
         if (coldStart) h.player.state = 4;  // the media has not started playing yet
         h.Advance(1600);                    // 200 writes the files, 500 hands the bilingual one over
@@ -397,7 +423,7 @@ TEST_F(RoadFrame, ProgramSubtitleStaysShownWhicheverOfTimers500And600ComesFirst)
     theApp.mediaPath = media.c_str();
     theApp.scriptPath = theApp.blankScriptPath;
     h.logic.MatchSubtitleForMedia(theApp.mediaPath);
-    h.Advance(1000);
+    h.Advance(1);
     h.player.state = 4;
     h.Advance(1600);
     h.logic.OnCommand(33152);  // 100 ms later
