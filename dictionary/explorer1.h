@@ -24,12 +24,19 @@ public:
     void ShowHtml(const wxString& html);
     // Pages of the dictionary never need scripts; a web dictionary's pages may.
     void SetScriptsEnabled(bool enabled);
-    wxWebView* WebView() const { return web_; }
+    // The web view, made when it is first wanted: a web engine takes seconds to start, and the
+    // windows that hold a browser are made at start-up, long before a page is shown.
+    wxWebView* WebView();
     // The address last asked for (tests and the program's own checks).
     const wxString& LastAddress() const { return lastAddress_; }
 
+protected:
+    // Called once the web view is made, for a browser that adds handlers to it.
+    virtual void OnWebViewCreated(wxWebView* web) { (void)web; }
+
 private:
     wxWebView* web_ = nullptr;
+    bool failed_ = false;  // the web view could not be made
     wxString lastAddress_;
 };
 

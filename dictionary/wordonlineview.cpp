@@ -17,13 +17,12 @@ constexpr const char kPickScript[] =
     "}, true);";
 }  // namespace
 
-bool CWordOnlineView::Create(wxWindow* parent, wxWindowID id) {
-    if (!CExplorer1::Create(parent, id)) return false;
-    wxWebView* web = WebView();
+bool CWordOnlineView::Create(wxWindow* parent, wxWindowID id) { return CExplorer1::Create(parent, id); }
+
+void CWordOnlineView::OnWebViewCreated(wxWebView* web) {
     if (web->AddScriptMessageHandler(kHandlerName)) web->AddUserScript(kPickScript);
     web->Bind(wxEVT_WEBVIEW_NEWWINDOW, &CWordOnlineView::OnNewWindow, this);
     web->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &CWordOnlineView::OnScriptMessage, this);
-    return true;
 }
 
 void CWordOnlineView::OnNewWindow(wxWebViewEvent& event) {

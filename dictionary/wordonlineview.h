@@ -6,6 +6,7 @@
 
 #include "dictionary/explorer1.h"
 
+class wxWebView;
 class wxWebViewEvent;
 
 class CWordOnlineView : public CExplorer1 {
@@ -15,6 +16,7 @@ public:
     std::function<void(const CString& selection)> onWordPicked;
 
 private:
+    void OnWebViewCreated(wxWebView* web) override;
     void OnNewWindow(wxWebViewEvent& event);
     void OnScriptMessage(wxWebViewEvent& event);
 };
