@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <memory>
 
 #include "core/talvex.h"
 
@@ -22,7 +21,9 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: subtitle_first_load FILE\n");
         return 2;
     }
-    auto table = std::make_unique<ScriptTable>();
+    // The program clears its table while it starts, long before a film is dropped.
+    theApp.ResetTable();
+    ScriptTable* table = &theApp;
     const CString path(argv[1]);
     rusage before, after;
     getrusage(RUSAGE_SELF, &before);
