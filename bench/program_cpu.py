@@ -3,14 +3,16 @@
 
 The program plays a 1280x720 clip with a 1,500-sentence bilingual script, the reading view following
 it and the desktop subtitles on; the anchor, bench/minimal_player, plays the same clip with the same
-subtitle file into a plain window of the size of the program's video window. Both run on one
-virtual display, taking turns, and each is measured over the same minute of playback: CPU seconds
-(user and system, all threads) and the resident memory at its end.
+subtitle file (the one the program handed its player) into a plain window of the size of the
+program's video window. Both run on one virtual display, taking turns, and each is measured over the
+same minute of playback: CPU seconds (user and system, all threads) and the resident memory at its
+end.
 
 usage: program_cpu.py [--runs N] [--seconds S] [--display :N] BUILD_FOLDER
 """
 import argparse
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -59,11 +61,23 @@ def measure(pid, settle, seconds):
     return cpu_seconds(pid) - c0, rss_mib(pid)
 
 
+def players_subtitle(build, work):
+    """The newest bilingual subtitle file the program wrote for its player, else the script."""
+    folder = os.path.join(build, "AppData", "Temp", "Script")
+    files = [os.path.join(folder, f) for f in os.listdir(folder) if f.startswith("Both") and f.endswith(".ass")] \
+        if os.path.isdir(folder) else []
+    if not files:
+        return os.path.join(work, CLIP + ".srt")
+    kept = os.path.join(work, "player subtitle.ass")
+    shutil.copyfile(max(files, key=os.path.getmtime), kept)
+    return kept
+
+
 def run_minimal(build, work, display, seconds, log):
     env = dict(os.environ, DISPLAY=display)
-    clip, srt = os.path.join(work, CLIP + ".mp4"), os.path.join(work, CLIP + ".srt")
+    clip, subtitle = os.path.join(work, CLIP + ".mp4"), players_subtitle(build, work)
     proc = subprocess.Popen([os.path.join(build, "bench", "minimal_player"), clip, str(seconds + 15),
-                             str(VIDEO_SIZE[0]), str(VIDEO_SIZE[1]), srt],
+                             str(VIDEO_SIZE[0]), str(VIDEO_SIZE[1]), subtitle],
                             cwd=build, env=env, stdout=log, stderr=subprocess.STDOUT)
     try:
         return measure(proc.pid, 8, seconds)
@@ -109,7 +123,8 @@ def main():
         cpu = {"minimal": [], "program": []}
         mem = {"minimal": [], "program": []}
         for r in range(a.runs):
-            for name, run in (("minimal", run_minimal), ("program", run_program)):
+            # The program first: the anchor takes the subtitle file it wrote for its player.
+            for name, run in (("program", run_program), ("minimal", run_minimal)):
                 with open(os.path.join(work, f"{name}{r}.log"), "w") as log:
                     try:
                         c, m = run(build, work, a.display, a.seconds, log)
