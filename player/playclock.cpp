@@ -52,6 +52,7 @@ int64_t PlayClockPlayer::GetTime() {
     if (!running_) {
         // Another media may have been opened: its frame rate is asked again.
         running_ = true;
+        settling_ = true;
         frameMs_ = 0;
         frameRateAsked_ = false;
         lastPublished_ = published;
@@ -67,9 +68,14 @@ int64_t PlayClockPlayer::GetTime() {
         // The player published `published` at some moment since the last read, so the time now
         // lies between it and it plus the time since that read.
         const double low = (double)published, high = low + elapsed;
-        if (t < low - kJumpMs || t > high + kJumpMs) t = low;  // a seek: start again from it
+        // After a start or a seek the player names the new time before the picture shows it:
+        // carrying starts from the first value it publishes afterwards, and from below.
+        if (settling_ || t < low - kJumpMs || t > high + kJumpMs) t = low;
         else t = std::min(std::max(t, low), high);
+        settling_ = false;
         lastPublished_ = published;
+    } else if (settling_) {
+        t = (double)published;
     } else {
         // No news from the player: carry, but not beyond what its update rhythm allows.
         t = std::min(t, (double)published + kMaxCarryMs * rate);

@@ -2,7 +2,8 @@
 // libvlc publishes the time a few times a second only; read at a 100-ms tick, that value trails the
 // picture by up to a third of a second. This player passes every operation through and answers
 // GetTime with the last published time carried forward on a monotonic clock at the playing rate,
-// taken up again whenever the player publishes a new value or jumps (a seek). The time answered is
+// taken up again whenever the player publishes a new value or jumps (a seek); after a start or a
+// seek it waits for the player's first new value. The time answered is
 // that of the picture on the screen: the start of the video frame it falls in, since a subtitle
 // shows from the first frame at or after its start.
 #pragma once
@@ -43,6 +44,7 @@ private:
     IMediaPlayer& inner_;
     MonotonicMs clock_;
     bool running_ = false;
+    bool settling_ = false;      // restarted, and the player has published nothing new since
     int64_t lastPublished_ = 0;  // the player's value at the last read
     int64_t lastReadAt_ = 0;     // monotonic ms of the last read
     double carried_ = 0;         // the carried time at the last read

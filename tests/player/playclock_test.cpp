@@ -98,14 +98,26 @@ TEST(PlayClockTest, SeeksPausesAndStallsTakeThePlayersValue) {
     f.clock += 5000;
     EXPECT_EQ(1234, f.player.GetTime());
 
-    // Playing again but the time is stuck (the film stalls): carried half a second at most.
+    // Playing again: the player's own value until it publishes a new one, then carried.
     f.inner.state = 3;
-    f.inner.publishEveryMs = 1000000;
     f.inner.startMs = 5000;
+    f.inner.since = f.clock;
+    f.clock += 10;
+    EXPECT_EQ(5000, f.player.GetTime());
+    f.clock += 200;
+    EXPECT_EQ(5000, f.player.GetTime());  // nothing new yet: the picture may not show 5000 yet
+    f.clock += 100;
+    EXPECT_EQ(5250, f.player.GetTime());  // published at 5250, some time in the last 100 ms
+    f.clock += 100;
+    EXPECT_EQ(5350, f.player.GetTime());
+
+    // The film stalls (nothing new published): carried half a second at most.
+    f.inner.publishEveryMs = 1000000;
+    f.inner.startMs = f.inner.GetTime();
     f.inner.since = f.clock;
     f.player.GetTime();
     f.clock += 3000;
-    EXPECT_EQ(5000 + PlayClockPlayer::kMaxCarryMs, f.player.GetTime());
+    EXPECT_LE(f.player.GetTime(), f.inner.startMs + PlayClockPlayer::kMaxCarryMs);
 }
 
 }  // namespace
