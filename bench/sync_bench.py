@@ -6,7 +6,8 @@ screen with ffmpeg (x11grab, 50 frames a second) and finds, for every sentence, 
 where the film's own subtitle (drawn by the player from the program's subtitle file) first shows,
 and the frames where the reading view's selection, the desktop subtitle and the "第N句" counter
 change. The anchor is the film's subtitle: each figure is how much later the program's window
-followed it (negative: early). With several programs (for example before and after a change) the
+followed it (negative: early); the first sentence, which comes while the program starts to play, is
+not counted. With several programs (for example before and after a change) the
 runs take turns, so that the machine's load falls on all of them alike.
 
 The film is blue with its frame number as a bar code on top, so the recording also says which
@@ -214,6 +215,9 @@ def analyse(frames):
             k = min(range(len(cues)), key=lambda c: abs(cues[c][0] - media_ms))
             if abs(cues[k][0] - media_ms) < 500:
                 appear.append((frames[i]["n"], k))
+    # The first sentence comes while the program is still starting to play (the script is shown, the
+    # lead-in is skipped, the desktop subtitles are switched on and moved): it is not counted.
+    appear = [(n, k) for n, k in appear if k > 0]
     if len(appear) < 3:
         return None
     selection = events_of(frames, "sel")
