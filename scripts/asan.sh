@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer in a folder of its own
 # and runs the whole suite there. Leaks inside the system libraries listed in scripts/lsan.supp
-# are not reported; any other leak, memory error or undefined behaviour fails the run.
+# (and the library faults in scripts/ubsan.supp) are not reported; any other leak, memory error or
+# undefined behaviour fails the run.
 #   ASAN_BUILD_DIR  build folder (default build-asan)
+#   ASAN_JOBS       tests run side by side (default: the number of processors)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${ASAN_BUILD_DIR:-build-asan}
 BUILD_DIR=$BUILD_DIR scripts/build.sh -DTALVEX_SANITIZE=ON -DTALVEX_BENCH=OFF
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp print_suppressions=0 ${LSAN_OPTIONS:-}"
-export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1 ${UBSAN_OPTIONS:-}"
+export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1 suppressions=$PWD/scripts/ubsan.supp ${UBSAN_OPTIONS:-}"
 cd "$BUILD_DIR"
-ctest --output-on-failure -j"$(nproc)"
+ctest --output-on-failure -j"${ASAN_JOBS:-$(nproc)}"

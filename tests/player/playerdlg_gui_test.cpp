@@ -46,7 +46,9 @@ TEST_F(PlayerWindowTest, VideoShowsInThePlayerWindow) {
     dlg->OpenMedia(theApp.ToUtf8(CString((g_dir + "pattern.mkv").c_str())));
     EXPECT_EQ(theApp.subtitleFileCounter, 0);
     ASSERT_EQ(dlg->Player().Play(), 0);
-    ASSERT_TRUE(PumpEvents(5000, [&] { return dlg->Player().GetState() == 3 && dlg->Player().GetTime() > 500; }));
+    // A bound, not a speed goal: the player's first start in a test program is slow under the
+    // sanitizers.
+    ASSERT_TRUE(PumpEvents(20000, [&] { return dlg->Player().GetState() == 3 && dlg->Player().GetTime() > 500; }));
     PumpEvents(800);
     wxImage shot = GrabScreen("/tmp/talvex-player-video.png");
     ASSERT_TRUE(shot.IsOk());
