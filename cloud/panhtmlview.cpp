@@ -7,13 +7,12 @@
 #include "core/talvex.h"
 #include "platform/wx/wxstring.h"
 
-bool CPanHtmlView::Create(wxWindow* parent, wxWindowID id) {
-    if (!CExplorer1::Create(parent, id)) return false;
-    wxWebView* web = WebView();
+bool CPanHtmlView::Create(wxWindow* parent, wxWindowID id) { return CExplorer1::Create(parent, id); }
+
+void CPanHtmlView::OnWebViewCreated(wxWebView* web) {
     web->Bind(wxEVT_WEBVIEW_NAVIGATING, &CPanHtmlView::OnNavigating, this);
     web->Bind(wxEVT_WEBVIEW_TITLE_CHANGED, &CPanHtmlView::OnTitleChange, this);
     web->Bind(wxEVT_WEBVIEW_LOADED, &CPanHtmlView::OnDocumentComplete, this);
-    return true;
 }
 
 bool CPanHtmlView::OnBeforeNavigate2(const CString& url) {

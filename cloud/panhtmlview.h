@@ -3,6 +3,7 @@
 #pragma once
 #include "dictionary/explorer1.h"
 
+class wxWebView;
 class wxWebViewEvent;
 
 class CPanHtmlView : public CExplorer1 {
@@ -18,6 +19,7 @@ public:
     bool OnBeforeNavigate2(const CString& url);
 
 private:
+    void OnWebViewCreated(wxWebView* web) override;
     void OnNavigating(wxWebViewEvent& event);
     void OnTitleChange(wxWebViewEvent& event);
     void OnDocumentComplete(wxWebViewEvent& event);
