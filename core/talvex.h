@@ -3,6 +3,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -241,6 +242,36 @@ public:
     // Appends the new words of a text (over 3 bytes, not excluded, not yet listed) to newWords.
     void CollectNewWords(CString text);
 
+    // ---- HTML page builders of the exports (htmlpages.cpp) ----
+    // Every text from a script, a note or a file name is escaped on the pages. The builders
+    // return FALSE when the page could not be written whole.
+    struct ExportPageInputs {
+        CString scriptFile;       // the block's title is its file title
+        CString pagePath;
+        bool englishOnly = false;  // English column with the time labels beside it
+        bool oneFilePerMedia = true;
+        bool startPage = true;     // create the page with its head (else append to it)
+        bool closePage = true;     // close body and html after this block
+        CString progressPrefix;    // marked page: the notice before its percentage
+        std::function<bool()> cancelled;  // marked page: asked before each sentence
+    };
+    // The page of the plain and of the marked PDF exports for one script; the marked page marks
+    // the list words (scriptListWords) and explains them in note rows. The forms without
+    // arguments build from this object's members and its own table.
+    BOOL BuildExportHtmlPage(const ScriptTable& table, const ExportPageInputs& in);
+    BOOL BuildMarkedExportHtmlPage(const ScriptTable& table, const ExportPageInputs& in);
+    BOOL BuildExportHtmlPage();
+    BOOL BuildMarkedExportHtmlPage();
+    struct ScriptPageInputs {
+        CString scriptFile;    // its language decides whether the bilingual page is written
+        CString templatePath;
+        CString bothPath, engPath;
+        CString audioPath;     // the pages play this file, named relative to them
+    };
+    // The interactive pages of the MP3 export: each sentence a line that seeks the audio.
+    BOOL BuildScriptHtmlPage(const ScriptTable& table, const ScriptPageInputs& in);
+    BOOL BuildScriptHtmlPage();
+
     // ---- External tools, language model, remote files, pages ----
     // Tools run from an argument vector, never through a shell (see core/toolrunner.h).
     void StartMediaProbe(CString mediaPath);
@@ -442,9 +473,11 @@ public:
     CStringArray exportList, markedWordList, pendingNoteWords;
     CString scriptEditText;
     int markedAssDone;
-    int pdfExportRunning, pdfConverterRunning, pdfPageDone;
+    int pdfExportRunning, pdfConverterRunning;
+    std::atomic<int> pdfPageDone, mp3PageDone;  // set by the page jobs on their workers
     CStringArray mp3ExportList;
-    int mp3ExportIndex, mp3ExportRunning, mp3ConversionActive, mp3CancelFlag, mp3PageDone, mp3StallTicks;
+    int mp3ExportIndex, mp3ExportRunning, mp3ConversionActive, mp3StallTicks;
+    std::atomic<int> mp3CancelFlag;  // set by Esc, read by the MP3 page job
 
     // Vocabulary analysis and language model
     CStringArray scriptListWords;

@@ -91,7 +91,7 @@ CPlayListPane::CPlayListPane(wxWindow* parent, int id)
 
 CPlayListPane::~CPlayListPane() {
     closing_ = true;
-    for (UINT id : {111u, 121u, 300u}) TimerHost::KillTimer(id);
+    for (UINT id : {111u, 121u, 300u, 600u, 610u, 620u, 710u, 720u, 810u, 820u, 1100u, 3000u}) TimerHost::KillTimer(id);
     if (talkPopup) talkPopup->Destroy();
     // The tree mirrors this pane's model: it goes while the model is still there.
     DestroyChildren();
@@ -144,8 +144,23 @@ void CPlayListPane::StartTedAddressJob() {
     if (startTedAddressJob) startTedAddressJob();
 }
 
+void CPlayListPane::OpenFolder(const CString& folder) { ShellOpenFile(folder); }
+
+void CPlayListPane::StopPlayback() {
+    if (stopPlayback) stopPlayback();
+}
+
+void CPlayListPane::StartPdfPageJob(const PdfPageJob& job) {
+    if (startPdfPageJob) startPdfPageJob(job);
+}
+
+void CPlayListPane::StartMp3PageJob(const Mp3PageJob& job) {
+    if (startMp3PageJob) startMp3PageJob(job);
+}
+
 void CPlayListPane::OnTimer(UINT id) {
     if (closing_) return;
+    if (ExportBatches::IsExportTimer(id)) return exports.OnTimer(id);
     if (id == 111) logic.OnDownloadTimer();
     else if (id == 121) logic.OnDataFileTimer();
     else if (id == 300) HideTalkPopupWhenLeft();
@@ -162,14 +177,10 @@ void CPlayListPane::OnUpdateMenu(wxUpdateUIEvent& event) {
     }
     event.Enable(IsCommandEnabled(command));
     if (command == ID_SHOW_SUBTITLE_FILES) event.Check(theApp.showSubtitleFiles != 0);
+    if (event.IsCheckable() && ExportBatches::IsExportCommand(command)) event.Check(exports.IsChecked(command));
 }
 
-bool CPlayListPane::IsPaneCommand(UINT command) {
-    static const UINT kExportCommands[] = {33254, 33386, 33390, 33395, 33396, 33400, 33402, 33405, 33427, 33428};
-    for (UINT c : kExportCommands)
-        if (c == command) return true;
-    return IsCommandEnabled(command);
-}
+bool CPlayListPane::IsPaneCommand(UINT command) { return IsCommandEnabled(command); }
 
 bool CPlayListPane::IsCommandEnabled(UINT command) {
     switch (command) {
@@ -178,7 +189,7 @@ bool CPlayListPane::IsCommandEnabled(UINT command) {
         case ID_EXPORT_TALK_ADDRESSES: case ID_DOWNLOAD_TALKS: case ID_PAUSE_DOWNLOADS: case ID_RESUME_DOWNLOADS:
             return true;
         default:
-            return false;  // the exports of the play list are not built yet
+            return ExportBatches::IsExportCommand(command);
     }
 }
 
@@ -202,7 +213,7 @@ void CPlayListPane::OnCommand(UINT command) {
         case ID_DOWNLOAD_TALKS: logic.serverBase = GetWebServerBase(); logic.DownloadTalks(); break;
         case ID_PAUSE_DOWNLOADS: logic.PauseDownloads(); break;
         case ID_RESUME_DOWNLOADS: logic.serverBase = GetWebServerBase(); logic.ResumeDownloads(); break;
-        default: break;
+        default: exports.OnCommand(command); break;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "export/exportbatches.h"
 #include "library/localviewtree.h"
 #include "library/playlistlogic.h"
 #include "platform/wx/wnd.h"
@@ -12,7 +13,7 @@
 class wxToolBar;
 class CTedInfoDlg;
 
-class CPlayListPane : public wxPanel, public PlayListUi, public TimerHost {
+class CPlayListPane : public wxPanel, public PlayListUi, public ExportUi, public TimerHost {
 public:
     CPlayListPane(wxWindow* parent, int id);
     ~CPlayListPane() override;
@@ -28,6 +29,9 @@ public:
     // How the pane reaches the main window and its task host.
     std::function<void(const CString& word)> postFrameCommand;
     std::function<void()> startTedAddressJob;
+    std::function<void()> stopPlayback;
+    std::function<void(const PdfPageJob&)> startPdfPageJob;
+    std::function<void(const Mp3PageJob&)> startMp3PageJob;
 
     // PlayListUi
     CString BrowseForFolder(const CString& title) override;
@@ -38,6 +42,11 @@ public:
     void SetTimer(unsigned id, unsigned ms) override { TimerHost::SetTimer(id, ms); }
     void KillTimer(unsigned id) override { TimerHost::KillTimer(id); }
     void StartTedAddressJob() override;
+    // ExportUi (timers and the file manager as above)
+    void OpenFolder(const CString& folder) override;
+    void StopPlayback() override;
+    void StartPdfPageJob(const PdfPageJob& job) override;
+    void StartMp3PageJob(const Mp3PageJob& job) override;
     void OnTimer(UINT id) override;
 
     // Runs a command of the toolbar or of a context menu.
@@ -47,6 +56,7 @@ public:
     void ShowContextMenu(const wxPoint& screenPoint);
 
     PlayListLogic logic{this};
+    ExportBatches exports{logic, this};
     CLocalViewTree* tree = nullptr;
     wxToolBar* toolbar = nullptr;
     CTedInfoDlg* talkPopup = nullptr;

@@ -49,6 +49,9 @@ BOOL CMainFrame::CreatePanes() {
     playListTree = new CPlayListPane(clientArea, kPanes[0].id);
     playListTree->postFrameCommand = [this](const CString& word) { PostMessage(WM_MAINFRAME_COMMAND, 0, 0, word); };
     playListTree->startTedAddressJob = [this] { taskHost.StartTedAddressJob(); };
+    playListTree->stopPlayback = [this] { OnMediaStop(); };
+    playListTree->startPdfPageJob = [this](const PdfPageJob& job) { taskHost.StartPdfPageJob(job); };
+    playListTree->startMp3PageJob = [this](const Mp3PageJob& job) { taskHost.StartMp3PageJob(job); };
     playListPane = playListTree;
     for (size_t i = 1; i < 5; ++i) {
         if (windows[i] == &wordPane || windows[i] == &cloudDiskPane) continue;

@@ -123,6 +123,30 @@ UINT CUpdateDlg::StartTedAddressJob() {
     return 1;
 }
 
+UINT CUpdateDlg::StartPdfPageJob(const PdfPageJob& job) {
+    CTalvexApp& a = theApp;
+    if (a.pdfExportIndex >= a.exportList.GetCount()) return 0;
+    FreshParams(CString(), CString());
+    exportItemPath = job.scriptFile;
+    if (!finder.FindFile(exportItemPath)) {
+        a.PostStatusMessage(1, "没有发现字幕文件！", 5);
+        // The export waits for this page: it learns at its next tick that none will come.
+        a.pdfPageDone = -1;
+        return 0;
+    }
+    finder.Close();
+    AfxBeginThread([job] { RunPdfPageJob(job); });
+    return 1;
+}
+
+UINT CUpdateDlg::StartMp3PageJob(const Mp3PageJob& job) {
+    CTalvexApp& a = theApp;
+    if (a.mp3ExportIndex >= a.mp3ExportList.GetCount()) return 0;
+    FreshParams(CString(), CString());
+    AfxBeginThread([job] { RunMp3PageJob(job); });
+    return 1;
+}
+
 LRESULT CUpdateDlg::OnJobResult(WPARAM wParam, LPARAM lParam, const CString& text) {
     if (wParam == kSizeCheckResult && lParam == (LPARAM)kSizeCheckResult) {
         unsigned generation = 0;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "export/pagejobs.h"
 #include "mainframe/jobchannel.h"
 #include "mainframe/transfers.h"
 #include "platform/file.h"
@@ -33,6 +34,10 @@ public:
     UINT StartMarkedAssJob();
     // Asks the sizes of the queued talk videos; tedAddressesResolved is 0 until it has finished.
     UINT StartTedAddressJob();
+    // The page jobs of the PDF and MP3 exports: 1 when started; 0, with the page marked as not
+    // written, when the script or the list entry is missing.
+    UINT StartPdfPageJob(const PdfPageJob& job);
+    UINT StartMp3PageJob(const Mp3PageJob& job);
     // The availability probe of a server subtitle, off the UI thread: the answer comes back as
     // a finished-job message and is handed to onServerSubtitleChecked with the search's number.
     void StartServerSubtitleCheck(CString url, unsigned searchNumber);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -35,7 +36,9 @@ CString BaseName(const CString& path) {
 
 }  // namespace
 
-pid_t SpawnProcess(const CStringArray& argv, int* captureFd) {
+pid_t SpawnProcess(const CStringArray& argv, int* captureFd) { return SpawnProcess(argv, captureFd, CStringArray()); }
+
+pid_t SpawnProcess(const CStringArray& argv, int* captureFd, const CStringArray& extraEnvironment) {
     if (captureFd) *captureFd = -1;
     if (argv.GetSize() == 0) return -1;
     std::vector<std::string> args;
@@ -47,6 +50,19 @@ pid_t SpawnProcess(const CStringArray& argv, int* captureFd) {
     std::vector<char*> cargv;
     for (auto& a : args) cargv.push_back(&a[0]);
     cargv.push_back(nullptr);
+    std::vector<std::string> extra;
+    for (const CString& e : extraEnvironment) extra.push_back(e.str());
+    std::vector<char*> env;
+    for (auto& e : extra) env.push_back(&e[0]);
+    for (char** e = environ; *e; ++e) {
+        bool replaced = false;
+        for (const auto& x : extra) {
+            size_t eq = x.find('=');
+            replaced = replaced || (eq != std::string::npos && strncmp(*e, x.c_str(), eq + 1) == 0);
+        }
+        if (!replaced) env.push_back(*e);
+    }
+    env.push_back(nullptr);
 
     int pipeFds[2] = {-1, -1};
     if (captureFd && pipe2(pipeFds, O_CLOEXEC) != 0) return -1;
@@ -73,7 +89,7 @@ pid_t SpawnProcess(const CStringArray& argv, int* captureFd) {
     int rc;
     {
         std::lock_guard<std::mutex> hold(g_lock);
-        rc = posix_spawnp(&pid, cargv[0], &actions, &attr, cargv.data(), environ);
+        rc = posix_spawnp(&pid, cargv[0], &actions, &attr, cargv.data(), env.data());
         if (rc == 0) {
             g_started[pid] = Started{BaseName(argv[0])};
             g_finished.erase(pid);

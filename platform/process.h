@@ -14,6 +14,8 @@
 // standard output and standard error go to a pipe whose read end is returned there; otherwise
 // both go to /dev/null. Standard input is always /dev/null.
 pid_t SpawnProcess(const CStringArray& argv, int* captureFd);
+// The same with variables ("NAME=value") added to the program's own environment for the child.
+pid_t SpawnProcess(const CStringArray& argv, int* captureFd, const CStringArray& extraEnvironment);
 
 // Reads the pipe until the child side closes, handing over every block read; closes the pipe.
 void ReadPipeToEnd(int fd, const std::function<void(const char* data, size_t size)>& onData);

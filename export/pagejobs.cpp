@@ -1,0 +1,37 @@
+#include "export/pagejobs.h"
+
+void RunPdfPageJob(const PdfPageJob& job) {
+    CTalvexApp& a = theApp;
+    JobStopToken stop = job.stop;
+    auto stopped = [stop] { return stop && stop->load(); };
+    auto cancelled = [&a, stopped] { return stopped() || a.escCancelFlag != 0; };
+    auto giveUp = [&] {
+        if (!stopped()) a.PostStatusMessage(3, "已经取消生成PDF文件。", 5);
+    };
+    a.markedWordList.RemoveAll();
+    std::unique_ptr<ScriptTable> table(new ScriptTable);
+    table->ResetTable();
+    a.LoadScriptForMedia(*table, job.scriptFile);
+    if (cancelled()) return giveUp();
+    a.CollectListWordsInScript(*table, job.listSwitch);
+    if (cancelled()) return giveUp();
+    CTalvexApp::ExportPageInputs page = job.page;
+    page.englishOnly = page.englishOnly || table->scriptLacksChinese;
+    page.cancelled = cancelled;
+    BOOL written = a.BuildMarkedExportHtmlPage(*table, page);
+    if (cancelled()) return giveUp();
+    a.pdfPageDone = written ? 1 : -1;
+}
+
+void RunMp3PageJob(const Mp3PageJob& job) {
+    CTalvexApp& a = theApp;
+    JobStopToken stop = job.stop;
+    auto cancelled = [&a, stop] { return (stop && stop->load()) || a.mp3CancelFlag != 0; };
+    a.markedWordList.RemoveAll();
+    if (cancelled() || !job.table) return;
+    a.CollectListWordsInScript(*job.table, job.listSwitch);
+    if (cancelled()) return;
+    BOOL written = a.BuildScriptHtmlPage(*job.table, job.pages);
+    if (cancelled()) return;
+    a.mp3PageDone = written ? 1 : -1;
+}

@@ -1,0 +1,29 @@
+// Turning the export page into its PDF. Debian's wkhtmltopdf draws no header or footer (its Qt is
+// unpatched), so the page is laid out first, then a second document of header and footer lines,
+// one sheet per page, is laid out the same way and put over it with qpdf. Every tool runs from an
+// argument vector; the page may not run scripts nor read local files other than its style sheet.
+#pragma once
+#include <atomic>
+#include <memory>
+
+#include "platform/cstring.h"
+
+struct PdfConversionRequest {
+    CString converter;   // wkhtmltopdf
+    CString overlayTool; // qpdf
+    CString pagePath;
+    CString styleSheet;
+    CString pdfPath;
+    CString headerText;  // over every page; may be empty
+};
+
+// 1 while it runs, 0 when the PDF was made, -1 when it failed (no PDF is left then).
+typedef std::shared_ptr<std::atomic<int>> PdfConversionState;
+
+// Starts the conversion on a thread of its own and returns at once.
+PdfConversionState StartPdfConversion(const PdfConversionRequest& request);
+// The same, waiting for its end; true when the PDF was made.
+bool RunPdfConversion(const PdfConversionRequest& request);
+
+// The header and footer document of a PDF of pageCount pages (UTF-8 HTML).
+std::string BuildPdfFrameHtml(const CString& headerText, int pageCount);

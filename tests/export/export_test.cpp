@@ -1,0 +1,389 @@
+// The exports without windows: paragraphs, the TXT, LRC and page texts against golden files, the
+// walk over the play-list tree, and the TXT, PDF and MP3 batches with the real converters.
+// TALVEX_UPDATE_GOLDEN=1 rewrites the goldens.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/paragraphs.h"
+#include "export/scriptexports.h"
+#include "export_fixture.h"
+#include "platform/codepage.h"
+
+namespace {
+
+void ExpectGolden(const std::string& actual, const std::string& goldenName) {
+    std::string golden = std::string(TALVEX_FIXTURES) + "/exports/" + goldenName;
+    if (getenv("TALVEX_UPDATE_GOLDEN")) WriteBytes(golden, actual);
+    std::string expected;
+    ASSERT_TRUE(ReadWholeFile(FromFsPath(golden), expected)) << golden;
+    EXPECT_EQ(actual, expected) << goldenName;
+}
+
+std::string FileBytes(const CString& path) {
+    std::string bytes;
+    EXPECT_TRUE(ReadWholeFile(path, bytes)) << path.str();
+    return bytes;
+}
+
+int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+std::string Quoted(const std::string& fs) {
+    std::string q = "'";
+    for (char c : fs) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::unique_ptr<ScriptTable> Table(std::initializer_list<std::pair<int, const char*>> sentences) {
+    std::unique_ptr<ScriptTable> t(new ScriptTable);
+    t->ResetTable();
+    for (auto& s : sentences) t->AddSentence(s.first, s.first + 1000, Gbk(s.second), Gbk(u8"中文"));
+    return t;
+}
+
+std::vector<std::string> Paragraphs(const ScriptTable& t, const char* ends) {
+    std::vector<std::string> out;
+    GatherParagraphs(t, ends, nullptr, [&](ScriptParagraph& p) { out.push_back(p.eng.str()); });
+    return out;
+}
+
+}  // namespace
+
+TEST(ExportParagraphs, EndByMarkLengthAndNextSentence) {
+    std::string long90(90, 'a');
+    struct Case {
+        std::vector<const char*> eng;
+        std::vector<std::string> paragraphs;
+    } cases[] = {
+        {{"one sentence without a mark"}, {"one sentence without a mark"}},
+        {{"Where are you going,", "my friend."}, {"Where are you going, my friend."}},
+        {{"Where are you going.", "my friend."}, {"Where are you going.", "my friend."}},
+        // Short paragraphs go on before a capital; past 100 bytes a capital starts a new one.
+        {{"short and open", "Capital start?"}, {"short and open Capital start?"}},
+        {{long90.c_str(), "and more words here", "Capital"}, {long90 + " and more words here", "Capital"}},
+        {{"- a minus first.", "\"Quoted\" first."}, {"a minus first.", "'\"Quoted\" first."}},
+        {{"before a bracket", "(laughs)"}, {"before a bracket", "(laughs)"}},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<ScriptTable> t(new ScriptTable);
+        t->ResetTable();
+        for (const char* e : c.eng) t->AddSentence(0, 1, e, "");
+        EXPECT_EQ(Paragraphs(*t, kTxtParagraphEnds), c.paragraphs) << c.eng[0];
+    }
+    // The pages end paragraphs on more marks than the text export.
+    auto t = Table({{0, "closing bracket)"}, {1000, "next"}});
+    EXPECT_EQ(Paragraphs(*t, kPageParagraphEnds).size(), 2u);
+    EXPECT_EQ(Paragraphs(*t, kTxtParagraphEnds).size(), 1u);
+}
+
+TEST(ExportNames, TagsAndOutputPaths) {
+    struct {
+        const char* ms;
+        const char* tag;
+    } tags[] = {{"83456", "[01:23.45]"}, {"5", "[00:00.00]"}, {"3723009", "[62:03.00]"}, {"0", "[00:00.00]"}};
+    for (auto& t : tags) EXPECT_EQ(FormatLrcTag(t.ms), t.tag) << t.ms;
+    EXPECT_EQ(TxtOutputPath("/out", "/a/b c.srt"), "/out/b c.txt");
+    EXPECT_EQ(PdfOutputPath("/out", "/a/My Movie.srt", ".EngChn.pdf"), "/out/My.Movie.EngChn.pdf");
+    EXPECT_EQ(PdfOutputPath("/out", "/a/x y.script", Gbk(u8".Marked.组合.pdf")), Gbk(u8"/out/x.y.Marked.组合.pdf"));
+    EXPECT_EQ(Mp3OutputPath("/out", "/m/My Film.mkv"), "/out/My.Film.mp3");
+    EXPECT_EQ(Mp3OutputPath("/out", "/m/song one.mp3"), "/m/song one.mp3");
+    // The converters get one argument per path, whatever it holds.
+    CStringArray pdf = PdfConverterArguments("wkhtmltopdf", "/p q/page.html", "/p q/style-PDF.css", "/o; rm x/a b.pdf");
+    EXPECT_EQ(pdf[pdf.GetCount() - 1], "/o; rm x/a b.pdf");
+    EXPECT_EQ(pdf[pdf.GetCount() - 2], "/p q/page.html");
+    EXPECT_EQ(pdf[pdf.GetCount() - 3], "/p q/style-PDF.css");
+    bool noScripts = false;
+    for (const CString& a : pdf) noScripts = noScripts || a == "--disable-javascript";
+    EXPECT_TRUE(noScripts);
+    CStringArray mp3 = Mp3ConverterArguments("ffmpeg", "/m/a \"b\".mkv", "/o/a.mp3");
+    EXPECT_EQ(mp3[3], "/m/a \"b\".mkv");
+    EXPECT_EQ(mp3[mp3.GetCount() - 1], "/o/a.mp3");
+}
+
+TEST_F(ExportTest, TxtLrcAndPagesMatchTheGoldenFiles) {
+    Touch("films/Small Film.srt", kSmallBilingualSrt);
+    CString script = root.Path("films/Small Film.srt");
+    std::unique_ptr<ScriptTable> t(new ScriptTable);
+    t->ResetTable();
+    theApp.LoadScriptForMedia(*t, script);
+    ASSERT_EQ(t->sentenceCount, 12);
+    const CString stamp = "2026-01-02 03:04:05";
+    // As the writers put them on disk: program text with CR LF line ends.
+    auto written = [&](const CString& text) {
+        CString path = root.Path("written.txt");
+        EXPECT_TRUE(WriteCrLfFile(path, text.str(), false));
+        return FileBytes(path);
+    };
+    ExpectGolden(written(BuildTxtBlock(*t, script, true, stamp)), "small.EngChn.txt");
+    ExpectGolden(written(BuildTxtBlock(*t, script, false, stamp)), "small.Eng.txt");
+    ExpectGolden(written(BuildLrcText(*t, script, stamp)), "small.lrc");
+
+    CTalvexApp::ExportPageInputs in;
+    in.scriptFile = script;
+    in.pagePath = root.Path("page.html");
+    ASSERT_TRUE(theApp.BuildExportHtmlPage(*t, in));
+    ExpectGolden(FileBytes(in.pagePath), "small.page.html");
+    in.englishOnly = true;
+    ASSERT_TRUE(theApp.BuildExportHtmlPage(*t, in));
+    ExpectGolden(FileBytes(in.pagePath), "small.english.page.html");
+
+    // The marked page: each list word marked once, explained in the note row after it.
+    ExecOn(root.Fs("AppData/CommonData/WordPhaseWithContent.data"),
+           "create table tablename(strkeyword text, strcontent text);"
+           "insert into tablename values('friend', 'n. 朋友（友人） <b>');"
+           "insert into tablename values('a dream', 'n. 梦想');");
+    theApp.scriptListWords.Add("a dream");
+    theApp.scriptListWords.Add("friend");
+    in.englishOnly = false;
+    ASSERT_TRUE(theApp.BuildMarkedExportHtmlPage(*t, in));
+    std::string marked = FileBytes(in.pagePath);
+    ExpectGolden(marked, "small.marked.page.html");
+    EXPECT_EQ(Count(marked, "<font color=\"Maroon\"><b> friend </b></font>"), 1);
+    EXPECT_EQ(Count(marked, "&lt;b&gt;"), 1);  // the explanation is escaped too
+
+    CTalvexApp::ScriptPageInputs pages;
+    pages.scriptFile = script;
+    pages.templatePath = theApp.mediaPageTemplatePath;
+    pages.bothPath = root.Path("out/Small.Film.EngChn.html");
+    pages.engPath = root.Path("out/Small.Film.Eng.html");
+    pages.audioPath = root.Path(u8"out/Small Film #1 中.mp3");
+    CreateDirectoryTree(root.Path("out"));
+    ASSERT_TRUE(theApp.BuildScriptHtmlPage(*t, pages));
+    ExpectGolden(FileBytes(pages.bothPath), "small.EngChn.html");
+    ExpectGolden(FileBytes(pages.engPath), "small.Eng.html");
+
+    // An English script gets only the English page.
+    Touch("films/english.srt", kSmallEnglishSrt);
+    pages.scriptFile = root.Path("films/english.srt");
+    DeleteFile(pages.bothPath);
+    ASSERT_TRUE(theApp.BuildScriptHtmlPage(*t, pages));
+    EXPECT_FALSE(PathFileExists(pages.bothPath));
+}
+
+TEST_F(ExportTest, CombinedPageHasOneHeadThreeBlocksAndClosesAfterTheLast) {
+    auto t = Table({{65000, "It works."}});
+    CTalvexApp::ExportPageInputs in;
+    in.scriptFile = "/x/a.srt";
+    in.pagePath = root.Path("page.html");
+    in.oneFilePerMedia = false;
+    // A page left by an earlier batch is not continued.
+    WriteBytes(root.Fs("page.html"), "old batch\r\n");
+    for (int i = 0; i < 3; ++i) {
+        in.startPage = i == 0;
+        in.closePage = i == 2;
+        in.englishOnly = true;
+        ASSERT_TRUE(theApp.BuildExportHtmlPage(*t, in));
+    }
+    std::string page = FileBytes(in.pagePath);
+    EXPECT_EQ(page.find("old batch"), std::string::npos);
+    EXPECT_EQ(Count(page, "<!DOCTYPE"), 1);
+    EXPECT_EQ(Count(page, "<div id=\"main\">"), 3);
+    EXPECT_EQ(Count(page, std::string(98, '*')), 6);
+    EXPECT_EQ(Count(page, "</b></font> \r\n<br> \r\n<br> \r\n"), 3);
+    EXPECT_EQ(Count(page, " </body>"), 1);
+    EXPECT_EQ(page.rfind(" </body>\r\n</html>\r\n"), page.size() - 19);
+    EXPECT_EQ(Count(page, "<td class=\"chn\">[01:05]</td>"), 3);
+}
+
+TEST_F(ExportTest, SelectionWalkFollowsTheTreeRules) {
+    Touch("films/a.mp4");
+    Touch("films/a.srt", kSmallBilingualSrt);
+    Touch("films/b.mkv");
+    Touch("films/b.srt", kChineseSrt);
+    Touch("films/c.mp4");
+    Touch("films/sub/d.mp4");
+    Touch("films/sub/d.script", "not read here");
+    Touch("films/sub/e.mp4");
+    theApp.showSubtitleFiles = 1;
+    PlayListItem r = AddPlayFolder("films");
+    PlayListItem sub = Child(r, "sub");
+    logic.ListFolder(root.Path("films/sub"), sub);
+    // The folder is closed: its leaves are not visited, but the folder itself is selected.
+    logic.model.SetSelection({Child(r, "a.mp4"), Child(r, "b.mkv"), Child(r, "c.mp4"), Child(r, "a.srt"), sub,
+                              Child(sub, "e.mp4")});
+    auto collect = [&](ExportBatches::Rule rule) {
+        theApp.exportList.RemoveAll();
+        theApp.mp3ExportList.RemoveAll();
+        batches.CollectSelection(rule);
+        std::vector<std::string> names;
+        for (const CString& p : rule == ExportBatches::Rule::Mp3 ? theApp.mp3ExportList : theApp.exportList)
+            names.push_back(theApp.GetFileNameFromPath(p).str());
+
+        return names;
+    };
+    // b's subtitle is Chinese only, so b has none; the folder adds the data file of each of its
+    // leaves, the data file itself being one of them.
+    EXPECT_EQ(collect(ExportBatches::Rule::Txt), (std::vector<std::string>{"a.srt", "a.srt", "d.script", "d.script"}));
+    EXPECT_EQ(collect(ExportBatches::Rule::Pdf), (std::vector<std::string>{"a.srt", "a.srt", "d.script", "d.script"}));
+    EXPECT_EQ(collect(ExportBatches::Rule::Mp3), (std::vector<std::string>{"a.mp4", "b.mkv", "c.mp4"}));
+    logic.model.Expand(sub, true);
+    EXPECT_EQ(collect(ExportBatches::Rule::Mp3), (std::vector<std::string>{"a.mp4", "b.mkv", "c.mp4", "e.mp4"}));
+    logic.model.SetSelection({sub});
+    EXPECT_TRUE(collect(ExportBatches::Rule::Mp3).empty());
+    batches.OnExportMp3();
+    EXPECT_EQ(Notices().back(), u8"没有发现任何媒体文件，不能导出MP3文件！");
+    EXPECT_EQ(eui.stops, 0);
+}
+
+TEST_F(ExportTest, TxtExportWritesOneFileEachOrOneCombined) {
+    Touch("films/one film.srt", kSmallBilingualSrt);
+    Touch("films/english.srt", kSmallEnglishSrt);
+    Touch("films/chinese.srt", kChineseSrt);
+    theApp.showSubtitleFiles = 1;
+    PlayListItem r = AddPlayFolder("films");
+    logic.model.SetSelection({Child(r, "one film.srt"), Child(r, "english.srt"), Child(r, "chinese.srt")});
+    batches.OnExportTxt();
+    CString out = theApp.outputFolder + "/";
+    EXPECT_TRUE(PathFileExists(out + "one film.EngChn.txt"));
+    EXPECT_TRUE(PathFileExists(out + "one film.Eng.txt"));
+    EXPECT_TRUE(PathFileExists(out + "english.Eng.txt"));
+    EXPECT_FALSE(PathFileExists(out + "english.EngChn.txt"));
+    EXPECT_FALSE(PathFileExists(out + "chinese.Eng.txt"));
+    EXPECT_EQ(eui.opened, (std::vector<CString>{theApp.outputFolder}));
+    EXPECT_EQ(eui.stops, 1);
+
+    theApp.exportOneFilePerMedia = 0;
+    batches.OnExportTxt();
+    std::string combined = FileBytes(out + Gbk(u8"chinese.组合.txt"));
+    EXPECT_EQ(Count(combined, Utf8ToAnsiText(u8"文件名称：")), 3);
+    // Each block numbers from 1; the Chinese-only script has no English paragraph.
+    EXPECT_EQ(Count(combined, "\r\n1."), 2);
+    // A combined file of an earlier export starts empty again.
+    batches.OnExportTxt();
+    EXPECT_EQ(FileBytes(out + Gbk(u8"chinese.组合.txt")).size(), combined.size());
+}
+
+TEST_F(ExportTest, PdfBatchConvertsEachScriptAndEscStopsBetweenTwo) {
+    Touch(u8"films/Small Film 一.srt", kSmallBilingualSrt);
+    Touch("films/second.srt", kSmallBilingualSrt);
+    theApp.showSubtitleFiles = 1;
+    PlayListItem r = AddPlayFolder("films");
+    logic.model.SetSelection({Child(r, u8"Small Film 一.srt"), Child(r, "second.srt")});
+    batches.OnCommand(ID_EXPORT_PDF_BILINGUAL);
+    EXPECT_EQ(theApp.pdfExportRunning, 1);
+    RunTimers();
+    CString first = theApp.outputFolder + Gbk(u8"/Small.Film.一.EngChn.pdf");
+    CString second = theApp.outputFolder + "/second.EngChn.pdf";
+    ASSERT_TRUE(PathFileExists(first));
+    ASSERT_TRUE(PathFileExists(second));
+    EXPECT_EQ(eui.shown, (std::vector<CString>{second}));
+    std::vector<std::string> notices = Notices();
+    EXPECT_EQ(notices.back(), u8"PDF文件已经全部生成！");
+    EXPECT_EQ(theApp.pdfExportRunning, 0);
+    // The Chinese text, the footer with the page count and the escaped text are in the PDF.
+    std::string text = Shell("pdftotext -enc UTF-8 " + Quoted(root.Fs(u8"导出 out/Small.Film.一.EngChn.pdf")) + " -");
+    EXPECT_NE(text.find(u8"你要去哪里"), std::string::npos) << text;
+    EXPECT_NE(text.find(u8"第1页/共1页"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"Tom & Jerry\" say 1 < 2"), std::string::npos) << text;
+
+    // Esc while the first converts: it is finished, the second is not started.
+    DeleteFile(first);
+    DeleteFile(second);
+    batches.OnCommand(ID_EXPORT_PDF_BILINGUAL);
+    theApp.escCancelFlag = 1;  // what the main window's Esc does during a PDF export
+    RunTimers(60000, [&] {
+        // The cancel timer's five seconds are not waited for here.
+        if (eui.timers.count(3000)) batches.OnTimer(3000);
+    });
+    EXPECT_TRUE(PathFileExists(first));
+    EXPECT_FALSE(PathFileExists(second));
+    notices = Notices();
+    EXPECT_EQ(notices.back(), u8"已经取消生成PDF文件。");
+    EXPECT_EQ(theApp.pdfExportRunning, 0);
+    EXPECT_EQ(theApp.escCancelFlag, 0);
+}
+
+TEST_F(ExportTest, CombinedPdfStartsItsPageFreshAndAFailedConversionIsNoSuccess) {
+    Touch("films/a.srt", kSmallBilingualSrt);
+    Touch("films/b.srt", kSmallEnglishSrt);
+    theApp.showSubtitleFiles = 1;
+    PlayListItem r = AddPlayFolder("films");
+    logic.model.SetSelection({Child(r, "a.srt"), Child(r, "b.srt")});
+    theApp.exportOneFilePerMedia = 0;
+    const std::string stale = "page of an earlier batch";
+    WriteBytes(root.Fs("AppData/CommonData/pdfsh.html"), stale);
+    batches.OnCommand(ID_EXPORT_MARKED_PDF_BILINGUAL);
+    RunTimers();
+    EXPECT_TRUE(PathFileExists(theApp.outputFolder + Gbk(u8"/b.Marked.组合.pdf")));
+    std::string page = FileBytes(theApp.pdfShellPagePath);
+    EXPECT_EQ(page.find(stale), std::string::npos);
+    EXPECT_EQ(Count(page, "<!DOCTYPE"), 1);
+    EXPECT_EQ(Count(page, "<div id=\"main\">"), 2);
+
+    // The first script vanishes after the list was made: the page starts with the second.
+    WriteBytes(root.Fs("AppData/CommonData/pdfsh.html"), stale);
+    eui.onStop = [&] { DeleteFile(root.Path("films/a.srt")); };
+    batches.OnCommand(ID_EXPORT_PDF_ENGLISH);
+    RunTimers();
+    eui.onStop = nullptr;
+    page = FileBytes(theApp.pdfShellPagePath);
+    EXPECT_EQ(page.find(stale), std::string::npos);
+    EXPECT_EQ(Count(page, "<!DOCTYPE"), 1);
+    EXPECT_EQ(Count(page, "<div id=\"main\">"), 1);
+    EXPECT_EQ(Count(page, " </body>"), 1);
+    std::vector<std::string> notices = Notices();
+    EXPECT_EQ(notices.back(), u8"PDF文件已经全部生成！");
+
+    // A converter that cannot write its output fails the batch, and says so.
+    Touch("films/a.srt", kSmallBilingualSrt);
+    logic.model.SetSelection({Child(r, "a.srt")});
+    theApp.exportOneFilePerMedia = 1;
+    CreateDirectoryTree(theApp.outputFolder + "/a.EngChn.pdf/blocked");
+    batches.OnCommand(ID_EXPORT_PDF_BILINGUAL);
+    RunTimers();
+    notices = Notices();
+    EXPECT_EQ(notices.back(), u8"导出PDF文件失败！");
+    for (const std::string& n : notices) EXPECT_NE(n, u8"PDF文件已经全部生成！");
+    EXPECT_EQ(theApp.pdfExportRunning, 0);
+}
+
+TEST_F(ExportTest, Mp3BatchMakesTheSoundTrackWithItsLyricsAndPages) {
+    std::string media = root.Fs("films/Clip One.mp4");
+    CreateDirectoryTree(root.Path("films"));
+    ASSERT_EQ(system(("ffmpeg -nostdin -loglevel error -f lavfi -i sine=frequency=440:duration=3.4 -f lavfi -i "
+                      "color=c=blue:s=160x120:d=3.4 -shortest -c:v libx264 -c:a aac -y " + Quoted(media)).c_str()), 0);
+    Touch("films/Clip One.srt", kSmallBilingualSrt);
+    Touch("films/broken.mp4", "this is no media file");
+    PlayListItem r = AddPlayFolder("films");
+    logic.model.SetSelection({Child(r, "Clip One.mp4")});
+    batches.OnCommand(ID_EXPORT_MP3);
+    RunTimers();
+    CString mp3 = theApp.outputFolder + "/Clip.One.mp3";
+    ASSERT_TRUE(PathFileExists(mp3));
+    EXPECT_EQ(Notices().back(), u8"MP3文件已经全部生成！");
+    EXPECT_EQ(eui.shown, (std::vector<CString>{mp3}));
+    for (const char* beside : {"/Clip.One.lrc", "/Clip.One.EngChn.html", "/Clip.One.Eng.html"})
+        EXPECT_TRUE(PathFileExists(theApp.outputFolder + beside)) << beside;
+    auto length = [&](const std::string& fs) {
+        return atof(Shell("ffprobe -v error -show_entries format=duration -of csv=p=0 " + Quoted(fs)).c_str());
+    };
+    double source = length(media), made = length(root.Fs(u8"导出 out/Clip.One.mp3"));
+    EXPECT_NEAR(made, source, 0.1);
+    std::string page = FileBytes(theApp.outputFolder + "/Clip.One.EngChn.html");
+    EXPECT_NE(page.find("src=\"Clip.One.mp3\""), std::string::npos);
+    EXPECT_NE(page.find("setTime(65);"), std::string::npos);
+
+    // A file ffmpeg cannot read fails the batch at once.
+    logic.model.SetSelection({Child(r, "broken.mp4")});
+    batches.OnCommand(ID_EXPORT_MP3);
+    RunTimers();
+    std::vector<std::string> notices = Notices();
+    EXPECT_EQ(notices.back(), u8"导出MP3文件失败！");
+    for (const std::string& n : notices) EXPECT_NE(n, u8"MP3文件已经全部生成！");
+    EXPECT_EQ(theApp.mp3ExportRunning, 0);
+}
