@@ -72,7 +72,7 @@ bool RunPdfConversion(const PdfConversionRequest& r) {
     ok = ok && pageCount > 0 && WriteFileAtomically(frameHtml, BuildPdfFrameHtml(r.headerText, pageCount));
     CStringArray frameArgs;
     for (const char* a : {"--quiet", "--page-size", "A4", "--margin-top", "0", "--margin-bottom", "0", "--margin-left",
-                          "0", "--margin-right", "0", "--disable-javascript", "--disable-local-file-access"})
+                          "0", "--margin-right", "0", "--no-background", "--disable-javascript", "--disable-local-file-access"})
         frameArgs.Add(a);
     frameArgs.InsertAt(0, r.converter);
     frameArgs.Add(frameHtml);
@@ -81,7 +81,7 @@ bool RunPdfConversion(const PdfConversionRequest& r) {
     CStringArray overlay;
     overlay.Add(r.overlayTool);
     overlay.Add(body);
-    overlay.Add("--overlay");
+    overlay.Add("--underlay");
     overlay.Add(frame);
     overlay.Add("--");
     overlay.Add(r.pdfPath + ".part");

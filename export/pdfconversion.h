@@ -1,6 +1,7 @@
 // Turning the export page into its PDF. Debian's wkhtmltopdf draws no header or footer (its Qt is
 // unpatched), so the page is laid out first, then a second document of header and footer lines,
-// one sheet per page, is laid out the same way and put over it with qpdf. Every tool runs from an
+// one sheet per page, is laid out the same way and put under it with qpdf (the page paints no
+// background of its own, the sheets would). Every tool runs from an
 // argument vector; the page may not run scripts nor read local files other than its style sheet.
 #pragma once
 #include <atomic>
