@@ -14,6 +14,9 @@ enum : unsigned {
     kPdfWatchTimer = 600,
     kPdfNextPageTimer = 610,
     kPdfCombinedWatchTimer = 620,
+    // Looks every 50 ms whether the converter has ended, so that the watch step runs at once
+    // instead of up to a second later (the conversion itself often takes less than that).
+    kPdfEndTimer = 630,
     kMarkedWaitTimer = 710,
     kMarkedWatchTimer = 720,
     kMarkedCombinedWaitTimer = 810,
@@ -51,7 +54,7 @@ bool ExportBatches::IsExportCommand(unsigned command) {
 
 bool ExportBatches::IsExportTimer(unsigned id) {
     switch (id) {
-        case kPdfWatchTimer: case kPdfNextPageTimer: case kPdfCombinedWatchTimer: case kMarkedWaitTimer:
+        case kPdfWatchTimer: case kPdfNextPageTimer: case kPdfCombinedWatchTimer: case kPdfEndTimer: case kMarkedWaitTimer:
         case kMarkedWatchTimer: case kMarkedCombinedWaitTimer: case kMarkedCombinedWatchTimer: case kMp3Timer:
         case kPdfCancelTimer:
             return true;
@@ -137,6 +140,11 @@ void ExportBatches::OnTimer(unsigned id) {
             }
             return;
         }
+        case kPdfEndTimer:
+            if (conversion_ && conversion_->load() == 1) return;
+            ui_->KillTimer(id);
+            if (watchTimer_) OnTimer(watchTimer_);
+            return;
         case kMp3Timer: OnMp3Timer(); return;
         case kPdfCancelTimer:
             ui_->KillTimer(id);
@@ -289,6 +297,7 @@ bool ExportBatches::PdfCancelStep(unsigned timer) {
     CTalvexApp& a = theApp;
     if (a.escCancelFlag != 1) return false;
     if (timer) ui_->KillTimer(timer);
+    StopEndWatch();
     StopPageJob();
     a.PostStatusMessage(2, "已经取消生成PDF文件。", 5);
     ui_->SetTimer(kPdfCancelTimer, 5000);
@@ -330,7 +339,9 @@ bool ExportBatches::StartConverter(const CString& output, const CString& header,
     conversion_ = StartPdfConversion(request);
     a.pdfConverterRunning = 1;
     size_ = previousSize_ = 0;
+    watchTimer_ = watchTimer;
     ui_->SetTimer(watchTimer, ms);
+    ui_->SetTimer(kPdfEndTimer, 50);
     return true;
 }
 
@@ -348,7 +359,13 @@ int ExportBatches::WatchPdf() {
     return result;
 }
 
+void ExportBatches::StopEndWatch() {
+    ui_->KillTimer(kPdfEndTimer);
+    watchTimer_ = 0;
+}
+
 void ExportBatches::ClearPdfFlags() {
+    StopEndWatch();
     CTalvexApp& a = theApp;
     a.escCancelFlag = 0;
     a.pdfConverterRunning = 0;

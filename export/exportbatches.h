@@ -73,6 +73,7 @@ private:
     bool PdfCancelStep(unsigned timer);
     bool LoadScript(const CString& scriptFile);
     bool StartConverter(const CString& output, const CString& header, unsigned watchTimer, unsigned ms);
+    void StopEndWatch();
     int WatchPdf();  // 1 finished, 0 not yet, -1 failed
     void EndPdfBatch(unsigned timer);
     void FailPdfBatch(unsigned timer);
@@ -96,6 +97,7 @@ private:
     CString pdfOutput_;
     PdfConversionState conversion_;
     int64_t size_ = 0, previousSize_ = 0;
+    unsigned watchTimer_ = 0;  // the watch step the end poll runs
     JobStopToken pageJobStop_;
     CString mp3Output_;
     pid_t mp3Converter_ = -1;

@@ -91,7 +91,7 @@ CPlayListPane::CPlayListPane(wxWindow* parent, int id)
 
 CPlayListPane::~CPlayListPane() {
     closing_ = true;
-    for (UINT id : {111u, 121u, 300u, 600u, 610u, 620u, 710u, 720u, 810u, 820u, 1100u, 3000u}) TimerHost::KillTimer(id);
+    for (UINT id : {111u, 121u, 300u, 600u, 610u, 620u, 630u, 710u, 720u, 810u, 820u, 1100u, 3000u}) TimerHost::KillTimer(id);
     if (talkPopup) talkPopup->Destroy();
     // The tree mirrors this pane's model: it goes while the model is still there.
     DestroyChildren();
