@@ -5,6 +5,7 @@
 #include "core/paragraphs.h"
 #include "core/talvex.h"
 #include "platform/file.h"
+#include "platform/http.h"
 
 namespace {
 
@@ -201,24 +202,6 @@ BOOL CTalvexApp::BuildMarkedExportHtmlPage() { return BuildMarkedExportHtmlPage(
 
 // ---------------------------------------------------------------- interactive pages
 
-namespace {
-// A file name as a relative address: every byte outside the unreserved set percent-encoded.
-CString UrlEncodeName(const CString& utf8Name) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char ch : utf8Name.str()) {
-        if (isalnum(ch) || ch == '-' || ch == '_' || ch == '.' || ch == '~') {
-            out += (char)ch;
-        } else {
-            out += '%';
-            out += hex[ch >> 4];
-            out += hex[ch & 15];
-        }
-    }
-    return CString(out);
-}
-}  // namespace
-
 BOOL CTalvexApp::BuildScriptHtmlPage(const ScriptTable& table, const ScriptPageInputs& in) {
     markedWordList.RemoveAll();
     const bool bilingual = DetectScriptLanguage(in.scriptFile) == "engchn";
@@ -248,7 +231,7 @@ BOOL CTalvexApp::BuildScriptHtmlPage(const ScriptTable& table, const ScriptPageI
         } else if (line.Find("tempMediaFilePath") >= 0) {
             // The pages are written as UTF-8, so the address is encoded from the name's UTF-8 bytes
             // and is plain ASCII in the program's text.
-            line.Replace("tempMediaFilePath", UrlEncodeName(ToUtf8(fileName)));
+            line.Replace("tempMediaFilePath", PercentEncodePathSegment(ToUtf8(fileName).str()));
             toBoth(line);
         } else if (line.Find("TempScriptEventArr") >= 0) {
             for (int i = 0; i < table.sentenceCount; ++i) {

@@ -84,22 +84,9 @@ void GatherParagraphs(const ScriptTable& table, const char* endMarks,
 }
 
 CString EscapeHtml(const CString& text, bool singleQuote) {
-    std::string out;
-    out.reserve(text.GetLength() + 16);
-    for (char ch : text.str()) {
-        switch (ch) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'':
-                if (singleQuote) out += "&#39;";
-                else out += ch;
-                break;
-            default: out += ch;
-        }
-    }
-    return CString(out);
+    CString t = EscapeMarkup(text);
+    if (singleQuote) t.Replace("'", "&#39;");
+    return t;
 }
 
 bool WriteCrLfFile(const CString& path, const std::string& text, bool append) {

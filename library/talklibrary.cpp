@@ -85,15 +85,6 @@ bool TalkBelongsToYear(const CString& displayText, const CString& yearNodeText) 
     return year.GetLength() == 4 && displayText.Find("_" + year, 1) >= 0;
 }
 
-CString HtmlEscapeText(const CString& text) {
-    CString t(text);
-    t.Replace("&", "&amp;");
-    t.Replace("<", "&lt;");
-    t.Replace(">", "&gt;");
-    t.Replace("\"", "&quot;");
-    return t;
-}
-
 bool BuildTalkIntroductionPage(const CStringArray& introductions, const CString& title, CString& page) {
     CString entry;
     bool found = false;
@@ -108,7 +99,7 @@ bool BuildTalkIntroductionPage(const CStringArray& introductions, const CString&
     entry.Replace("*", "'");
     if (!title.IsEmpty()) entry.Replace(title, "'");
     // The catalogue comes from the server: its text is shown as text, never as markup.
-    entry = HtmlEscapeText(entry);
+    entry = EscapeMarkup(entry);
     entry.Replace("\r\n", "<br>");
     entry.Replace("\n", "<br>");
     page = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=GB2312\" /></head>"

@@ -29,4 +29,3 @@ bool TalkBelongsToYear(const CString& displayText, const CString& yearNodeText);
 // The introduction page of a talk: the catalogue entry that begins with the title, its text
 // escaped; false when no entry begins with the title.
 bool BuildTalkIntroductionPage(const CStringArray& introductions, const CString& title, CString& page);
-CString HtmlEscapeText(const CString& text);
