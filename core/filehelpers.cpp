@@ -1,6 +1,7 @@
 // Path pieces, media kinds by extension, folder listings and file deletion.
 #include <sys/stat.h>
 
+#include "core/folderentries.h"
 #include "core/talvex.h"
 
 namespace {
@@ -25,26 +26,9 @@ int ExtensionDot(const CString& path) {
     return dot > slash ? dot : -1;
 }
 
-// Calls visit(path, isFolder) for each entry of one folder, sorted by name, dot entries left out.
-// A link to a folder is never reported: walking into it could lead back up the tree.
-// Names that are not UTF-8 are counted in unlisted and never visited.
-template <typename Visit>
-void ForEachEntry(const CString& folder, int& unlisted, Visit visit) {
-    CFileFind finder;
-    BOOL more = finder.FindFile(folder + "*.*");
-    unlisted += finder.GetUnlistedNameCount();
-    while (more) {
-        more = finder.FindNextFile();
-        if (finder.IsDots()) continue;
-        CString path = finder.GetFilePath();
-        if (IsSymbolicLink(path) && PathIsDirectory(path)) continue;
-        if (!visit(path, finder.IsDirectory() == TRUE)) return;
-    }
-}
-
 // Files of one folder (full paths) and the names of its subfolders.
 void ListFolder(const CString& folder, CStringArray& files, CStringArray& subfolders, int& unlisted) {
-    ForEachEntry(folder, unlisted, [&](const CString& path, bool isFolder) {
+    ForEachFolderEntry(folder, unlisted, [&](const CString& path, bool isFolder) {
         if (isFolder) subfolders.Add(path.Mid(path.ReverseFind('/') + 1));
         else files.Add(path);
         return true;
@@ -107,7 +91,7 @@ void CTalvexApp::ListFilesInFolder(CString folder) {
 
 namespace {
 void FindMp4In(CTalvexApp& app, const CString& folder, const CString& nameA, const CString& nameB, int& unlisted) {
-    ForEachEntry(folder, unlisted, [&](const CString& path, bool isFolder) {
+    ForEachFolderEntry(folder, unlisted, [&](const CString& path, bool isFolder) {
         if (isFolder) {
             FindMp4In(app, path + "/", nameA, nameB, unlisted);
             return true;
@@ -133,7 +117,7 @@ void CTalvexApp::FindMp4Recursive(CString folder, CString nameA, CString nameB) 
 namespace {
 void CollectRecursive(CTalvexApp& app, const CString& folder, const char* extension, CStringArray& list,
                       int& unlisted) {
-    ForEachEntry(folder, unlisted, [&](const CString& path, bool isFolder) {
+    ForEachFolderEntry(folder, unlisted, [&](const CString& path, bool isFolder) {
         if (isFolder) CollectRecursive(app, path + "/", extension, list, unlisted);
         else if (app.HasExtension(path, extension)) list.Add(path);
         return true;

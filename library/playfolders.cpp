@@ -1,4 +1,5 @@
 // Play folders and the play history: the pane's toolbar commands and the history deletion.
+#include "core/folderentries.h"
 #include "core/talvex.h"
 #include "library/playlistlogic.h"
 #include "platform/file.h"
@@ -39,7 +40,9 @@ void PlayListLogic::AddFolder() {
     PlayListItem root = model.InsertItem(name, kImageFolder);
     CString stored = a.GetPlaylistEntryInfo(name);
     if (IsFolder(stored)) {
-        AddFolderContents(0, stored, root);
+        int unlisted = 0;
+        AddFolderContents(0, stored, root, unlisted);
+        theApp.ReportUnlistedFileNames(unlisted);
         bool known = false;
         for (const CString& f : a.talkSearchFolders) known = known || f == stored;
         if (!known) a.talkSearchFolders.Add(stored);
@@ -48,27 +51,19 @@ void PlayListLogic::AddFolder() {
     model.SetItemImage(root, kImageOpenFolder);
 }
 
-void PlayListLogic::AddFolderContents(int depth, const CString& folder, PlayListItem parent) {
+void PlayListLogic::AddFolderContents(int depth, const CString& folder, PlayListItem parent, int& unlisted) {
     ++depth;
-    CString base(folder);
-    if (base.IsEmpty() || base[base.GetLength() - 1] != '/') base += '/';
-    CFileFind finder;
-    BOOL more = finder.FindFile(base + "*.*");
-    while (more) {
-        more = finder.FindNextFile();
-        if (finder.IsDots()) continue;
-        CString name = finder.GetFileName();
-        CString path = base + name;
-        if (finder.IsDirectory()) {
-            // A link to a folder could lead back up the tree: it is not walked.
-            if (IsSymbolicLink(path)) continue;
+    ForEachFolderEntry(WithClosingSlash(folder), unlisted, [&](const CString& path, bool isFolder) {
+        CString name = path.Mid(path.ReverseFind('/') + 1);
+        if (isFolder) {
             PlayListItem item = depth < kDeepestShownLevel ? model.InsertItem(name, kImageFolder, parent) : parent;
-            AddFolderContents(depth, path, item);
-            continue;
+            AddFolderContents(depth, path, item, unlisted);
+        } else {
+            int kind = theApp.GetMediaFileKind(name);
+            if (kind == 1 || kind == 2) model.InsertItem(name, ImageForMediaKind(kind), parent);
         }
-        int kind = theApp.GetMediaFileKind(name);
-        if (kind == 1 || kind == 2) model.InsertItem(name, ImageForMediaKind(kind), parent);
-    }
+        return true;
+    });
 }
 
 bool PlayListLogic::IsFolder(const CString& path) { return !path.IsEmpty() && PathIsDirectory(path); }

@@ -1,5 +1,6 @@
 #include "library/playlistlogic.h"
 
+#include "core/folderentries.h"
 #include "core/talvex.h"
 #include "library/talklibrary.h"
 #include "platform/file.h"
@@ -91,38 +92,30 @@ void PlayListLogic::OpenOrCloseNode(PlayListItem item) {
 }
 
 void PlayListLogic::ListFolder(const CString& folder, PlayListItem parent) {
-    CString base(folder);
-    if (base.IsEmpty() || base[base.GetLength() - 1] != '/') base += '/';
-    CFileFind finder;
-    BOOL more = finder.FindFile(base + "*.*");
-    while (more) {
-        more = finder.FindNextFile();
-        if (finder.IsDots()) continue;
-        CString name = finder.GetFileName();
-        if (finder.IsDirectory()) {
-            model.InsertItem(name, kImageFolder, parent);
-            continue;
-        }
-        int kind = theApp.GetMediaFileKind(name);
-        if (kind == 1 || kind == 2 || (kind == 3 && theApp.showSubtitleFiles))
+    int unlisted = 0;
+    ForEachFolderEntry(WithClosingSlash(folder), unlisted, [&](const CString& path, bool isFolder) {
+        CString name = path.Mid(path.ReverseFind('/') + 1);
+        int kind = isFolder ? 0 : theApp.GetMediaFileKind(name);
+        if (isFolder) model.InsertItem(name, kImageFolder, parent);
+        else if (kind == 1 || kind == 2 || (kind == 3 && theApp.showSubtitleFiles))
             model.InsertItem(name, ImageForMediaKind(kind), parent);
-    }
+        return true;
+    });
+    theApp.ReportUnlistedFileNames(unlisted);
 }
 
 void PlayListLogic::QueueFolderMedia(const CString& folder, PlayListItem parent) {
-    CString base(folder);
-    if (base.IsEmpty() || base[base.GetLength() - 1] != '/') base += '/';
-    CFileFind finder;
-    BOOL more = finder.FindFile(base + "*.*");
-    while (more) {
-        more = finder.FindNextFile();
-        if (finder.IsDots() || finder.IsDirectory()) continue;
-        CString name = finder.GetFileName();
-        int kind = theApp.GetMediaFileKind(name);
-        if (kind != 1 && kind != 2) continue;
-        theApp.playQueue.Add(base + name);
-        model.InsertItem(name, ImageForMediaKind(kind), parent);
-    }
+    int unlisted = 0;
+    ForEachFolderEntry(WithClosingSlash(folder), unlisted, [&](const CString& path, bool isFolder) {
+        CString name = path.Mid(path.ReverseFind('/') + 1);
+        int kind = isFolder ? 0 : theApp.GetMediaFileKind(name);
+        if (kind == 1 || kind == 2) {
+            theApp.playQueue.Add(path);
+            model.InsertItem(name, ImageForMediaKind(kind), parent);
+        }
+        return true;
+    });
+    theApp.ReportUnlistedFileNames(unlisted);
 }
 
 bool PlayListLogic::CanPlayNow() {

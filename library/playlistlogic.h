@@ -67,7 +67,7 @@ public:
     void Refresh();
     void OpenContainingFolder();
     void DeleteHistoryItems();
-    void AddFolderContents(int depth, const CString& folder, PlayListItem parent);
+    void AddFolderContents(int depth, const CString& folder, PlayListItem parent, int& unlisted);
     static bool IsFolder(const CString& path);
     void CollectScriptFiles(PlayListItem node);
     void ToggleSubtitleFiles();

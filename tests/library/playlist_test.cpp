@@ -119,6 +119,20 @@ TEST_F(LibraryTest, OpeningAFolderListsMediaAndSubFoldersAndAPlayQueuesItsFolder
     EXPECT_EQ(logic.model.GetItemImage(marked), kImagePlaying);
 }
 
+// A name that is not UTF-8 could not be played under any name the tree shows: it is left out, once said.
+TEST_F(LibraryTest, FolderListingsLeaveOutNamesThatAreNotUtf8) {
+    Touch("CacheFolder/caf\xe9.mp4");
+    Touch("CacheFolder/good.mp4");
+    logic.FillPlaylistTree();
+    PlayListItem cache = logic.model.FindRoot("CacheFolder");
+    logic.OpenOrCloseNode(cache);
+    EXPECT_EQ(Texts(logic.model.Children(cache)), S({"good.mp4"}));
+    EXPECT_GE(Notice().Find("UTF-8"), 0);
+    logic.PlayItem(logic.model.Children(cache)[0]);
+    ASSERT_EQ(theApp.playQueue.GetCount(), 1);
+    EXPECT_GE(Notice().Find("UTF-8"), 0);
+}
+
 TEST_F(LibraryTest, AHistoryLeafPlaysItsRowAndExportsBlockPlaying) {
     Touch("media/a.mp4");
     theApp.SaveKeyValueRow(theApp.playHistoryTableName, "a.mp4", root.Path("media/a.mp4"), "", "", "", "");
