@@ -8,6 +8,7 @@
 
 #include "core/talvex.h"
 #include "guitest.h"
+#include "programtest.h"
 #include "library/playlistpane.h"
 #include "mainframe/mainfrm.h"
 #include "platform/file.h"
@@ -28,11 +29,7 @@ void Click(CLocalViewTree* tree, PlayListItem item, bool twice) {
 }  // namespace
 
 TEST(PlayListWindow, ADoubleClickOnTheSampleTalkPlaysIt) {
-    std::string home = "/tmp/talvex-playlist-gui-" + std::to_string((long)getpid());
-    CreateDirectoryTree((home + "/.config").c_str());
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+    UseHomeFolder("/tmp/talvex-playlist-gui-" + std::to_string((long)getpid()));
     theApp.programFolder = TALVEX_BINARY_DIR "/";
     CString sample = TALVEX_BINARY_DIR "/CacheFolder/Sample Talk.mp4";
     ASSERT_TRUE(PathFileExists(sample)) << "the build makes the sample";
@@ -40,14 +37,7 @@ TEST(PlayListWindow, ADoubleClickOnTheSampleTalkPlaysIt) {
     ASSERT_TRUE(wxTheApp->CallOnInit());
     auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
     ASSERT_NE(frame, nullptr);
-    struct CloseAtEnd {
-        CMainFrame* frame;
-        ~CloseAtEnd() {
-            if (wxTopLevelWindows.GetCount() > 0) frame->Close(true);
-            PumpEvents(5000, [] { return wxTopLevelWindows.GetCount() == 0; });
-            wxTheApp->OnExit();
-        }
-    } closeAtEnd{frame};
+    CloseProgramAtEnd closeAtEnd{frame};
 
     CPlayListPane* pane = frame->playListTree;
     ASSERT_NE(pane, nullptr);

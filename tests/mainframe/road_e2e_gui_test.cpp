@@ -13,6 +13,7 @@
 
 #include "core/talvex.h"
 #include "guitest.h"
+#include "programtest.h"
 #include "mainframe/mainfrm.h"
 #include "scriptview/messagedlg.h"
 #include "platform/file.h"
@@ -61,10 +62,7 @@ void Drop(CMainFrame* frame, const CString& path) {
 
 TEST(RoadEndToEnd, DroppedSampleIsMatchedPlayedAndFollowed) {
     std::string home = "/tmp/talvex-road-e2e-" + std::to_string((long)getpid());
-    CreateDirectoryTree((home + "/.config").c_str());
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+    UseHomeFolder(home);
     theApp.programFolder = TALVEX_BINARY_DIR "/";
     CString sample = TALVEX_BINARY_DIR "/CacheFolder/Sample Talk.mp4";
     ASSERT_TRUE(PathFileExists(sample)) << "the build makes the sample";
@@ -72,15 +70,7 @@ TEST(RoadEndToEnd, DroppedSampleIsMatchedPlayedAndFollowed) {
     ASSERT_TRUE(wxTheApp->CallOnInit());
     auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
     ASSERT_NE(frame, nullptr);
-    // Whatever fails below, the window is closed and the application object shut down.
-    struct CloseAtEnd {
-        CMainFrame* frame;
-        ~CloseAtEnd() {
-            if (wxTopLevelWindows.GetCount() > 0) frame->Close(true);
-            PumpEvents(5000, [] { return wxTopLevelWindows.GetCount() == 0; });
-            wxTheApp->OnExit();
-        }
-    } closeAtEnd{frame};
+    CloseProgramAtEnd closeAtEnd{frame};
     // The learner drops the clip the moment the window shows, before the player exists: the drop
     // is kept and played once the player is there.
     Drop(frame, sample);

@@ -1,0 +1,30 @@
+// Helpers for GUI tests that start the whole program: a home of its own, and a sure close at the end.
+#pragma once
+#include <wx/frame.h>
+#include <wx/toplevel.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "core/talvex.h"
+#include "guitest.h"
+#include "platform/file.h"
+
+// Points the home and XDG folders at home, so that the program starts as it would for a new user and
+// writes nothing into the tester's own folders.
+inline void UseHomeFolder(const std::string& home) {
+    CreateDirectoryTree((home + "/.config").c_str());
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+}
+
+// Whatever fails in the test, the window is closed and the application object shut down.
+struct CloseProgramAtEnd {
+    wxFrame* frame;
+    ~CloseProgramAtEnd() {
+        if (wxTopLevelWindows.GetCount() > 0) frame->Close(true);
+        PumpEvents(5000, [] { return wxTopLevelWindows.GetCount() == 0; });
+        wxTheApp->OnExit();
+    }
+};
