@@ -9,6 +9,7 @@
 #include "dictionary/explorer1.h"
 #include "dictionary/wordlookup.h"
 #include "platform/file.h"
+#include "platform/wx/wnd.h"
 #include "platform/wx/wxstring.h"
 
 namespace {
@@ -44,14 +45,7 @@ bool CMiniHtmlDlg::Create(wxWindow* parent) {
     Button(kCloseId)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseButton(); });
     Bind(wxEVT_SIZE, &CMiniHtmlDlg::OnSize, this);
     // Escape hides the popup like its close button.
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
-        if (e.CanVeto()) {
-            e.Veto();
-            OnCloseButton();
-        } else {
-            e.Skip();
-        }
-    });
+    HideOnClose(this, [this] { OnCloseButton(); });
     Hide();
     return true;
 }

@@ -5,6 +5,7 @@
 #include "controls/btnst.h"
 #include "core/talvex.h"
 #include "platform/wx/fontface.h"
+#include "platform/wx/wnd.h"
 #include "platform/wx/wxstring.h"
 
 namespace {
@@ -33,14 +34,7 @@ CEditScriptDlg::CEditScriptDlg(wxWindow* owner)
     Bind(wxEVT_CHAR_HOOK, &CEditScriptDlg::OnCharHook, this);
     save_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSaveChanges(); });
     // The close box hides the window; the view keeps it for the next sentence.
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
-        if (e.CanVeto()) {
-            e.Veto();
-            Hide();
-        } else {
-            e.Skip();
-        }
-    });
+    HideOnClose(this);
 }
 
 void CEditScriptDlg::ApplyEditFont() {

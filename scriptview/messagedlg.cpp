@@ -5,6 +5,7 @@
 
 #include "core/talvex.h"
 #include "platform/wx/fontface.h"
+#include "platform/wx/wnd.h"
 #include "platform/wx/wxstring.h"
 #include "scriptview/chooserrows.h"
 
@@ -31,14 +32,9 @@ CMessageDlg::CMessageDlg(wxWindow* parent)
         });
     }
     Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent&) { OnDoubleClick(); });
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
+    HideOnClose(this, [this] {
         KillTimer(kChooseTimerId);
-        if (e.CanVeto()) {
-            e.Veto();
-            Hide();
-        } else {
-            e.Skip();
-        }
+        Hide();
     });
 }
 

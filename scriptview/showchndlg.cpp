@@ -9,6 +9,7 @@
 #include "core/talvex.h"
 #include "platform/wx/fontface.h"
 #include "platform/wx/menuresource.h"
+#include "platform/wx/wnd.h"
 #include "platform/wx/wxstring.h"
 
 namespace {
@@ -29,14 +30,7 @@ CShowChnDlg::CShowChnDlg(wxWindow* owner)
     edit_->Bind(wxEVT_RIGHT_DOWN, &CShowChnDlg::OnRightDown, this);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCloseWindow(); }, MenuItemIdFromCommand(ID_SHOWCHN_CLOSE));
     // Closing only hides: the reading view owns the window for the whole run.
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
-        if (e.CanVeto()) {
-            e.Veto();
-            Hide();
-        } else {
-            e.Skip();
-        }
-    });
+    HideOnClose(this);
 }
 
 void CShowChnDlg::ApplySubtitleFont() {

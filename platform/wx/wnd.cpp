@@ -49,3 +49,15 @@ void ShowWindow(wxWindow* w, bool show) {
 void MoveWindow(wxWindow* w, int x, int y, int width, int height) {
     if (w) w->SetSize(x, y, width, height);
 }
+
+void HideOnClose(wxWindow* window, std::function<void()> hide) {
+    window->Bind(wxEVT_CLOSE_WINDOW, [window, hide](wxCloseEvent& e) {
+        if (!e.CanVeto()) {
+            e.Skip();
+            return;
+        }
+        e.Veto();
+        if (hide) hide();
+        else window->Hide();
+    });
+}

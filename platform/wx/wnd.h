@@ -3,6 +3,7 @@
 #include <wx/timer.h>
 #include <wx/window.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -69,3 +70,7 @@ private:
 // Window helpers that the program calls with Windows' names.
 void ShowWindow(wxWindow* w, bool show);
 void MoveWindow(wxWindow* w, int x, int y, int width, int height);
+
+// For a window kept for the whole run: a close that may be refused runs hide (by default it hides the
+// window) instead of destroying it; the close at the program's end still destroys it.
+void HideOnClose(wxWindow* window, std::function<void()> hide = nullptr);

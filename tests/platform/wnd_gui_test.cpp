@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/toplevel.h>
 
 #include <atomic>
 #include <cstring>
@@ -70,4 +71,29 @@ TEST(WindowBase, WxBoundaryConvertsBothWays) {
     wxString w = ToWx(gbk);
     EXPECT_EQ(w.utf8_string(), std::string(u8"中文 Björk"));
     EXPECT_EQ(FromWx(w), gbk);
+}
+
+// A kept window survives the learner's close (hidden, or whatever it does instead) but not a forced one.
+TEST(WindowBase, HideOnCloseHidesOnARefusableCloseAndDestroysOnAForcedOne) {
+    auto* kept = new wxFrame(nullptr, wxID_ANY, "kept");
+    HideOnClose(kept);
+    kept->Show();
+    PumpEvents(50);
+    EXPECT_FALSE(kept->Close());
+    EXPECT_FALSE(kept->IsShown());
+    EXPECT_FALSE(wxPendingDelete.Member(kept));
+
+    int instead = 0;
+    auto* own = new wxFrame(nullptr, wxID_ANY, "own");
+    HideOnClose(own, [&] { ++instead; });
+    own->Show();
+    EXPECT_FALSE(own->Close());
+    EXPECT_EQ(instead, 1);
+    EXPECT_TRUE(own->IsShown());
+
+    EXPECT_TRUE(kept->Close(true));
+    EXPECT_TRUE(own->Close(true));
+    EXPECT_EQ(instead, 1);
+    PumpEvents(50);
+    EXPECT_EQ(wxTopLevelWindows.GetCount(), 0u);
 }
