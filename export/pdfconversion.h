@@ -1,8 +1,8 @@
 // Turning the export page into its PDF. Debian's wkhtmltopdf draws no header or footer (its Qt is
-// unpatched), so the page is laid out first, then a second document of header and footer lines,
-// one sheet per page, is laid out the same way and put under it with qpdf (the page paints no
-// background of its own, the sheets would). Every tool runs from an
-// argument vector; the page may not run scripts nor read local files other than its style sheet.
+// unpatched), so the page is laid out first, then its header and footer lines are drawn, one sheet
+// per page, and put under it with qpdf (the page paints no background of its own). Every tool runs
+// from an argument vector; the page may not run scripts nor read local files other than its style
+// sheet.
 #pragma once
 #include <atomic>
 #include <memory>
@@ -25,6 +25,3 @@ typedef std::shared_ptr<std::atomic<int>> PdfConversionState;
 PdfConversionState StartPdfConversion(const PdfConversionRequest& request);
 // The same, waiting for its end; true when the PDF was made.
 bool RunPdfConversion(const PdfConversionRequest& request);
-
-// The header and footer document of a PDF of pageCount pages (UTF-8 HTML).
-std::string BuildPdfFrameHtml(const CString& headerText, int pageCount);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/paragraphs.h"
+#include "export/pdfsheets.h"
 #include "export/scriptexports.h"
 #include "export_fixture.h"
 #include "platform/codepage.h"
@@ -60,6 +61,14 @@ std::vector<std::string> Paragraphs(const ScriptTable& t, const char* ends) {
     std::vector<std::string> out;
     GatherParagraphs(t, ends, nullptr, [&](ScriptParagraph& p) { out.push_back(p.eng.str()); });
     return out;
+}
+
+// The top edge of the first word pdftotext finds reading `word` on a page, or -1.
+double WordTop(const std::string& bboxHtml, const std::string& word) {
+    size_t at = bboxHtml.find(">" + word + "</word>");
+    if (at == std::string::npos) return -1;
+    size_t y = bboxHtml.rfind("yMin=\"", at);
+    return y == std::string::npos ? -1 : atof(bboxHtml.c_str() + y + 6);
 }
 
 }  // namespace
@@ -306,6 +315,34 @@ TEST_F(ExportTest, PdfBatchConvertsEachScriptAndEscStopsBetweenTwo) {
     EXPECT_EQ(notices.back(), u8"已经取消生成PDF文件。");
     EXPECT_EQ(theApp.pdfExportRunning, 0);
     EXPECT_EQ(theApp.escCancelFlag, 0);
+}
+
+TEST_F(ExportTest, SheetsCarryTheTitleAndEachPagesFooterInTheExportFont) {
+    std::string path = root.Fs("sheets.pdf");
+    WriteBytes(path, DrawPdfSheets(Gbk(u8"老桥 <b>&amp;"), 3));
+    EXPECT_NE(Shell("pdfinfo " + Quoted(path)).find("Pages:           3\n"), std::string::npos);
+    EXPECT_NE(Shell("pdffonts " + Quoted(path)).find("WenQuanYiMicroHei"), std::string::npos);
+    for (int page = 1; page <= 3; ++page) {
+        std::string range = " -f " + std::to_string(page) + " -l " + std::to_string(page) + " ";
+        std::string text = Shell("pdftotext -enc UTF-8" + range + Quoted(path) + " -");
+        EXPECT_NE(text.find(u8"老桥 <b>&amp;"), std::string::npos) << text;
+        EXPECT_NE(text.find(u8"Zeku软件-zeku.example.com"), std::string::npos) << text;
+        EXPECT_NE(text.find(u8"第" + std::to_string(page) + u8"页/共3页"), std::string::npos) << text;
+    }
+    // The title sits in the top margin and the footer in the bottom one, in small type.
+    std::string boxes = Shell("pdftotext -bbox -enc UTF-8 -l 1 " + Quoted(path) + " -");
+    double title = WordTop(boxes, u8"老桥"), footer = WordTop(boxes, u8"第1页/共3页");
+    EXPECT_GT(title, 0) << boxes;
+    EXPECT_LT(title, 8) << boxes;
+    EXPECT_GT(footer, 810) << boxes;
+    EXPECT_LT(footer, 830) << boxes;
+
+    // A combined PDF has no title: the footer alone.
+    WriteBytes(path, DrawPdfSheets("", 1));
+    std::string text = Shell("pdftotext -enc UTF-8 " + Quoted(path) + " -");
+    EXPECT_NE(text.find(u8"第1页/共1页"), std::string::npos) << text;
+    EXPECT_EQ(text.find(u8"老桥"), std::string::npos) << text;
+    EXPECT_TRUE(DrawPdfSheets("x", 0).empty());
 }
 
 TEST_F(ExportTest, CombinedPdfStartsItsPageFreshAndAFailedConversionIsNoSuccess) {
