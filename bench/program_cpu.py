@@ -8,7 +8,8 @@ program's video window. Both run on one virtual display, taking turns, and each 
 same minute of playback: CPU seconds (user and system, all threads) and the resident memory at its
 end.
 
-usage: program_cpu.py [--runs N] [--seconds S] [--display :N] BUILD_FOLDER
+usage: program_cpu.py [--runs N] [--seconds S] [--display :N] [--program NAME] BUILD_FOLDER
+(NAME: the program's file in the build folder, Talvex unless a copy of another build is compared)
 """
 import argparse
 import os
@@ -85,12 +86,12 @@ def run_minimal(build, work, display, seconds, log):
         sb.stop(proc)
 
 
-def run_program(build, work, display, seconds, log):
+def run_program(build, work, display, seconds, log, program="Talvex"):
     home = tempfile.mkdtemp(prefix="talvex-cpu-home-")
     env = sb.program_env(display, home)
     app = source = None
     try:
-        app, window = sb.start_program(os.path.join(build, "Talvex"), env, log)
+        app, window = sb.start_program(os.path.join(build, program), env, log)
         source = sb.drop_film(os.path.join(build, "tests", "tools", "talvex_drag_source"),
                               os.path.join(work, CLIP + ".mp4"), env)
         if not sb.wait_for(30, lambda: CLIP in (sb.xdotool(env, "getwindowname", window).stdout or "")):
@@ -111,6 +112,7 @@ def main():
     ap.add_argument("--runs", type=int, default=3)
     ap.add_argument("--seconds", type=int, default=60)
     ap.add_argument("--display", default=":205")
+    ap.add_argument("--program", default="Talvex")
     ap.add_argument("build")
     a = ap.parse_args()
     build = os.path.abspath(a.build)
@@ -124,7 +126,8 @@ def main():
         mem = {"minimal": [], "program": []}
         for r in range(a.runs):
             # The program first: the anchor takes the subtitle file it wrote for its player.
-            for name, run in (("program", run_program), ("minimal", run_minimal)):
+            program = lambda *args: run_program(*args, program=a.program)  # noqa: E731
+            for name, run in (("program", program), ("minimal", run_minimal)):
                 with open(os.path.join(work, f"{name}{r}.log"), "w") as log:
                     try:
                         c, m = run(build, work, a.display, a.seconds, log)

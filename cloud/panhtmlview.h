@@ -3,9 +3,6 @@
 #pragma once
 #include "dictionary/explorer1.h"
 
-class wxWebView;
-class wxWebViewEvent;
-
 class CPanHtmlView : public CExplorer1 {
 public:
     CPanHtmlView() = default;
@@ -19,8 +16,6 @@ public:
     bool OnBeforeNavigate2(const CString& url);
 
 private:
-    void OnWebViewCreated(wxWebView* web) override;
-    void OnNavigating(wxWebViewEvent& event);
-    void OnTitleChange(wxWebViewEvent& event);
-    void OnDocumentComplete(wxWebViewEvent& event);
+    void OnWebViewCreated(IWebBrowser* web) override;
+    void OnDocumentComplete(const wxString& url);
 };

@@ -5,7 +5,6 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
-#include <wx/webview.h>
 
 #include "cloud/panhtmlview.h"
 #include "core/talvex.h"
@@ -109,7 +108,7 @@ void CPlayFromPanPane::OnCommand(UINT command) {
 void CPlayFromPanPane::OnToolCommand(wxCommandEvent& event) { OnCommand(CommandFromMenuItemId(event.GetId())); }
 
 void CPlayFromPanPane::OnUpdateTool(wxUpdateUIEvent& event) {
-    wxWebView* web = browserView ? browserView->WebView() : nullptr;
+    IWebBrowser* web = browserView ? browserView->WebView() : nullptr;
     switch (CommandFromMenuItemId(event.GetId())) {
         case ID_PAN_BACKWARD: event.Enable(web && web->CanGoBack()); break;
         case ID_PAN_FORWARD: event.Enable(web && web->CanGoForward()); break;
@@ -118,19 +117,19 @@ void CPlayFromPanPane::OnUpdateTool(wxUpdateUIEvent& event) {
 }
 
 void CPlayFromPanPane::OnGoBack() {
-    if (browserView && browserView->WebView()->CanGoBack()) browserView->WebView()->GoBack();
+    if (IWebBrowser* web = browserView ? browserView->WebView() : nullptr; web && web->CanGoBack()) web->GoBack();
 }
 
 void CPlayFromPanPane::OnGoForward() {
-    if (browserView && browserView->WebView()->CanGoForward()) browserView->WebView()->GoForward();
+    if (IWebBrowser* web = browserView ? browserView->WebView() : nullptr; web && web->CanGoForward()) web->GoForward();
 }
 
 void CPlayFromPanPane::OnStopLoading() {
-    if (browserView) browserView->WebView()->Stop();
+    if (IWebBrowser* web = browserView ? browserView->WebView() : nullptr) web->Stop();
 }
 
 void CPlayFromPanPane::OnRefreshPage() {
-    if (browserView) browserView->WebView()->Reload();
+    if (IWebBrowser* web = browserView ? browserView->WebView() : nullptr) web->Reload();
 }
 
 void CPlayFromPanPane::OnGoHome() {

@@ -1,10 +1,8 @@
 #include "dictionary/explorer1.h"
 
-#include <dlfcn.h>
 #include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/sizer.h>
-#include <wx/webview.h>
 
 #include "platform/wx/wxstring.h"
 
@@ -21,18 +19,18 @@ bool CExplorer1::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, con
     return true;
 }
 
-wxWebView* CExplorer1::WebView() {
-    if (web_ || failed_) return web_;
-    web_ = wxWebView::New(this, wxID_ANY, "about:blank", wxDefaultPosition, wxDefaultSize);
+IWebBrowser* CExplorer1::WebView() {
+    if (web_ || failed_) return web_.get();
+    web_ = CreateWebBrowser(this, wxID_ANY, "about:blank");
     if (!web_) {
         failed_ = true;
         return nullptr;
     }
     web_->EnableContextMenu(false);
-    GetSizer()->Add(web_, 1, wxEXPAND);
+    GetSizer()->Add(web_->Window(), 1, wxEXPAND);
     Layout();
-    OnWebViewCreated(web_);
-    return web_;
+    OnWebViewCreated(web_.get());
+    return web_.get();
 }
 
 void CExplorer1::Navigate(const CString& url, const void*, const void*, const void*, const void*) {
@@ -48,16 +46,6 @@ void CExplorer1::ShowHtml(const wxString& html) {
     web_->SetPage(html, "about:blank");
 }
 
-// wxWebView has no switch for scripts: WebKit's own settings have, found in the library that
-// wxWebView already loaded.
 void CExplorer1::SetScriptsEnabled(bool enabled) {
-    if (!WebView()) return;
-    using GetSettings = void* (*)(void*);
-    using SetScripts = void (*)(void*, int);
-    static auto getSettings = reinterpret_cast<GetSettings>(dlsym(RTLD_DEFAULT, "webkit_web_view_get_settings"));
-    static auto setScripts =
-        reinterpret_cast<SetScripts>(dlsym(RTLD_DEFAULT, "webkit_settings_set_enable_javascript"));
-    void* native = web_->GetNativeBackend();
-    if (!getSettings || !setScripts || !native) return;
-    if (void* settings = getSettings(native)) setScripts(settings, enabled ? 1 : 0);
+    if (WebView()) web_->SetScriptsEnabled(enabled);
 }

@@ -2,9 +2,10 @@
 #pragma once
 #include <wx/panel.h>
 
-#include "platform/cstring.h"
+#include <memory>
 
-class wxWebView;
+#include "platform/cstring.h"
+#include "platform/wx/webbrowser.h"
 
 class CExplorer1 : public wxPanel {
 public:
@@ -26,16 +27,16 @@ public:
     void SetScriptsEnabled(bool enabled);
     // The web view, made when it is first wanted: a web engine takes seconds to start, and the
     // windows that hold a browser are made at start-up, long before a page is shown.
-    wxWebView* WebView();
+    IWebBrowser* WebView();
     // The address last asked for (tests and the program's own checks).
     const wxString& LastAddress() const { return lastAddress_; }
 
 protected:
     // Called once the web view is made, for a browser that adds handlers to it.
-    virtual void OnWebViewCreated(wxWebView* web) { (void)web; }
+    virtual void OnWebViewCreated(IWebBrowser* web) { (void)web; }
 
 private:
-    wxWebView* web_ = nullptr;
+    std::unique_ptr<IWebBrowser> web_;
     bool failed_ = false;  // the web view could not be made
     wxString lastAddress_;
 };

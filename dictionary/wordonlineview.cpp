@@ -1,7 +1,5 @@
 #include "dictionary/wordonlineview.h"
 
-#include <wx/webview.h>
-
 #include "platform/wx/wxstring.h"
 
 namespace {
@@ -19,19 +17,17 @@ constexpr const char kPickScript[] =
 
 bool CWordOnlineView::Create(wxWindow* parent, wxWindowID id) { return CExplorer1::Create(parent, id); }
 
-void CWordOnlineView::OnWebViewCreated(wxWebView* web) {
-    if (web->AddScriptMessageHandler(kHandlerName)) web->AddUserScript(kPickScript);
-    web->Bind(wxEVT_WEBVIEW_NEWWINDOW, &CWordOnlineView::OnNewWindow, this);
-    web->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &CWordOnlineView::OnScriptMessage, this);
+void CWordOnlineView::OnWebViewCreated(IWebBrowser* web) {
+    web->AddMessageScript(kHandlerName, kPickScript);
+    WebBrowserHandlers handlers;
+    handlers.newWindow = [web](const wxString& url) { web->LoadURL(url); };
+    handlers.scriptMessage = [this](const wxString& message) { OnScriptMessage(message); };
+    web->SetHandlers(std::move(handlers));
 }
 
-void CWordOnlineView::OnNewWindow(wxWebViewEvent& event) {
-    if (WebView()) WebView()->LoadURL(event.GetURL());
-}
-
-void CWordOnlineView::OnScriptMessage(wxWebViewEvent& event) {
+void CWordOnlineView::OnScriptMessage(const wxString& message) {
     // The view has this one handler (and wxWidgets' WebKit view leaves the handler's name empty).
-    CString text = FromWx(event.GetString());
+    CString text = FromWx(message);
     text.Trim();
     if (onWordPicked) onWordPicked(text);
 }

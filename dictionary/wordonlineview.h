@@ -6,9 +6,6 @@
 
 #include "dictionary/explorer1.h"
 
-class wxWebView;
-class wxWebViewEvent;
-
 class CWordOnlineView : public CExplorer1 {
 public:
     CWordOnlineView() = default;
@@ -16,7 +13,6 @@ public:
     std::function<void(const CString& selection)> onWordPicked;
 
 private:
-    void OnWebViewCreated(wxWebView* web) override;
-    void OnNewWindow(wxWebViewEvent& event);
-    void OnScriptMessage(wxWebViewEvent& event);
+    void OnWebViewCreated(IWebBrowser* web) override;
+    void OnScriptMessage(const wxString& message);
 };

@@ -1,7 +1,6 @@
 #include "library/tedinfodlg.h"
 
 #include <wx/filename.h>
-#include <wx/webview.h>
 
 #include "controls/btnst.h"
 #include "core/talvex.h"
@@ -20,7 +19,7 @@ CTedInfoDlg::CTedInfoDlg(wxWindow* parent)
     closeButton->SetIconResources(498, -2);
     closeButton->ShiftColor(0, (short)(theApp.scriptBackgroundColour & 0xFFFF), FALSE);
     closeButton->SetToolTip(ToWx(CString("关闭")));
-    browser = wxWebView::New(this, IDC_TALK_BROWSER, wxWebViewDefaultURLStr, wxPoint(0, 25), wxSize(600, 225));
+    browser = CreateWebBrowser(this, IDC_TALK_BROWSER, "about:blank", wxPoint(0, 25), wxSize(600, 225));
     Bind(wxEVT_SIZE, &CTedInfoDlg::OnSize, this);
     Bind(wxEVT_BUTTON, &CTedInfoDlg::OnCloseButton, this, IDC_TALK_CLOSE);
 }
@@ -28,7 +27,7 @@ CTedInfoDlg::CTedInfoDlg(wxWindow* parent)
 void CTedInfoDlg::OnSize(wxSizeEvent& event) {
     wxSize size = GetClientSize();
     if (closeButton) closeButton->SetSize(20, 0, 24, 24);
-    if (browser) browser->SetSize(0, 25, size.x, size.y > 25 ? size.y - 25 : 0);
+    if (browser) browser->Window()->SetSize(0, 25, size.x, size.y > 25 ? size.y - 25 : 0);
     event.Skip();
 }
 

@@ -3,10 +3,12 @@
 #pragma once
 #include <wx/frame.h>
 
+#include <memory>
+
 #include "platform/cstring.h"
+#include "platform/wx/webbrowser.h"
 
 class CButtonST;
-class wxWebView;
 
 class CTedInfoDlg : public wxFrame {
 public:
@@ -14,7 +16,7 @@ public:
     // Shows a local page (a path in the program's form).
     void ShowPage(const CString& path);
     void OnCloseButton(wxCommandEvent& event);
-    wxWebView* browser = nullptr;
+    std::unique_ptr<IWebBrowser> browser;
     CButtonST* closeButton = nullptr;
 
 private:

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
-#include <wx/webview.h>
 
 #include <fstream>
 

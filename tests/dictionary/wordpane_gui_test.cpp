@@ -4,7 +4,6 @@
 #include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/toolbar.h>
-#include <wx/webview.h>
 
 #include "controls/btnst.h"
 #include "dictionary/dicttest_util.h"
