@@ -182,6 +182,9 @@ void CTalvexApp::CreatePlayerDialog() {
 
 bool PrepareProcessForWindows() {
     setenv("GDK_BACKEND", "x11", 1);
+    // The windows draw with cairo alone: GDK would otherwise load OpenGL (here a software renderer
+    // and its compiler, tens of megabytes) when the display opens, for widgets the program never has.
+    setenv("GDK_GL", "disable", 0);
     CString folder = GetProgramFolder();
     std::string fs;
     if (folder.IsEmpty() || !ToFsPath(folder, fs) || chdir(fs.c_str()) != 0) return false;

@@ -9,7 +9,8 @@ public:
 };
 
 // Prepares the process before the window system starts: the X11 backend (libvlc draws into an
-// X window) and the program folder as the working folder. False when the folder is unknown.
+// X window), no OpenGL in GDK, and the program folder as the working folder. False when the
+// folder is unknown.
 bool PrepareProcessForWindows();
 
 class wxMenu;
