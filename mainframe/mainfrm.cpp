@@ -107,7 +107,6 @@ int CMainFrame::OnCreate() {
     // The empty reading view already shows the learner's colours, not a white page.
     view_->ApplySubtitleFont();
 
-    SetTimer(900, 3000);
     SetTimer(1300, 1000);
     // The look-up popup, hidden until a window shows a word in it.
     theApp.lookupPopup = new CMiniHtmlDlg(this);
@@ -145,6 +144,12 @@ int CMainFrame::OnCreate() {
     });
     Layout();
     return 0;
+}
+
+bool CMainFrame::Show(bool show) {
+    bool changed = wxFrame::Show(show);
+    if (show) shownOnce_ = true;
+    return changed;
 }
 
 void CMainFrame::OnSize(wxSizeEvent& event) {
@@ -313,6 +318,15 @@ bool CMainFrame::IsClosing() const { return closing_; }
 void CMainFrame::OnIdle(wxIdleEvent& event) {
     event.Skip();
     if (closing_) return;
+    // The start-up steps (the delayed start-up, timer 900, and the ribbon's other tabs) count from
+    // the first quiet moment after the window is on the screen, not from its making: on a slow
+    // start making the window alone takes longer than their delays, and their work would hold the
+    // UI thread in the window's first moments, when a film dragged onto it gets no answer.
+    if (shownOnce_ && !startupStepsBegun_) {
+        startupStepsBegun_ = true;
+        SetTimer(900, 3000);
+        if (ribbonBar) ribbonBar->StartLateBuild(1000);
+    }
     if (statusBar) statusBar->UpdateElementsUI(GetEventHandler());
     if (ribbonBar) ribbonBar->UpdateControlsUI(GetEventHandler());
 }

@@ -58,6 +58,7 @@ public:
 
     // ---- Creation, size, activation, close, keys (mainfrm.cpp) ----
     int OnCreate();
+    bool Show(bool show = true) override;
     void OnSize(wxSizeEvent& event);
     void OnActivate(wxActivateEvent& event);
     void OnClose(wxCloseEvent& event);
@@ -245,6 +246,8 @@ private:
     int createResult_ = -1;
     bool closing_ = false;
     bool deferredCreated_ = false;
+    bool shownOnce_ = false;
+    bool startupStepsBegun_ = false;
     bool dropWaiting_ = false;
     std::array<bool, 3> fullscreenBarsShown_{};  // ribbon, status bar, notice bar before full screen
     std::array<bool, 3> fullscreenPaneFrame_{{true, true, false}};  // the player pane's caption, border, gripper

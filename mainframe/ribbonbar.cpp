@@ -70,25 +70,25 @@ bool CTalvexRibbon::LoadFromModel(const RibbonModel& model) {
         if (model_.categories[i].hidden) HidePage(i);
     }
     SetActivePage((size_t)0);
-    // The other categories get their panels when first opened or, at the latest, shortly after
-    // the window is on the screen.
+    // The other categories get their panels when first opened or, at the latest, in the steps
+    // that StartLateBuild begins.
     Bind(wxEVT_RIBBONBAR_PAGE_CHANGING, [this](wxRibbonBarEvent& ev) {
         ev.Skip();
         int n = GetPageNumber(ev.GetPage());
         if (n >= 0 && BuildPage((size_t)n)) ev.GetPage()->Realize();
     });
-    // One category per step, so that the UI thread is never held for long while the window is new.
+    // One category per step, so that the UI thread is never held for long while the window is new;
+    // the bar measures its categories again once, after the last.
     lateBuild_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
         for (size_t i = 0; i < pages_.size(); ++i) {
             if (BuildPage(i)) {
                 pages_[i]->Realize();
-                Realize();
+                lateBuild_.StartOnce(150);
                 return;
             }
         }
-        lateBuild_.Stop();
+        Realize();
     });
-    lateBuild_.Start(150);
     return true;
 }
 

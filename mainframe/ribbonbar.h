@@ -22,6 +22,8 @@ public:
     // The button at the left of the category tabs that opens the application menu.
     void AddApplicationButton(std::function<wxMenu*()> makeMenu);
     wxWindow* ApplicationButton() const { return appButton_; }
+    // Builds the categories not opened yet, one per step, the first after delayMs.
+    void StartLateBuild(int delayMs) { lateBuild_.StartOnce(delayMs); }
     // The window is closing: the categories not built yet are never built.
     void CancelLateBuild() { lateBuild_.Stop(); }
 

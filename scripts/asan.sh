@@ -10,6 +10,10 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${ASAN_BUILD_DIR:-build-asan}
 BUILD_DIR=$BUILD_DIR scripts/build.sh -DTALVEX_SANITIZE=ON -DTALVEX_BENCH=OFF
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp print_suppressions=0 ${LSAN_OPTIONS:-}"
+# No session bus: without an address libdbus (libvlc's screensaver module) starts dbus-launch
+# itself, and its forked child allocates before it runs the program; in a program with other
+# threads that can deadlock on the sanitizer's allocator, and the stuck child keeps the window open.
+export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-disabled:}
 export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1 suppressions=$PWD/scripts/ubsan.supp ${UBSAN_OPTIONS:-}"
 cd "$BUILD_DIR"
 ctest --output-on-failure -j"${ASAN_JOBS:-$(nproc)}"

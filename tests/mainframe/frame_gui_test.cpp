@@ -50,8 +50,10 @@ TEST(FrameGui, MainWindowWithRibbonStatusBarNoticesCommandsAndPanes) {
     // This program folder has no word lists: the first database loads (5 s after start) would post
     // their own error notice into the middle of the notice checks on a slow machine.
     frame->KillTimer(2500);
-    // The delayed start-up (timer 900, 3 s) sets the volume slider and shows the play list; on a
-    // loaded machine it would fire before the start state is checked. It is run further down.
+    // The delayed start-up (timer 900, 3 s from the window's first quiet moment on the screen)
+    // sets the volume slider and shows the play list; on a loaded machine it would fire before the
+    // start state is checked. It is run further down.
+    EXPECT_TRUE(PumpEvents(5000, [frame] { return frame->IsTimerRunning(900); }));
     frame->KillTimer(900);
     PumpEvents(300);
 

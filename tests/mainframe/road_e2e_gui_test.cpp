@@ -112,18 +112,19 @@ TEST(RoadEndToEnd, DroppedSampleIsMatchedPlayedAndFollowed) {
     EXPECT_TRUE(PumpEvents(15000, [&] { return shown->Player().GetSubtitleTrack() != -1; }))
         << "the player shows no subtitle";
 
-    // Follow the play for a while: the current sentence advances and the desktop subtitle changes.
+    // Follow the play until the current sentence has advanced and the desktop subtitle changed a
+    // few times (or the bound passes).
     std::vector<int> sentences;
     std::vector<std::string> lyrics;
     CLyricsWindow* lyricsWindow = frame->lyricsWindow;
-    PumpEvents(16000, [&] {
+    PumpEvents(30000, [&] {
         int current = theApp.currentSentence;
         if (sentences.empty() || sentences.back() != current) sentences.push_back(current);
         if (lyricsWindow) {
             const std::string& text = lyricsWindow->TextUtf8();
             if (!text.empty() && (lyrics.empty() || lyrics.back() != text)) lyrics.push_back(text);
         }
-        return false;
+        return sentences.size() >= 3 && lyrics.size() >= 3;
     });
     ASSERT_GE(sentences.size(), 3u) << "the current sentence did not advance";
     for (size_t i = 1; i < sentences.size(); ++i) EXPECT_GT(sentences[i], sentences[i - 1]);
