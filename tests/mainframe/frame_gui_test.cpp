@@ -5,6 +5,7 @@
 #include <wx/toplevel.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "core/talvex.h"
@@ -148,12 +149,16 @@ TEST(FrameGui, MainWindowWithRibbonStatusBarNoticesCommandsAndPanes) {
     frame->SetTimer(900, 10);
     EXPECT_TRUE(WaitFor(3000, [frame] { return theApp.paneLayoutDone == "true"; }));
     frame->ShowPane(kPlaylistPaneName, false);
+    // The window system lays the pane out in its own time (long on a loaded machine).
+    auto widthNear = [frame](int width) {
+        return WaitFor(5000, [frame, width] { return std::abs(frame->wordPane->GetSize().x - width) <= 12; });
+    };
     frame->ShowWordPane(400);
-    PumpEvents(200);
+    widthNear(400);
     EXPECT_TRUE(frame->IsPaneShown(kWordPaneName));
     EXPECT_NEAR(frame->wordPane->GetSize().x, 400, 12);
     frame->SetWordPaneSize(600);
-    PumpEvents(200);
+    widthNear(600);
     EXPECT_NEAR(frame->wordPane->GetSize().x, 600, 12);
     frame->paneManager.GetPane(kWordPaneName).Float();
     frame->paneManager.Update();
