@@ -330,7 +330,6 @@ bool ExportBatches::StartConverter(const CString& output, const CString& header,
     pdfOutput_ = output;
     PdfConversionRequest request;
     request.converter = ResolveToolProgram(a.wkhtmltopdfPath);
-    request.overlayTool = "qpdf";
     request.pagePath = a.pdfShellPagePath;
     request.styleSheet = StyleSheetBeside(a.pdfShellPagePath);
     request.pdfPath = output;

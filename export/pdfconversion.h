@@ -1,8 +1,7 @@
 // Turning the export page into its PDF. Debian's wkhtmltopdf draws no header or footer (its Qt is
 // unpatched), so the page is laid out first, then its header and footer lines are drawn, one sheet
-// per page, and put under it with qpdf (the page paints no background of its own). Every tool runs
-// from an argument vector; the page may not run scripts nor read local files other than its style
-// sheet.
+// per page, and put under it (the page paints no background of its own). The converter runs from
+// an argument vector; the page may not run scripts nor read local files other than its style sheet.
 #pragma once
 #include <atomic>
 #include <memory>
@@ -11,7 +10,6 @@
 
 struct PdfConversionRequest {
     CString converter;   // wkhtmltopdf
-    CString overlayTool; // qpdf
     CString pagePath;
     CString styleSheet;
     CString pdfPath;

@@ -317,7 +317,7 @@ TEST_F(ExportTest, PdfBatchConvertsEachScriptAndEscStopsBetweenTwo) {
     EXPECT_EQ(theApp.escCancelFlag, 0);
 }
 
-TEST_F(ExportTest, SheetsCarryTheTitleAndEachPagesFooterInTheExportFont) {
+TEST_F(ExportTest, SheetsCarryTheTitleAndEachPagesFooterInTheExportFontUnderThePages) {
     std::string path = root.Fs("sheets.pdf");
     WriteBytes(path, DrawPdfSheets(Gbk(u8"老桥 <b>&amp;"), 3));
     EXPECT_NE(Shell("pdfinfo " + Quoted(path)).find("Pages:           3\n"), std::string::npos);
@@ -343,6 +343,19 @@ TEST_F(ExportTest, SheetsCarryTheTitleAndEachPagesFooterInTheExportFont) {
     EXPECT_NE(text.find(u8"第1页/共1页"), std::string::npos) << text;
     EXPECT_EQ(text.find(u8"老桥"), std::string::npos) << text;
     EXPECT_TRUE(DrawPdfSheets("x", 0).empty());
+
+    // Laid under a two-page document, each page gets its own sheet; what cannot be read makes nothing.
+    std::string body = root.Fs("body.pdf"), out = root.Fs("out.pdf");
+    WriteBytes(body, DrawPdfSheets(Gbk(u8"正文"), 2));
+    ASSERT_TRUE(LayPdfSheetsUnder(FromFsPath(body), Gbk(u8"标题"), FromFsPath(out)));
+    std::string second = Shell("pdftotext -enc UTF-8 -f 2 -l 2 " + Quoted(out) + " -");
+    EXPECT_NE(second.find(u8"正文"), std::string::npos) << second;
+    EXPECT_NE(second.find(u8"标题"), std::string::npos) << second;
+    EXPECT_NE(second.find(u8"第2页/共2页"), std::string::npos) << second;
+    EXPECT_EQ(second.find(u8"第1页"), std::string::npos) << second;
+    WriteBytes(body, "not a PDF");
+    EXPECT_FALSE(LayPdfSheetsUnder(FromFsPath(body), "x", FromFsPath(out + ".2")));
+    EXPECT_FALSE(PathFileExists(FromFsPath(out + ".2")));
 }
 
 TEST_F(ExportTest, CombinedPdfStartsItsPageFreshAndAFailedConversionIsNoSuccess) {
