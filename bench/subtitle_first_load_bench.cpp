@@ -99,10 +99,10 @@ void BM_FfmpegSrtToAss(benchmark::State& state) {
     }
 }
 
-// The whole helper process, from spawn to exit.
+// The whole helper process, from spawn to exit, loading the file once as ffmpeg converts it once.
 void BM_FirstLoadProcess(benchmark::State& state) {
     for (auto _ : state) {
-        const double ms = Run({Helper(), TheFolder().Srt()}, nullptr);
+        const double ms = Run({Helper(), "--once", TheFolder().Srt()}, nullptr);
         if (ms < 0) {
             state.SkipWithError("the helper failed (run from the build folder)");
             break;
