@@ -23,6 +23,7 @@
 #include "scriptview/fontsize.h"
 #include "scriptview/scriptprint.h"
 #include "scriptview/lyricswnd.h"
+#include "scriptview/measureruns.h"
 #include "scriptview/viewcommands.h"
 
 namespace {
@@ -68,9 +69,20 @@ void CTalvexView::SetLayout(ScriptLayout layout, bool wrap) {
     SetReadOnly(false);
     SetWrapMode(wrap ? wxSTC_WRAP_WORD : wxSTC_WRAP_NONE);
     SetTextRaw(positions_.Utf8().c_str());
+    plainStyles_ = PlainRunStyles(positions_.Utf8());
+    RestorePlainStyles(0, GetLength());
     SetReadOnly(true);
     tracker_.state.rangeMarked = 0;  // a new text carries no marking
     listWordsMarked_ = false;
+}
+
+void CTalvexView::RestorePlainStyles(int b0, int b1) {
+    b0 = std::max(b0, 0);
+    b1 = std::min(b1, GetLength());
+    if (b1 <= b0) return;
+    StartStyling(b0);
+    if ((size_t)b1 <= plainStyles_.size()) SetStyleBytes(b1 - b0, &plainStyles_[(size_t)b0]);
+    else SetStyling(b1 - b0, kPlainStyle);
 }
 
 void CTalvexView::ShowNoSubtitle() {
@@ -205,7 +217,8 @@ void CTalvexView::OnFontColor(COLORREF colour) {
     theApp.scriptTextColour = colour;
     const wxColour fore = ToColour(colour, wxSYS_COLOUR_WINDOWTEXT);
     StyleSetForeground(wxSTC_STYLE_DEFAULT, fore);
-    StyleSetForeground(0, fore);
+    StyleSetForeground(kPlainStyle, fore);
+    StyleSetForeground(kPlainTwinStyle, fore);
     SetCaretForeground(fore);
     SetEmptySelection(GetCurrentPos());
     ++theApp.fontGeneration;
@@ -214,7 +227,8 @@ void CTalvexView::OnFontColor(COLORREF colour) {
 void CTalvexView::OnButtonBackcolor(COLORREF colour) {
     const wxColour back = ToColour(colour, wxSYS_COLOUR_WINDOW);
     StyleSetBackground(wxSTC_STYLE_DEFAULT, back);
-    StyleSetBackground(0, back);
+    StyleSetBackground(kPlainStyle, back);
+    StyleSetBackground(kPlainTwinStyle, back);
     theApp.scriptBackgroundColour = colour;
     ++theApp.fontGeneration;
 }
@@ -226,7 +240,8 @@ CString CTalvexView::OnFontFontsize(const CString& boxText) {
         shown = FormatFontSizePoints(theApp.scriptFontPoints * 20);
         theApp.PostStatusMessageByKind("The number must be between 1 and 1638.", "error", 5000);
     } else if (twips > 0) {
-        for (int style : {(int)wxSTC_STYLE_DEFAULT, 0, kMarkedStyle, kListWordStyle, kWordStyle})
+        for (int style : {(int)wxSTC_STYLE_DEFAULT, (int)kPlainStyle, (int)kPlainTwinStyle, kMarkedStyle,
+                          kListWordStyle, kWordStyle})
             StyleSetSizeFractional(style, twips * 5);
         theApp.scriptFontPoints = twips / 20;
         SetEmptySelection(GetCurrentPos());
@@ -309,6 +324,8 @@ void CTalvexView::ReplaceCharRange(int start, int end, const CString& text) {
     SetReadOnly(readOnly);
     ApplyTextEdit(theApp, layout_, start, end, text);
     positions_.Build(layout_.text);
+    // The edited text keeps its styles; only what is unmarked later takes the new runs.
+    plainStyles_ = PlainRunStyles(positions_.Utf8());
     listWordsMarked_ = false;  // the new text is coloured again by the annotation's timer
 }
 
@@ -320,10 +337,7 @@ void CTalvexView::MarkRange(int start, int end) {
 }
 
 void CTalvexView::UnmarkRange(int start, int end) {
-    int b0 = positions_.ByteFromChar(start), b1 = positions_.ByteFromChar(end);
-    if (b1 <= b0) return;
-    StartStyling(b0);
-    SetStyling(b1 - b0, 0);
+    RestorePlainStyles(positions_.ByteFromChar(start), positions_.ByteFromChar(end));
 }
 
 // ---------------------------------------------------------------- tracking
@@ -617,7 +631,7 @@ void CTalvexView::RestoreWordFormat(int start, int end) {
     for (int b = b0; b < b1; ++b) {
         const size_t k = (size_t)(b - b0);
         StartStyling(b);
-        SetStyling(1, k < savedWordStyles_.size() ? savedWordStyles_[k] : 0);
+        SetStyling(1, k < savedWordStyles_.size() ? savedWordStyles_[k] : kPlainStyle);
     }
     savedWordStyles_.clear();
     const TrackingState& t = tracker_.state;

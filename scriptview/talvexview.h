@@ -169,6 +169,8 @@ private:
     void OnMouseMotion(wxMouseEvent& e);
 
     void SetLayout(ScriptLayout layout, bool wrap);
+    // Gives bytes b0..b1 back their unmarked styles.
+    void RestorePlainStyles(int b0, int b1);
     void ShowNoSubtitle();
     void AcceptTextScript();
     void RecordSentencePositions();
@@ -187,5 +189,6 @@ private:
     PlaybackTracker tracker_;
     ScriptLayout layout_;
     PositionMap positions_;
+    std::string plainStyles_;  // the unmarked text's style bytes (PlainRunStyles); empty: all plain
     bool listWordsMarked_ = false;  // the annotation's list words are coloured in this text
 };

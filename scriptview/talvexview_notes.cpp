@@ -11,7 +11,6 @@
 #include "scriptview/viewcommands.h"
 
 namespace {
-constexpr int kDefaultStyle = 0;
 constexpr int kListWordStyle = 2;
 }  // namespace
 
@@ -104,8 +103,7 @@ void CTalvexView::ColourRange(int start, int end) {
 }
 
 void CTalvexView::ResetAnnotationFormat() {
-    StartStyling(0);
-    SetStyling(GetLength(), kDefaultStyle);
+    RestorePlainStyles(0, GetLength());
     listWordsMarked_ = false;
     tracker_.state.rangeMarked = 0;
     const int s = tracker_.state.selStart, e = tracker_.state.selEnd;
@@ -133,8 +131,7 @@ void CTalvexView::MarkWordOccurrences(const CString& word) {
 }
 
 void CTalvexView::ClearListWordMarks() {
-    StartStyling(0);
-    SetStyling(GetLength(), kDefaultStyle);
+    RestorePlainStyles(0, GetLength());
     listWordsMarked_ = false;
     SetCharSelection(0, 0);
 }

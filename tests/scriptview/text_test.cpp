@@ -6,6 +6,7 @@
 #include "platform/codepage.h"
 #include "scriptview/bilinguallist.h"
 #include "scriptview/fontsize.h"
+#include "scriptview/measureruns.h"
 #include "scriptview/positionmap.h"
 #include "scriptview/scripttext.h"
 
@@ -135,6 +136,54 @@ TEST(PositionMap, InvalidBytesStillCountOneCharacterEach) {
     PositionMap m;
     m.Build(text);
     EXPECT_EQ(CountChars(text), m.CharCount());
+}
+
+// Runs of one style stay below Scintilla's piece length and change only where a word starts.
+TEST(MeasureRuns, LongLinesAlternateAtWordStarts) {
+    std::string words;
+    for (int i = 0; i < 200; ++i) words += i % 7 ? "word " : "sentence. ";
+    const std::string longWord(400, 'x');
+    const struct {
+        std::string text;
+        bool split;
+    } cases[] = {
+        {"Short line.\nAnother short line.\n", false},
+        {std::string(280, 'a') + " tail", false},        // one run, not long enough to split
+        {words + "\n" + words, true},                    // two long lines
+        {"    " + words.substr(0, 600) + "\r\n" + words, true},
+        {longWord + " " + words, true},                  // the long word itself stays whole
+        {"我们 " + words, true},                           // multi-byte text before a split
+    };
+    for (const auto& c : cases) {
+        const std::string styles = PlainRunStyles(c.text);
+        SCOPED_TRACE(c.text.substr(0, 40));
+        if (!c.split) {
+            EXPECT_TRUE(styles.empty());
+            continue;
+        }
+        ASSERT_EQ(c.text.size(), styles.size());
+        size_t runStart = 0;
+        for (size_t i = 0; i < c.text.size(); ++i) {
+            EXPECT_TRUE(styles[i] == kPlainStyle || styles[i] == kPlainTwinStyle);
+            if (c.text[i] == '\n' || c.text[i] == '\r') {
+                runStart = i + 1;
+                continue;
+            }
+            if (i > runStart && styles[i] != styles[i - 1] && c.text[i - 1] != '\n' && c.text[i - 1] != '\r') {
+                EXPECT_EQ(' ', c.text[i - 1]) << i;
+                EXPECT_NE(' ', c.text[i]) << i;
+                // Longer only when a word longer than a run had to stay whole.
+                if (i - runStart > kMaxMeasuredRun) {
+                    const std::string run = c.text.substr(runStart, i - runStart);
+                    EXPECT_EQ(std::string::npos, run.find_first_of(' ') == std::string::npos
+                                                     ? std::string::npos
+                                                     : run.find_first_not_of(' ', run.find_first_of(' ')))
+                        << i;
+                }
+                runStart = i;
+            }
+        }
+    }
 }
 
 TEST(FontSize, ParseTable) {

@@ -11,6 +11,7 @@
 #include "platform/wx/menuresource.h"
 #include "platform/wx/wxstring.h"
 #include "scriptview/lyricswnd.h"
+#include "scriptview/measureruns.h"
 #include "scriptview/talvexdoc.h"
 #include "scriptview/talvexview.h"
 #include "scriptview/viewcommands.h"
@@ -78,6 +79,70 @@ TEST_F(ViewGuiTest, ShowsTheScriptInTheLearnersFontAndFollowsPlayback) {
     PumpEvents(100);
     EXPECT_EQ(CString("This is sentence number 40. "), Selected());
     EXPECT_EQ(wxSTC_WRAP_WORD, view->GetWrapMode());
+}
+
+// Runs the wrapping Scintilla leaves to idle time until it asks for no more.
+void WrapAll(wxStyledTextCtrl* w) {
+    w->Refresh();
+    w->Update();
+    for (int i = 0; i < 100000; ++i) {
+        wxIdleEvent e;
+        e.SetEventObject(w);
+        w->ProcessWindowEvent(e);
+        if (!e.MoreRequested()) break;
+    }
+}
+
+// Paragraphs are measured in runs of two look-alike styles: they wrap exactly as one plain
+// style does, look the same after a colour change, and get their runs back after a mark.
+TEST_F(ViewGuiTest, ParagraphRunsWrapAndLookAsOnePlainStyle) {
+    FillTable(Bilingual(300));
+    view->ApplySubtitleFont();
+    view->OnScriptPara();
+    view->OnFontColor(RGB(10, 200, 30));
+    wxFrame* other = new wxFrame(nullptr, wxID_ANY, "bare", wxPoint(0, 0), frame->GetSize());
+    auto* bare = new wxStyledTextCtrl(other, wxID_ANY);
+    bare->SetCodePage(wxSTC_CP_UTF8);
+    for (int m = 0; m < 5; ++m) bare->SetMarginWidth(m, 0);
+    bare->SetScrollWidth(1);
+    bare->SetScrollWidthTracking(true);
+    bare->StyleSetFaceName(wxSTC_STYLE_DEFAULT, view->StyleGetFaceName(0));
+    bare->StyleSetSizeFractional(wxSTC_STYLE_DEFAULT, view->StyleGetSizeFractional(0));
+    bare->StyleSetBold(wxSTC_STYLE_DEFAULT, true);
+    bare->StyleClearAll();
+    bare->SetWrapMode(wxSTC_WRAP_WORD);
+    bare->SetTextRaw(view->GetTextRaw().data());
+    other->Show();
+    PumpEvents(200);
+    ASSERT_EQ(view->GetClientSize().x, bare->GetClientSize().x);
+    WrapAll(view);
+    WrapAll(bare);
+
+    std::string styles;
+    for (int b = 0; b < view->GetLength(); ++b) styles += (char)view->GetStyleAt(b);
+    EXPECT_NE(std::string::npos, styles.find((char)kPlainTwinStyle));
+    EXPECT_EQ(std::string::npos, styles.find_first_not_of(std::string{kPlainStyle, kPlainTwinStyle}));
+    ASSERT_EQ(bare->GetLineCount(), view->GetLineCount());
+    for (int line = 0; line < view->GetLineCount(); ++line)
+        EXPECT_EQ(bare->WrapCount(line), view->WrapCount(line)) << "line " << line;
+    for (int style : {(int)kPlainStyle, (int)kPlainTwinStyle}) {
+        EXPECT_EQ(wxColour(10, 200, 30), view->StyleGetForeground(style));
+        EXPECT_EQ(wxColour(83, 83, 83), view->StyleGetBackground(style));
+        EXPECT_TRUE(view->StyleGetBold(style));
+    }
+
+    // Repeat marks two sentences; cancelling gives the plain runs back.
+    int s2, e2, s3, e3;
+    ASSERT_TRUE(GetSentenceRange(theApp, view->Layout(), 40, s2, e2));
+    ASSERT_TRUE(GetSentenceRange(theApp, view->Layout(), 41, s3, e3));
+    view->SetCharSelection(s2, e3);
+    view->ExecuteCommand(ID_REPEAT1);
+    EXPECT_EQ(1, view->GetStyleAt(view->GetSelectionStart()));
+    view->ExecuteCommand(ID_BEGIN_REPEAT);
+    std::string after;
+    for (int b = 0; b < view->GetLength(); ++b) after += (char)view->GetStyleAt(b);
+    EXPECT_EQ(styles, after);
+    other->Destroy();
 }
 
 TEST_F(ViewGuiTest, RepeatMarksTheSelectedSentencesAndCancelRemovesTheMark) {
