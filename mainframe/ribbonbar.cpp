@@ -56,11 +56,27 @@ wxBitmap CTalvexRibbon::ColourSwatch(COLORREF c) const {
     return bmp;
 }
 
+// wxWidgets asks GTK's style machinery for a ribbon window's default font and colours each time a
+// device context is made on it (four lookups a time, and the layout makes hundreds); the ribbon's
+// own windows are given the bar's defaults once instead, which is what the lookups would return.
+void CTalvexRibbon::GiveBarLook(wxWindow* w) {
+    if (!look_.font.IsOk()) {
+        look_ = GetDefaultAttributes();
+        SetOwnFont(look_.font);
+        SetOwnForegroundColour(look_.colFg);
+        SetOwnBackgroundColour(look_.colBg);
+    }
+    w->SetOwnFont(look_.font);
+    w->SetOwnForegroundColour(look_.colFg);
+    w->SetOwnBackgroundColour(look_.colBg);
+}
+
 bool CTalvexRibbon::LoadFromModel(const RibbonModel& model) {
     model_ = model;
     if (model_.categories.empty()) return false;
     for (size_t i = 0; i < model_.categories.size(); ++i) {
         auto* page = new wxRibbonPage(this, wxID_ANY, ToWx(model_.categories[i].label));
+        GiveBarLook(page);
         pages_.push_back(page);
         built_.push_back(false);
     }
@@ -102,6 +118,7 @@ bool CTalvexRibbon::BuildPage(size_t index) {
 void CTalvexRibbon::AddPanel(wxRibbonPage* page, const RibbonPanel& panel) {
     auto* p = new wxRibbonPanel(page, wxID_ANY, ToWx(panel.label), wxNullBitmap, wxDefaultPosition, wxDefaultSize,
                                 wxRIBBON_PANEL_NO_AUTO_MINIMISE);
+    GiveBarLook(p);
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     wxRibbonButtonBar* bar = nullptr;
     for (const RibbonElement& e : panel.elements) {
@@ -133,6 +150,7 @@ void CTalvexRibbon::AddPanel(wxRibbonPage* page, const RibbonPanel& panel) {
         }
         if (!bar) {
             bar = new wxRibbonButtonBar(p);
+            GiveBarLook(bar);
             sizer->Add(bar, 0, wxEXPAND);
             bar->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, [this, bar](wxRibbonButtonBarEvent& ev) {
                 int id = ev.GetId();

@@ -62,8 +62,10 @@ private:
     void AddPanel(wxRibbonPage* page, const RibbonPanel& panel);
     void ShowDropdown(wxRibbonButtonBar* bar, int buttonId, const RibbonElement& e);
     wxBitmap ColourSwatch(COLORREF c) const;
+    void GiveBarLook(wxWindow* w);
 
     wxWindow* appButton_ = nullptr;
+    wxVisualAttributes look_;
     RibbonModel model_;
     std::vector<wxRibbonPage*> pages_;
     std::vector<bool> built_;
