@@ -1,15 +1,48 @@
 #include "platform/http.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <mutex>
 #include <string>
 
 namespace {
 
-void GlobalInit() {
+// libcurl is loaded with the first request: it brings two dozen libraries (TLS, Kerberos, LDAP,
+// SSH) that a program showing no page from the net need not load at start or keep in memory.
+struct CurlLibrary {
+    bool loaded = false;
+    CURLcode (*globalInit)(long);
+    CURL* (*easyInit)();
+    CURLcode (*setopt)(CURL*, CURLoption, ...);
+    CURLcode (*getinfo)(CURL*, CURLINFO, ...);
+    CURLcode (*perform)(CURL*);
+    void (*cleanup)(CURL*);
+    const char* (*strerror)(CURLcode);
+    curl_slist* (*slistAppend)(curl_slist*, const char*);
+    void (*slistFreeAll)(curl_slist*);
+};
+
+template <typename F>
+bool Find(void* lib, const char* name, F& f) {
+    f = reinterpret_cast<F>(dlsym(lib, name));
+    return f != nullptr;
+}
+
+const CurlLibrary& Curl() {
+    static CurlLibrary api;
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) return;
+        api.loaded = Find(lib, "curl_global_init", api.globalInit) && Find(lib, "curl_easy_init", api.easyInit) &&
+                     Find(lib, "curl_easy_setopt", api.setopt) && Find(lib, "curl_easy_getinfo", api.getinfo) &&
+                     Find(lib, "curl_easy_perform", api.perform) && Find(lib, "curl_easy_cleanup", api.cleanup) &&
+                     Find(lib, "curl_easy_strerror", api.strerror) &&
+                     Find(lib, "curl_slist_append", api.slistAppend) &&
+                     Find(lib, "curl_slist_free_all", api.slistFreeAll) && api.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    });
+    return api;
 }
 
 struct Transfer {
@@ -21,10 +54,10 @@ struct Transfer {
 
 void ReadMeta(Transfer& t) {
     long code = 0;
-    curl_easy_getinfo(t.curl, CURLINFO_RESPONSE_CODE, &code);
+    Curl().getinfo(t.curl, CURLINFO_RESPONSE_CODE, &code);
     t.response.status = code;
     curl_off_t length = -1;
-    if (curl_easy_getinfo(t.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK)
+    if (Curl().getinfo(t.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK)
         t.response.contentLength = length;
 }
 
@@ -52,8 +85,12 @@ HttpResponse HttpGet(const CString& url, const HttpBodySink& sink, const HttpOpt
         t.response.error = "no address";
         return t.response;
     }
-    GlobalInit();
-    t.curl = curl_easy_init();
+    const CurlLibrary& api = Curl();
+    if (!api.loaded) {
+        t.response.error = "libcurl could not be loaded";
+        return t.response;
+    }
+    t.curl = api.easyInit();
     if (!t.curl) {
         t.response.error = "curl_easy_init failed";
         return t.response;
@@ -61,45 +98,45 @@ HttpResponse HttpGet(const CString& url, const HttpBodySink& sink, const HttpOpt
     t.sink = &sink;
     char errorBuffer[CURL_ERROR_SIZE] = {0};
     struct curl_slist* headers = nullptr;
-    headers = curl_slist_append(headers, "Cache-Control: no-cache");
-    headers = curl_slist_append(headers, "Pragma: no-cache");
-    if (options.acceptAnyHeader) headers = curl_slist_append(headers, "Accept: */*");
+    headers = api.slistAppend(headers, "Cache-Control: no-cache");
+    headers = api.slistAppend(headers, "Pragma: no-cache");
+    if (options.acceptAnyHeader) headers = api.slistAppend(headers, "Accept: */*");
 
     CURL* c = t.curl;
-    curl_easy_setopt(c, CURLOPT_URL, url.GetString());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, options.timeoutSeconds);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, options.lowSpeedSeconds);
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(c, CURLOPT_USERAGENT, options.userAgent.IsEmpty() ? "Talvex" : options.userAgent.GetString());
-    curl_easy_setopt(c, CURLOPT_BUFFERSIZE, 16384L);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(c, CURLOPT_FAILONERROR, 0L);
+    api.setopt(c, CURLOPT_URL, url.GetString());
+    api.setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    api.setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    api.setopt(c, CURLOPT_MAXREDIRS, 5L);
+    api.setopt(c, CURLOPT_NOSIGNAL, 1L);
+    api.setopt(c, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
+    api.setopt(c, CURLOPT_TIMEOUT, options.timeoutSeconds);
+    api.setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    api.setopt(c, CURLOPT_LOW_SPEED_TIME, options.lowSpeedSeconds);
+    api.setopt(c, CURLOPT_HTTPHEADER, headers);
+    api.setopt(c, CURLOPT_USERAGENT, options.userAgent.IsEmpty() ? "Talvex" : options.userAgent.GetString());
+    api.setopt(c, CURLOPT_BUFFERSIZE, 16384L);
+    api.setopt(c, CURLOPT_WRITEFUNCTION, OnBody);
+    api.setopt(c, CURLOPT_WRITEDATA, &t);
+    api.setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
+    api.setopt(c, CURLOPT_FAILONERROR, 0L);
     // A plain Range header: the caller tells a 206 answer from a whole 200 one by its status.
     std::string range;
     if (options.rangeFrom >= 0) {
         range = std::to_string((long long)options.rangeFrom) + "-";
-        curl_easy_setopt(c, CURLOPT_RANGE, range.c_str());
+        api.setopt(c, CURLOPT_RANGE, range.c_str());
     }
 
-    CURLcode rc = curl_easy_perform(c);
+    CURLcode rc = api.perform(c);
     ReadMeta(t);
     if (rc == CURLE_OK || (rc == CURLE_WRITE_ERROR && t.stoppedByUs)) {
         t.response.transferOk = t.response.status > 0;
     } else {
-        t.response.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
+        t.response.error = errorBuffer[0] ? errorBuffer : api.strerror(rc);
         if (rc == CURLE_COULDNT_CONNECT || rc == CURLE_COULDNT_RESOLVE_HOST) t.response.status = 0;
     }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(c);
+    api.slistFreeAll(headers);
+    api.cleanup(c);
     return t.response;
 }
 
