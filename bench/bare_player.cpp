@@ -1,10 +1,14 @@
-// The first-frame anchor of drop_to_picture: libvlc with the program's five start arguments and
-// an X window of the sample film's size. Its instance is made first (the program makes its own
+// The first-frame anchor of drop_to_picture: libvlc with the program's start arguments and video
+// output and an X window of the sample film's size. Its instance is made first (the program makes its own
 // at start); it prints "ready", and opens and plays the film when a line arrives on its input.
 // usage: bare_player FILM
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <vlc/vlc.h>
+
+#include <vector>
+
+#include "player/videooutput.h"
 
 #include <cstdio>
 #include <cstring>
@@ -21,9 +25,12 @@ int main(int argc, char** argv) {
     XSetClassHint(display, window, &hint);
     XMapWindow(display, window);
     XSync(display, False);
-    const char* const args[] = {"--no-ignore-config", "--no-video-title-show", "--no-sub-autodetect-file",
-                                "--config=./AppData/CommonData/Player.cfg", "--plugin-path=./plugins"};
-    libvlc_instance_t* vlc = libvlc_new(5, args);
+    std::vector<const char*> args = {"--no-ignore-config", "--no-video-title-show", "--no-sub-autodetect-file",
+                                     "--config=./AppData/CommonData/Player.cfg", "--plugin-path=./plugins"};
+    const std::vector<const char*> output = VideoOutputArguments(AskDisplayGraphics());
+    args.insert(args.end(), output.begin(), output.end());
+    fprintf(stderr, "video output: %s\n", output.empty() ? "libvlc's choice (OpenGL)" : "X11 (OpenGL is software here)");
+    libvlc_instance_t* vlc = libvlc_new((int)args.size(), args.data());
     if (!vlc) return 1;
     libvlc_media_player_t* player = libvlc_media_player_new(vlc);
     libvlc_media_player_set_xwindow(player, (uint32_t)window);

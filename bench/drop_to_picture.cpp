@@ -398,6 +398,9 @@ int main(int argc, char** argv) {
     const Config c{full(argv[1]), full(argv[2]), full(argv[3]), full(argv[4]), full(argv[5])};
     const int rounds = argc > 6 ? atoi(argv[6]) : 5;
     g_display = XOpenDisplay(nullptr);
+    // The watched windows come and go while they are looked at (a program that quits, a window
+    // replaced): an error about one of them is no reason to stop.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     if (!g_display) {
         fprintf(stderr, "needs a display: run under xvfb-run -a -s \"-screen 0 1280x800x24\"\n");
         return 1;

@@ -1,8 +1,12 @@
-// The reference for the player window's CPU use: libvlc with the program's five start arguments
-// drawing into a plain X window, with a subtitle file when one is given.
+// The reference for the player window's CPU use: libvlc with the program's start arguments and its
+// choice of video output, drawing into a plain X window, with a subtitle file when one is given.
 // Usage: minimal_player <clip> <seconds> <width> <height> [subtitle file]
 #include <X11/Xlib.h>
 #include <vlc/vlc.h>
+
+#include <vector>
+
+#include "player/videooutput.h"
 
 #include <chrono>
 #include <cstdio>
@@ -23,9 +27,12 @@ int main(int argc, char** argv) {
     XMapWindow(display, window);
     XSync(display, False);
 
-    const char* const args[] = {"--no-ignore-config", "--no-video-title-show", "--no-sub-autodetect-file",
-                                "--config=./AppData/CommonData/Player.cfg", "--plugin-path=./plugins"};
-    libvlc_instance_t* vlc = libvlc_new(5, args);
+    std::vector<const char*> args = {"--no-ignore-config", "--no-video-title-show", "--no-sub-autodetect-file",
+                                     "--config=./AppData/CommonData/Player.cfg", "--plugin-path=./plugins"};
+    const std::vector<const char*> output = VideoOutputArguments(AskDisplayGraphics());
+    args.insert(args.end(), output.begin(), output.end());
+    fprintf(stderr, "video output: %s\n", output.empty() ? "libvlc's choice (OpenGL)" : "X11 (OpenGL is software here)");
+    libvlc_instance_t* vlc = libvlc_new((int)args.size(), args.data());
     if (!vlc) return 1;
     libvlc_media_player_t* player = libvlc_media_player_new(vlc);
     libvlc_media_t* media = libvlc_media_new_path(vlc, argv[1]);

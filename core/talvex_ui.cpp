@@ -97,6 +97,8 @@ BOOL CTalvexApp::InitInstance() {
     // Files are taken from the moment the window is on the screen.
     frame->DragAcceptFiles(true);
     frame->Show(true);
+    // The first film should not wait for the decoding libraries: they load once the window is up.
+    frame->CallAfter([] { PreloadVlcDecoders(); });
     return TRUE;
 }
 

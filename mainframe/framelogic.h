@@ -24,6 +24,8 @@ public:
     void OnTimer400();
     void OnTimer500();
     void OnTimer600();
+    // One-shot: runs timer 600's check when the film has played 100 ms, between its ticks.
+    static constexpr UINT kPlayerSetUpWake = 610;
     void OnTimer900();
     void OnTimer1300();
     void OnTimer2400();

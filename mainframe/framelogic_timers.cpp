@@ -12,6 +12,10 @@ bool FrameLogic::OnTimer(UINT id) {
         case 400: OnTimer400(); return true;
         case 500: OnTimer500(); return true;
         case 600: OnTimer600(); return true;
+        case kPlayerSetUpWake:
+            host_.KillTimer(kPlayerSetUpWake);
+            OnTimer600();
+            return true;
         case 900: OnTimer900(); return true;
         case 1300: OnTimer1300(); return true;
         case 2300: OnTimer2300(); return true;
@@ -134,8 +138,14 @@ void FrameLogic::OnTimer500() {
 
 void FrameLogic::OnTimer600() {
     IMediaPlayer* player = host_.MainPlayer();
-    if (!player || player->GetTime() <= 100) return;
+    const int64_t played = player ? player->GetTimeNow() : 0;
+    if (played <= 100) {
+        // The first picture is out: the set-up comes when 100 ms have played, not a tick later.
+        if (played > 0) host_.SetTimer(kPlayerSetUpWake, (UINT)(101 - played));
+        return;
+    }
     host_.KillTimer(600);
+    host_.KillTimer(kPlayerSetUpWake);
     ApplyVolumeEverywhere(theApp.playerVolume);
     SwitchOffEmbeddedSubtitles();
     theApp.playingFlag = "true";

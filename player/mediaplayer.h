@@ -10,6 +10,8 @@ public:
     virtual void Pause() = 0;               // toggles playing and paused
     virtual void Stop() = 0;
     virtual int64_t GetTime() = 0;          // ms
+    // The play time now: GetTime carried forward from the player's last update while it plays.
+    virtual int64_t GetTimeNow() { return GetTime(); }
     virtual void SetTime(int64_t ms) = 0;
     virtual int64_t GetLength() = 0;        // ms, 0 or less when unknown
     virtual int GetState() = 0;             // libvlc's state: 3 playing, 4 paused, 5 stopped ...

@@ -93,3 +93,28 @@ int64_t PlayClockPlayer::GetTime() {
     if (frameMs_ > 0) t = std::max(0.0, std::floor((t - kDisplayMs) / frameMs_ + 1e-6) * frameMs_);
     return (int64_t)t;
 }
+
+PublishedTime::PublishedTime(PlayClockPlayer::MonotonicMs clock)
+    : clock_(clock ? std::move(clock) : PlayClockPlayer::MonotonicMs(SteadyClockMs)) {}
+
+void PublishedTime::Publish(int64_t timeMs) {
+    const int64_t now = clock_();
+    std::lock_guard<std::mutex> l(lock_);
+    known_ = true;
+    time_ = timeMs;
+    at_ = now;
+}
+
+void PublishedTime::Forget() {
+    std::lock_guard<std::mutex> l(lock_);
+    known_ = false;
+}
+
+int64_t PublishedTime::Now(float rate) const {
+    const int64_t now = clock_();
+    std::lock_guard<std::mutex> l(lock_);
+    if (!known_) return -1;
+    const double r = rate > 0 ? rate : 1.0;
+    const double carried = std::min((double)std::max<int64_t>(0, now - at_), (double)kMaxCarryMs) * r;
+    return time_ + (int64_t)carried;
+}

@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <mutex>
 
 #include "player/mediaplayer.h"
 
@@ -55,3 +56,25 @@ private:
 
 // Milliseconds of the steady clock.
 int64_t SteadyClockMs();
+
+// The time a player last published and when, carried forward on a monotonic clock. The player
+// publishes from its own thread; readers ask from theirs.
+class PublishedTime {
+public:
+    explicit PublishedTime(PlayClockPlayer::MonotonicMs clock = PlayClockPlayer::MonotonicMs());
+    // The player published `timeMs` now.
+    void Publish(int64_t timeMs);
+    // What was published belongs to the past (a start, a seek, another media).
+    void Forget();
+    // The published time carried to now at `rate`, for at most kMaxCarryMs; -1 when nothing was
+    // published since the last Forget.
+    int64_t Now(float rate) const;
+
+    static constexpr int64_t kMaxCarryMs = PlayClockPlayer::kMaxCarryMs;
+
+private:
+    PlayClockPlayer::MonotonicMs clock_;
+    mutable std::mutex lock_;
+    bool known_ = false;
+    int64_t time_ = 0, at_ = 0;
+};

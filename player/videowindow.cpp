@@ -21,11 +21,11 @@ CVideoArea::CVideoArea(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
         wxPaintDC dc(this);
-        // Until libvlc draws, and around a picture of another shape, the area is black.
-        if (!attached_) {
-            dc.SetBackground(*wxBLACK_BRUSH);
-            dc.Clear();
-        }
+        // Until libvlc draws, and around a picture of another shape, the area is black: libvlc's
+        // X11 output draws the picture into a window of its own inside this one and leaves the
+        // rest to it (the X server keeps painting off that window).
+        dc.SetBackground(*wxBLACK_BRUSH);
+        dc.Clear();
     });
     Bind(wxEVT_CREATE, [this](wxWindowCreateEvent& e) {
         e.Skip();
@@ -41,9 +41,22 @@ void CVideoArea::AttachPlayer(VLCWrapper* player, bool realiseNow) {
 }
 
 bool CVideoArea::EnsureAttached() {
-    if (attached_ || !player_) return attached_;
-    if (m_widget && !gtk_widget_get_realized(m_widget)) gtk_widget_realize(m_widget);
-    return TryAttach();
+    if (!player_) return false;
+    if (!attached_ && m_widget && !gtk_widget_get_realized(m_widget)) gtk_widget_realize(m_widget);
+    const bool attached = TryAttach();
+    if (attached) SizeUnplacedWindow();
+    return attached;
+}
+
+// A window whose pane was never shown has had no size from the toolkit: its X window is 1x1, and
+// libvlc's output, which takes that size, spends half a second failing to scale pictures to it
+// before the first frame. It gets the size it was made with until the toolkit lays it out.
+void CVideoArea::SizeUnplacedWindow() {
+    GdkWindow* gdk = GTKGetDrawingWindow();
+    const wxSize size = GetSize();
+    if (!gdk || size.x <= 1 || size.y <= 1) return;
+    if (gdk_window_get_width(gdk) <= 1 && gdk_window_get_height(gdk) <= 1)
+        gdk_window_move_resize(gdk, 0, 0, size.x, size.y);
 }
 
 bool CVideoArea::TryAttach() {

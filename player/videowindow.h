@@ -16,6 +16,7 @@ public:
 
 private:
     bool TryAttach();
+    void SizeUnplacedWindow();
     VLCWrapper* player_ = nullptr;
     bool attached_ = false;
 };

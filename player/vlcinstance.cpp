@@ -1,11 +1,17 @@
 #include "player/vlcinstance.h"
 
+#include <dlfcn.h>
 #include <vlc/vlc.h>
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
+
+#include "player/videooutput.h"
 
 namespace {
 const char* const kVlcArguments[] = {
@@ -23,7 +29,9 @@ std::atomic<bool> g_finished{false};
 libvlc_instance_t* g_instance = nullptr;
 
 void MakeInstance() {
-    libvlc_instance_t* made = libvlc_new((int)(sizeof kVlcArguments / sizeof kVlcArguments[0]), kVlcArguments);
+    std::vector<const char*> args(std::begin(kVlcArguments), std::end(kVlcArguments));
+    for (const char* a : VideoOutputArguments(AskDisplayGraphics())) args.push_back(a);
+    libvlc_instance_t* made = libvlc_new((int)args.size(), args.data());
     std::lock_guard<std::mutex> l(g_lock);
     g_instance = made;
     g_finished = true;
@@ -39,6 +47,35 @@ void StartVlcInBackground() {
 }
 
 bool IsVlcStarted() { return g_finished; }
+
+namespace {
+// The folder libvlc loads its plug-ins from: beside the library, as Debian installs it.
+std::string VlcPluginFolder() {
+    if (const char* p = getenv("VLC_PLUGIN_PATH"); p && *p) return p;
+    Dl_info info;
+    if (!dladdr((void*)&libvlc_new, &info) || !info.dli_fname) return std::string();
+    std::string lib = info.dli_fname;
+    const size_t slash = lib.rfind('/');
+    return slash == std::string::npos ? std::string() : lib.substr(0, slash) + "/vlc/plugins";
+}
+}  // namespace
+
+void PreloadVlcDecoders() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        std::thread([] {
+            {
+                std::unique_lock<std::mutex> l(g_lock);
+                if (!g_started) return;
+                g_done.wait(l, [] { return g_finished.load(); });
+                if (!g_instance) return;
+            }
+            const std::string folder = VlcPluginFolder();
+            // Kept loaded for the program's life, as libvlc keeps it once it has used it.
+            if (!folder.empty()) dlopen((folder + "/codec/libavcodec_plugin.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        }).detach();
+    });
+}
 
 libvlc_instance_t* AcquireVlcInstance() {
     bool makeHere = false;

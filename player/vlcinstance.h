@@ -9,6 +9,10 @@ struct libvlc_instance_t;
 void StartVlcInBackground();
 // True once the instance has been made, or has failed to be made.
 bool IsVlcStarted();
+// Loads libvlc's video decoder plug-in ahead, on a worker thread once the instance is there: the
+// first film then does not wait the second it takes to load the decoding libraries. Call it when
+// the main window is on the screen (loading holds the dynamic loader's lock).
+void PreloadVlcDecoders();
 // The instance with a reference of the caller's own (libvlc_release it), or null when libvlc
 // cannot start. Waits for the worker when it is still at work; makes it here when nobody
 // started it.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/talvex.h"
+#include "player/playclock.h"
 #include "player/tracklist.h"
 #include "player/vlcinstance.h"
 
@@ -52,9 +53,11 @@ public:
         instance_ = AcquireVlcInstance();
         if (instance_) player_ = libvlc_media_player_new(instance_);
         if (player_) events_ = libvlc_media_player_event_manager(player_);
+        if (events_) libvlc_event_attach(events_, libvlc_MediaPlayerTimeChanged, &VLCWrapperImpl::OnTimeChanged, this);
         if (!player_) theApp.PostStatusMessage(1, "播放组件无法启动，不能播放媒体。", 10);
     }
     ~VLCWrapperImpl() {
+        if (events_) libvlc_event_detach(events_, libvlc_MediaPlayerTimeChanged, &VLCWrapperImpl::OnTimeChanged, this);
         if (media_) libvlc_media_release(media_);
         if (player_) libvlc_media_player_release(player_);
         if (instance_) libvlc_release(instance_);
@@ -63,8 +66,13 @@ public:
     bool Ready() const { return player_ != nullptr; }
     bool fullscreen_ = false;
 
+    static void OnTimeChanged(const libvlc_event_t* e, void* self) {
+        static_cast<VLCWrapperImpl*>(self)->published_.Publish(e->u.media_player_time_changed.new_time);
+    }
+
     void Open(libvlc_media_t* media) {
         if (!media) return;
+        published_.Forget();
         libvlc_media_t* old = media_;
         media_ = media;
         libvlc_media_player_set_media(player_, media_);
@@ -79,6 +87,7 @@ public:
         if (!Ready()) return;
         libvlc_media_t* media = libvlc_media_new_location(instance_, url);
         if (!media) return;
+        published_.Forget();
         libvlc_media_t* old = media_;
         media_ = media;
         libvlc_media_player_set_media(player_, media_);
@@ -93,6 +102,7 @@ public:
     libvlc_media_t* media_ = nullptr;
     libvlc_event_manager_t* events_ = nullptr;
     TimeChangedHandler timeChanged_ = nullptr;
+    PublishedTime published_;  // libvlc's time updates, for GetTimeNow
 };
 
 VLCWrapper::VLCWrapper() : impl_(new VLCWrapperImpl) {}
@@ -115,14 +125,17 @@ void VLCWrapper::SetVideoWindow(VideoWindowHandle window) {
 
 int VLCWrapper::Play() {
     PLAYER_OR(-1);
+    impl_->published_.Forget();
     return libvlc_media_player_play(p);
 }
 void VLCWrapper::Pause() {
     PLAYER_OR();
+    impl_->published_.Forget();
     libvlc_media_player_pause(p);
 }
 void VLCWrapper::Stop() {
     PLAYER_OR();
+    impl_->published_.Forget();
     libvlc_media_player_stop(p);
 }
 int64_t VLCWrapper::GetTime() {
@@ -131,7 +144,16 @@ int64_t VLCWrapper::GetTime() {
 }
 void VLCWrapper::SetTime(int64_t ms) {
     PLAYER_OR();
+    impl_->published_.Forget();
     libvlc_media_player_set_time(p, ms);
+}
+int64_t VLCWrapper::GetTimeNow() {
+    PLAYER_OR(0);
+    if (libvlc_media_player_get_state(p) == libvlc_Playing) {
+        const int64_t now = impl_->published_.Now(libvlc_media_player_get_rate(p));
+        if (now >= 0) return now;
+    }
+    return libvlc_media_player_get_time(p);
 }
 void VLCWrapper::SeekTime(int64_t ms) { SetTime(ms); }
 int64_t VLCWrapper::GetLength() {
@@ -148,10 +170,12 @@ float VLCWrapper::GetPosition() {
 }
 void VLCWrapper::SetPosition(float position) {
     PLAYER_OR();
+    impl_->published_.Forget();
     libvlc_media_player_set_position(p, position);
 }
 int VLCWrapper::SetRate(float rate) {
     PLAYER_OR(-1);
+    impl_->published_.Forget();
     return libvlc_media_player_set_rate(p, rate);
 }
 float VLCWrapper::GetRate() {

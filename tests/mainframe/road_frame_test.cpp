@@ -570,3 +570,28 @@ TEST_F(RoadFrame, ServerSubtitleArrivesThroughTheTaskHost) {
     tasks.Detach();
     SetWebServerBase("");
 }
+
+// Timer 600 sets the player up once the film has played 100 ms: when the first picture comes
+// between two of its ticks, the set-up follows it at 100 ms instead of at the next tick.
+TEST_F(RoadFrame, PlayerSetUpFollowsTheFirstHundredMillisecondsOfPlay) {
+    std::string media = Media("Quick Film.mp4");
+    Media("quick film.srt", MakeSrt(30, true));
+    theApp.mediaPath = media.c_str();
+    host.logic.MatchSubtitleForMedia(theApp.mediaPath);
+    host.Advance(1);  // the subtitle is there: loaded, 600 ticks every 200 ms from now
+    ASSERT_TRUE(host.Running(600));
+    host.player.Stop();
+    host.Advance(170);
+    host.player.Play();  // the first picture, 30 ms before the tick
+    host.Advance(30);    // the tick sees 30 ms played
+    EXPECT_TRUE(host.Running(FrameLogic::kPlayerSetUpWake));
+    host.Advance(70);
+    EXPECT_EQ(host.playerWindowOpens, 0);
+    host.Advance(1);  // 101 ms played
+    EXPECT_EQ(host.playerWindowOpens, 1);
+    EXPECT_FALSE(host.Running(600));
+    EXPECT_FALSE(host.Running(FrameLogic::kPlayerSetUpWake));
+    EXPECT_EQ(theApp.playerState, CString("OnPlay"));
+    host.Advance(2000);
+    EXPECT_EQ(host.playerWindowOpens, 1);  // once
+}

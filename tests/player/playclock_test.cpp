@@ -121,3 +121,30 @@ TEST(PlayClockTest, SeeksPausesAndStallsTakeThePlayersValue) {
 }
 
 }  // namespace
+
+// The time a player published, carried forward: from its moment, at the rate, for at most
+// kMaxCarryMs; nothing before the first publication or after Forget.
+TEST(PublishedTimeTest, CarriesTheLastPublicationForward) {
+    int64_t clock = 1000;
+    PublishedTime t([&clock] { return clock; });
+    EXPECT_EQ(t.Now(1.0f), -1);
+    t.Publish(0);  // the first picture
+    struct Case {
+        int64_t later;
+        float rate;
+        int64_t expected;
+    } cases[] = {
+        {0, 1.0f, 0},     {40, 1.0f, 40},   {101, 1.0f, 101}, {100, 2.0f, 200},
+        {100, 0.5f, 50},  {100, 0.0f, 100},  // a rate not known counts as normal
+        {499, 1.0f, 499}, {500, 1.0f, 500}, {2000, 1.0f, 500},  // a stalled player is not carried on
+    };
+    for (const Case& c : cases) {
+        clock = 1000 + c.later;
+        EXPECT_EQ(t.Now(c.rate), c.expected) << c.later << " ms at " << c.rate;
+    }
+    t.Publish(4000);
+    clock += 30;
+    EXPECT_EQ(t.Now(1.0f), 4030);
+    t.Forget();  // a seek: the old publication says nothing of the new place
+    EXPECT_EQ(t.Now(1.0f), -1);
+}

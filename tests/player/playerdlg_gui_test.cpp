@@ -4,6 +4,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 
+#include <gtk/gtk.h>
 #include <unistd.h>
 
 #include "core/talvex.h"
@@ -159,6 +160,12 @@ TEST(PlayerPaneTest, AHiddenPaneStillGivesThePlayerItsWindow) {
     EXPECT_EQ(GetVideoWindowHandle(dlg->VideoArea()), 0u) << "nothing realised yet";
     dlg->OpenMedia("/tmp/none.mkv");
     EXPECT_NE(GetVideoWindowHandle(dlg->VideoArea()), 0u);
+    // Never laid out, yet not 1x1: libvlc's output takes the window's size when it starts.
+    GdkWindow* gdk = dlg->VideoArea()->GTKGetDrawingWindow();
+    ASSERT_NE(gdk, nullptr);
+    EXPECT_EQ(gdk_window_get_width(gdk), dlg->VideoArea()->GetSize().x);
+    EXPECT_EQ(gdk_window_get_height(gdk), dlg->VideoArea()->GetSize().y);
+    EXPECT_GT(gdk_window_get_width(gdk), 100);
     f->Destroy();
     PumpEvents(50);
 }
