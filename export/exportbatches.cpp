@@ -409,22 +409,38 @@ void ExportBatches::StepAfterMissing(int index) {
                    IsMarked(pdfKind_) ? 1000 : 2000);
 }
 
+// Loads the script at index and writes its page; false when the step ends here (a missing script,
+// a cancel, a page that could not be written), the batch having been moved on or ended.
+bool ExportBatches::WritePdfPage(int index, CTalvexApp::ExportPageInputs& in) {
+    CTalvexApp& a = theApp;
+    a.pdfExportIndex = index;
+    CString script = a.exportList[index];
+    if (!IsFile(script)) {
+        StepAfterMissing(index);
+        return false;
+    }
+    CString notice;
+    notice.Format("正在输出第%d个文件,共%d个文件。按[Esc]键取消。", index + 1, a.exportList.GetCount());
+    a.PostStatusMessage(3, notice, 30);
+    LoadScript(script);
+    if (PdfCancelStep(0)) return false;
+    in = PageInputs(index);
+    in.englishOnly = in.englishOnly || table_->scriptLacksChinese;
+    if (!a.BuildExportHtmlPage(*table_, in)) {
+        FailPdfBatch(0);
+        return false;
+    }
+    return true;
+}
+
 void ExportBatches::ExportPdfOneToOne(int index) {
     CTalvexApp& a = theApp;
     if (index >= a.exportList.GetCount()) return;
     if (PdfCancelStep(kPdfWatchTimer)) return;
     ui_->KillTimer(kPdfWatchTimer);
-    a.pdfExportIndex = index;
+    CTalvexApp::ExportPageInputs in;
+    if (!WritePdfPage(index, in)) return;
     CString script = a.exportList[index];
-    if (!IsFile(script)) return StepAfterMissing(index);
-    CString notice;
-    notice.Format("正在输出第%d个文件,共%d个文件。按[Esc]键取消。", index + 1, a.exportList.GetCount());
-    a.PostStatusMessage(3, notice, 30);
-    LoadScript(script);
-    if (PdfCancelStep(0)) return;
-    CTalvexApp::ExportPageInputs in = PageInputs(index);
-    in.englishOnly = in.englishOnly || table_->scriptLacksChinese;
-    if (!a.BuildExportHtmlPage(*table_, in)) return FailPdfBatch(0);
     if (PdfCancelStep(0)) return;
     StartConverter(PdfOutputPath(a.outputFolder, script, PdfSuffix(script, false)), a.GetFileTitleFromPath(script),
                    kPdfWatchTimer, 1000);
@@ -434,17 +450,9 @@ void ExportBatches::ExportPdfCombined(int index) {
     CTalvexApp& a = theApp;
     if (index >= a.exportList.GetCount()) return;
     if (PdfCancelStep(0)) return;
-    a.pdfExportIndex = index;
+    CTalvexApp::ExportPageInputs in;
+    if (!WritePdfPage(index, in)) return;
     CString script = a.exportList[index];
-    if (!IsFile(script)) return StepAfterMissing(index);
-    CString notice;
-    notice.Format("正在输出第%d个文件,共%d个文件。按[Esc]键取消。", index + 1, a.exportList.GetCount());
-    a.PostStatusMessage(3, notice, 30);
-    LoadScript(script);
-    if (PdfCancelStep(0)) return;
-    CTalvexApp::ExportPageInputs in = PageInputs(index);
-    in.englishOnly = in.englishOnly || table_->scriptLacksChinese;
-    if (!a.BuildExportHtmlPage(*table_, in)) return FailPdfBatch(0);
     pageStarted_ = true;
     pageClosed_ = in.closePage;
     if (PdfCancelStep(0)) return;

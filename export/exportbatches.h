@@ -85,6 +85,7 @@ private:
     void EndMp3Step(bool failed);
     CString PdfSuffix(const CString& script, bool combined) const;
     CTalvexApp::ExportPageInputs PageInputs(int index) const;
+    bool WritePdfPage(int index, CTalvexApp::ExportPageInputs& in);
     void StopPageJob();
 
     PlayListLogic& list_;
