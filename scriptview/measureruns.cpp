@@ -1,7 +1,7 @@
 #include "scriptview/measureruns.h"
 
-std::string PlainRunStyles(const std::string& utf8) {
-    std::string styles;
+void PlainRunStyles(const std::string& utf8, std::string& styles) {
+    styles.clear();
     size_t runStart = 0, wordStart = 0;
     char style = kPlainStyle;
     for (size_t i = 0; i < utf8.size(); ++i) {
@@ -23,5 +23,4 @@ std::string PlainRunStyles(const std::string& utf8) {
     if (!styles.empty())
         for (size_t i = 0; i < utf8.size(); ++i)
             if (utf8[i] == '\n' || utf8[i] == '\r') styles[i] = i > 0 ? styles[i - 1] : kPlainStyle;
-    return styles;
 }

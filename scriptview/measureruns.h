@@ -12,5 +12,6 @@ constexpr char kPlainStyle = 0;
 constexpr char kPlainTwinStyle = 4;
 constexpr size_t kMaxMeasuredRun = 290;
 
-// One style byte per byte of `utf8`; empty when the whole text is `kPlainStyle`.
-std::string PlainRunStyles(const std::string& utf8);
+// One style byte per byte of `utf8` into `styles`, which keeps its room from one text to the
+// next; empty when the whole text is `kPlainStyle`.
+void PlainRunStyles(const std::string& utf8, std::string& styles);

@@ -69,7 +69,7 @@ void CTalvexView::SetLayout(ScriptLayout layout, bool wrap) {
     SetReadOnly(false);
     SetWrapMode(wrap ? wxSTC_WRAP_WORD : wxSTC_WRAP_NONE);
     SetTextRaw(positions_.Utf8().c_str());
-    plainStyles_ = PlainRunStyles(positions_.Utf8());
+    PlainRunStyles(positions_.Utf8(), plainStyles_);
     RestorePlainStyles(0, GetLength());
     SetReadOnly(true);
     tracker_.state.rangeMarked = 0;  // a new text carries no marking
@@ -325,7 +325,7 @@ void CTalvexView::ReplaceCharRange(int start, int end, const CString& text) {
     ApplyTextEdit(theApp, layout_, start, end, text);
     positions_.Build(layout_.text);
     // The edited text keeps its styles; only what is unmarked later takes the new runs.
-    plainStyles_ = PlainRunStyles(positions_.Utf8());
+    PlainRunStyles(positions_.Utf8(), plainStyles_);
     listWordsMarked_ = false;  // the new text is coloured again by the annotation's timer
 }
 

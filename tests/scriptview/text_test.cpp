@@ -153,9 +153,11 @@ TEST(MeasureRuns, LongLinesAlternateAtWordStarts) {
         {"    " + words.substr(0, 600) + "\r\n" + words, true},
         {longWord + " " + words, true},                  // the long word itself stays whole
         {"我们 " + words, true},                           // multi-byte text before a split
+        {"Short again.\n", false},                        // after a long text: nothing left of it
     };
+    std::string styles = "left from an earlier text";
     for (const auto& c : cases) {
-        const std::string styles = PlainRunStyles(c.text);
+        PlainRunStyles(c.text, styles);
         SCOPED_TRACE(c.text.substr(0, 40));
         if (!c.split) {
             EXPECT_TRUE(styles.empty());
