@@ -9,6 +9,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${ASAN_BUILD_DIR:-build-asan}
 BUILD_DIR=$BUILD_DIR scripts/build.sh -DTALVEX_SANITIZE=ON -DTALVEX_BENCH=OFF
+# intercept_tls_get_addr=0: this compiler's sanitizer misreads the thread-local blocks of libraries
+# opened later (the browser module) with this C library, and the leak check's stop-the-world tracer
+# crashes on the bogus range. Those blocks stay reachable through each thread's own block.
+export ASAN_OPTIONS="intercept_tls_get_addr=0 ${ASAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp print_suppressions=0 ${LSAN_OPTIONS:-}"
 # No session bus: without an address libdbus (libvlc's screensaver module) starts dbus-launch
 # itself, and its forked child allocates before it runs the program; in a program with other
