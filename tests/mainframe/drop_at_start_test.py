@@ -9,6 +9,7 @@ window title to name the film. Every round must open it.
 usage: drop_at_start_test.py PROGRAM DRAG_SOURCE FILM ROUNDS
 """
 import os
+import select
 import shutil
 import signal
 import subprocess
@@ -17,6 +18,10 @@ import tempfile
 import time
 
 TITLE = "Zeku看电影学英语软件"
+# How long the pointer may rest over the window before the window answers the drag. A program that
+# holds its UI thread at start (the fault this test guards against held it for seconds) misses it;
+# a loaded machine (the sanitizer build beside other builds) needs more than the quick hand's 0.15 s.
+ANSWER_BOUND = 2.0
 
 
 def xdotool(*args):
@@ -70,19 +75,24 @@ def one_round(program, drag_source, film, n, log_folder):
             print(f"round {n}: no window")
             return False
         shown = time.monotonic() - started
-        # The drag starts at once: press on the source, move over the window, let go in its middle.
+        # The drag starts at once: press on the source, move over the window and, as a learner
+        # does, let go in its middle once the pointer shows that the window takes the drop. A
+        # window that does not answer within the bound loses the drop.
         xdotool("mousemove", "40", "40", "mousedown", "1")
         for x, y in ((48, 48), (60, 60), (200, 200), (500, 380), (640, 450), (645, 455)):
             time.sleep(0.03)
             xdotool("mousemove", str(x), str(y))
         time.sleep(0.15)
+        answered = bool(select.select([source.stdout], [], [], ANSWER_BOUND)[0])
+        answer = time.monotonic() - started - shown
         xdotool("mouseup", "1")
         try:
             accepted = source.wait(20) == 0
         except subprocess.TimeoutExpired:
             accepted = False
         opened = wait_for(30, lambda: "Sample Talk" in (xdotool("getwindowname", window).stdout or ""), 0.1)
-        print(f"round {n}: window after {shown:.2f} s, drop {'accepted' if accepted else 'NOT accepted'}, "
+        said = f"answered {answer:.2f} s after it" if answered else f"NOT answered within {ANSWER_BOUND} s"
+        print(f"round {n}: window after {shown:.2f} s, {said}, drop {'accepted' if accepted else 'NOT accepted'}, "
               f"film {'opened' if opened else 'NOT opened'}")
         return accepted and bool(opened)
     finally:

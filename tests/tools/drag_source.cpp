@@ -1,6 +1,8 @@
 // A small X drag source for the drop tests: a window at the screen's top-left corner that offers
-// the files of its command line as a text/uri-list drag. It prints "ready" once it is on the screen
-// and exits 0 when a drop target accepted the drag, 1 when the drag ended without a drop.
+// the files of its command line as a text/uri-list drag. It prints "ready" once it is on the screen,
+// "accepted" when the window under the pointer first answers that it takes the drop (where a
+// learner sees the pointer change), and exits 0 when a drop target accepted the drag, 1 when the
+// drag ended without a drop.
 #include <gtk/gtk.h>
 
 #include <cstdio>
@@ -32,9 +34,18 @@ void OnDropFinished(GdkDragContext* context, gpointer) {
     g_result = gdk_drag_context_get_selected_action(context) != 0 ? 0 : 1;
 }
 
+void OnActionChanged(GdkDragContext*, GdkDragAction action, gpointer) {
+    static bool told = false;
+    if (action == 0 || told) return;
+    told = true;
+    printf("accepted\n");
+    fflush(stdout);
+}
+
 void OnDragBegin(GtkWidget*, GdkDragContext* context, gpointer) {
     g_dragging = true;
     g_signal_connect(context, "dnd-finished", G_CALLBACK(OnDropFinished), nullptr);
+    g_signal_connect(context, "action-changed", G_CALLBACK(OnActionChanged), nullptr);
 }
 
 // The window that is dropped on is mapped later and would cover this one: stay on top until the
