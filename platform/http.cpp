@@ -1,10 +1,11 @@
 #include "platform/http.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <mutex>
 #include <string>
+
+#include "platform/dynlib.h"
 
 namespace {
 
@@ -23,24 +24,18 @@ struct CurlLibrary {
     void (*slistFreeAll)(curl_slist*);
 };
 
-template <typename F>
-bool Find(void* lib, const char* name, F& f) {
-    f = reinterpret_cast<F>(dlsym(lib, name));
-    return f != nullptr;
-}
-
 const CurlLibrary& Curl() {
     static CurlLibrary api;
     static std::once_flag once;
     std::call_once(once, [] {
-        void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        void* lib = OpenLibrary("libcurl.so.4");
         if (!lib) return;
-        api.loaded = Find(lib, "curl_global_init", api.globalInit) && Find(lib, "curl_easy_init", api.easyInit) &&
-                     Find(lib, "curl_easy_setopt", api.setopt) && Find(lib, "curl_easy_getinfo", api.getinfo) &&
-                     Find(lib, "curl_easy_perform", api.perform) && Find(lib, "curl_easy_cleanup", api.cleanup) &&
-                     Find(lib, "curl_easy_strerror", api.strerror) &&
-                     Find(lib, "curl_slist_append", api.slistAppend) &&
-                     Find(lib, "curl_slist_free_all", api.slistFreeAll) && api.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        api.loaded = FindFunction(lib, "curl_global_init", api.globalInit) && FindFunction(lib, "curl_easy_init", api.easyInit) &&
+                     FindFunction(lib, "curl_easy_setopt", api.setopt) && FindFunction(lib, "curl_easy_getinfo", api.getinfo) &&
+                     FindFunction(lib, "curl_easy_perform", api.perform) && FindFunction(lib, "curl_easy_cleanup", api.cleanup) &&
+                     FindFunction(lib, "curl_easy_strerror", api.strerror) &&
+                     FindFunction(lib, "curl_slist_append", api.slistAppend) &&
+                     FindFunction(lib, "curl_slist_free_all", api.slistFreeAll) && api.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     });
     return api;
 }

@@ -6,7 +6,47 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/dynlib.h"
+
 namespace {
+// PortAudio is loaded when a device is first asked for: it brings JACK, ALSA and Berkeley DB, which
+// a program that records nothing need not load at start.
+struct PortAudioLibrary {
+    bool loaded = false;
+    PaError (*Initialize)();
+    PaError (*Terminate)();
+    PaDeviceIndex (*GetDefaultInputDevice)();
+    PaDeviceIndex (*GetDeviceCount)();
+    const PaDeviceInfo* (*GetDeviceInfo)(PaDeviceIndex);
+    PaError (*OpenStream)(PaStream**, const PaStreamParameters*, const PaStreamParameters*, double, unsigned long,
+                          PaStreamFlags, PaStreamCallback*, void*);
+    PaError (*StartStream)(PaStream*);
+    PaError (*StopStream)(PaStream*);
+    PaError (*AbortStream)(PaStream*);
+    PaError (*CloseStream)(PaStream*);
+    PaError (*IsStreamActive)(PaStream*);
+};
+
+const PortAudioLibrary& Pa() {
+    static const PortAudioLibrary api = [] {
+        PortAudioLibrary a;
+        void* lib = OpenLibrary("libportaudio.so.2");
+        a.loaded = FindFunction(lib, "Pa_Initialize", a.Initialize) && FindFunction(lib, "Pa_Terminate", a.Terminate) &&
+                   FindFunction(lib, "Pa_GetDefaultInputDevice", a.GetDefaultInputDevice) &&
+                   FindFunction(lib, "Pa_GetDeviceCount", a.GetDeviceCount) &&
+                   FindFunction(lib, "Pa_GetDeviceInfo", a.GetDeviceInfo) &&
+                   FindFunction(lib, "Pa_OpenStream", a.OpenStream) && FindFunction(lib, "Pa_StartStream", a.StartStream) &&
+                   FindFunction(lib, "Pa_StopStream", a.StopStream) && FindFunction(lib, "Pa_AbortStream", a.AbortStream) &&
+                   FindFunction(lib, "Pa_CloseStream", a.CloseStream) &&
+                   FindFunction(lib, "Pa_IsStreamActive", a.IsStreamActive);
+        return a;
+    }();
+    return api;
+}
+
+// Every other call follows a successful one of these.
+PaError InitializePortAudio() { return Pa().loaded ? Pa().Initialize() : paNotInitialized; }
+
 std::mutex factoryLock;
 WaveInDeviceFactory deviceFactory;
 
@@ -18,12 +58,12 @@ public:
 
     bool Open(const WAVEFORMATEX& format, WaveInCallback callback, ULONG_PTR instance) override {
         if (format.wBitsPerSample != 16 || format.nChannels == 0) return false;
-        if (Pa_Initialize() != paNoError) return false;
+        if (InitializePortAudio() != paNoError) return false;
         initialised_ = true;
-        PaDeviceIndex index = Pa_GetDefaultInputDevice();
+        PaDeviceIndex index = Pa().GetDefaultInputDevice();
         if (index == paNoDevice) {
-            for (PaDeviceIndex i = 0; i < Pa_GetDeviceCount(); ++i) {
-                const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
+            for (PaDeviceIndex i = 0; i < Pa().GetDeviceCount(); ++i) {
+                const PaDeviceInfo* info = Pa().GetDeviceInfo(i);
                 if (info && info->maxInputChannels > 0) {
                     index = i;
                     break;
@@ -31,7 +71,7 @@ public:
             }
         }
         if (index == paNoDevice) return false;
-        const PaDeviceInfo* info = Pa_GetDeviceInfo(index);
+        const PaDeviceInfo* info = Pa().GetDeviceInfo(index);
         outChannels_ = format.nChannels;
         inChannels_ = info->maxInputChannels >= outChannels_ ? outChannels_ : 1;
         PaStreamParameters in{};
@@ -39,7 +79,7 @@ public:
         in.channelCount = inChannels_;
         in.sampleFormat = paInt16;
         in.suggestedLatency = info->defaultHighInputLatency;
-        if (Pa_OpenStream(&stream_, &in, nullptr, format.nSamplesPerSec, paFramesPerBufferUnspecified, paClipOff,
+        if (Pa().OpenStream(&stream_, &in, nullptr, format.nSamplesPerSec, paFramesPerBufferUnspecified, paClipOff,
                           &PortAudioWaveIn::OnAudio, this) != paNoError) {
             stream_ = nullptr;
             return false;
@@ -55,28 +95,28 @@ public:
     }
 
     void Start() override {
-        if (stream_ && !Pa_IsStreamActive(stream_)) Pa_StartStream(stream_);
+        if (stream_ && !Pa().IsStreamActive(stream_)) Pa().StartStream(stream_);
     }
 
     void Stop() override {
-        if (stream_ && Pa_IsStreamActive(stream_)) Pa_StopStream(stream_);
+        if (stream_ && Pa().IsStreamActive(stream_)) Pa().StopStream(stream_);
         std::lock_guard<std::mutex> hold(lock_);
         if (!queue_.empty() && queue_.front()->dwBytesRecorded > 0) ReturnFront();
     }
 
     void Reset() override {
-        if (stream_ && Pa_IsStreamActive(stream_)) Pa_StopStream(stream_);
+        if (stream_ && Pa().IsStreamActive(stream_)) Pa().StopStream(stream_);
         std::lock_guard<std::mutex> hold(lock_);
         while (!queue_.empty()) ReturnFront();
     }
 
     void Close() override {
         if (stream_) {
-            Pa_AbortStream(stream_);
-            Pa_CloseStream(stream_);
+            Pa().AbortStream(stream_);
+            Pa().CloseStream(stream_);
             stream_ = nullptr;
         }
-        if (initialised_) Pa_Terminate();
+        if (initialised_) Pa().Terminate();
         initialised_ = false;
     }
 
@@ -130,13 +170,13 @@ void SetWaveInDeviceFactory(WaveInDeviceFactory factory) {
 std::unique_ptr<WaveInDevice> CreatePortAudioWaveIn() { return std::make_unique<PortAudioWaveIn>(); }
 
 UINT waveInGetNumDevs() {
-    if (Pa_Initialize() != paNoError) return 0;
+    if (InitializePortAudio() != paNoError) return 0;
     UINT count = 0;
-    for (PaDeviceIndex i = 0; i < Pa_GetDeviceCount(); ++i) {
-        const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
+    for (PaDeviceIndex i = 0; i < Pa().GetDeviceCount(); ++i) {
+        const PaDeviceInfo* info = Pa().GetDeviceInfo(i);
         if (info && info->maxInputChannels > 0) ++count;
     }
-    Pa_Terminate();
+    Pa().Terminate();
     return count;
 }
 
