@@ -1,5 +1,7 @@
 #include "scriptview/editscriptdlg.h"
 
+#include <algorithm>
+
 #include <wx/textctrl.h>
 
 #include "controls/btnst.h"
@@ -86,12 +88,13 @@ void CEditScriptDlg::OnSaveChanges() {
 
 void CEditScriptDlg::OnSize(wxSizeEvent& event) {
     event.Skip();
-    const int cx = GetClientSize().x;
+    // Made at size 0 and hidden until first wanted: the boxes never get a negative width.
+    const int width = std::max(0, GetClientSize().x - 20);
     start_->SetSize(10, 10, 150, 30);
     end_->SetSize(160, 10, 150, 30);
     save_->SetSize(310, 10, 30, 30);
-    eng_->SetSize(10, 50, cx - 20, 60);
-    chn_->SetSize(10, 120, cx - 20, 50);
+    eng_->SetSize(10, 50, width, 60);
+    chn_->SetSize(10, 120, width, 50);
 }
 
 // Enter and Esc do nothing: a sentence is one line, and the dialog closes by its close box.
