@@ -93,10 +93,20 @@ void WrapAll(wxStyledTextCtrl* w) {
     }
 }
 
+// Where each display line starts, wrapped lines included.
+std::vector<int> DisplayLineStarts(wxStyledTextCtrl* w) {
+    w->SetFirstVisibleLine(0);
+    std::vector<int> starts;
+    const int lines = w->VisibleFromDocLine(w->GetLineCount() - 1) + w->WrapCount(w->GetLineCount() - 1);
+    const int height = w->TextHeight(0);
+    for (int d = 0; d < lines; ++d) starts.push_back(w->PositionFromPoint(wxPoint(0, d * height + height / 2)));
+    return starts;
+}
+
 // Paragraphs are measured in runs of two look-alike styles: they wrap exactly as one plain
 // style does, look the same after a colour change, and get their runs back after a mark.
 TEST_F(ViewGuiTest, ParagraphRunsWrapAndLookAsOnePlainStyle) {
-    FillTable(Bilingual(300));
+    FillTable(Bilingual(1000));
     view->ApplySubtitleFont();
     view->OnScriptPara();
     view->OnFontColor(RGB(10, 200, 30));
@@ -113,18 +123,24 @@ TEST_F(ViewGuiTest, ParagraphRunsWrapAndLookAsOnePlainStyle) {
     bare->SetWrapMode(wxSTC_WRAP_WORD);
     bare->SetTextRaw(view->GetTextRaw().data());
     other->Show();
-    PumpEvents(200);
+    // The two frames' scroll bars need not come up alike: the bare frame is sized until both
+    // controls wrap at the same width.
+    for (int round = 0; round < 4; ++round) {
+        PumpEvents(200);
+        WrapAll(view);
+        WrapAll(bare);
+        const int missing = view->GetClientSize().x - bare->GetClientSize().x;
+        if (missing == 0) break;
+        other->SetSize(other->GetSize() + wxSize(missing, 0));
+    }
     ASSERT_EQ(view->GetClientSize().x, bare->GetClientSize().x);
-    WrapAll(view);
-    WrapAll(bare);
 
     std::string styles;
     for (int b = 0; b < view->GetLength(); ++b) styles += (char)view->GetStyleAt(b);
     EXPECT_NE(std::string::npos, styles.find((char)kPlainTwinStyle));
     EXPECT_EQ(std::string::npos, styles.find_first_not_of(std::string{kPlainStyle, kPlainTwinStyle}));
     ASSERT_EQ(bare->GetLineCount(), view->GetLineCount());
-    for (int line = 0; line < view->GetLineCount(); ++line)
-        EXPECT_EQ(bare->WrapCount(line), view->WrapCount(line)) << "line " << line;
+    EXPECT_EQ(DisplayLineStarts(bare), DisplayLineStarts(view));
     for (int style : {(int)kPlainStyle, (int)kPlainTwinStyle}) {
         EXPECT_EQ(wxColour(10, 200, 30), view->StyleGetForeground(style));
         EXPECT_EQ(wxColour(83, 83, 83), view->StyleGetBackground(style));
