@@ -2,17 +2,11 @@
 
 #include <cairo-pdf.h>
 #include <pango/pangocairo.h>
-// Nothing here uses qpdf's old pointer type.
-#define POINTERHOLDER_TRANSITION 4
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFPageObjectHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 
-#include <vector>
-
+#include "export/pdfmodule.h"
 #include "export/scriptexports.h"
 #include "platform/codepage.h"
+#include "platform/dynlib.h"
 #include "platform/file.h"
 
 namespace {
@@ -87,42 +81,38 @@ std::string DrawPdfSheets(const CString& headerText, int pageCount) {
     return pdf;
 }
 
+namespace {
+// The module is loaded with the first PDF export and stays loaded.
+PdfLayUnderFunction LoadPdfModule() {
+    static const PdfLayUnderFunction layUnder = [] {
+        PdfLayUnderFunction f = nullptr;
+        FindFunction(OpenProgramModule(kPdfModuleName), kPdfLayUnderEntry, f);
+        return f;
+    }();
+    return layUnder;
+}
+
+struct SheetsRequest {
+    const CString& headerText;
+    std::string bytes;
+};
+
+int DrawSheetsFor(int pageCount, void* context, const char** bytes, size_t* size) {
+    auto* request = static_cast<SheetsRequest*>(context);
+    request->bytes = DrawPdfSheets(request->headerText, pageCount);
+    *bytes = request->bytes.data();
+    *size = request->bytes.size();
+    return request->bytes.empty() ? 0 : 1;
+}
+}  // namespace
+
 bool LayPdfSheetsUnder(const CString& bodyPath, const CString& headerText, const CString& outPath) {
     std::string bodyFs, outFs;
     if (!ToFsPath(bodyPath, bodyFs) || !ToFsPath(outPath, outFs)) return false;
-    try {
-        QPDF body;
-        body.setSuppressWarnings(true);
-        body.processFile(bodyFs.c_str());
-        std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(body).getAllPages();
-        std::string sheetBytes = DrawPdfSheets(headerText, (int)pages.size());
-        if (sheetBytes.empty()) return false;
-        QPDF sheets;
-        sheets.setSuppressWarnings(true);
-        sheets.processMemoryFile("sheets", sheetBytes.data(), sheetBytes.size());
-        std::vector<QPDFPageObjectHelper> sheetPages = QPDFPageDocumentHelper(sheets).getAllPages();
-        if (sheetPages.size() != pages.size()) return false;
-        for (size_t i = 0; i < pages.size(); ++i) {
-            QPDFPageObjectHelper& page = pages[i];
-            QPDFObjectHandle form = body.copyForeignObject(sheetPages[i].getFormXObjectForPage());
-            // Pages may share their resources: each gets dictionaries of its own before one is added.
-            QPDFObjectHandle resources = page.getAttribute("/Resources", true);
-            resources = resources.isDictionary() ? resources.shallowCopy() : QPDFObjectHandle::newDictionary();
-            page.getObjectHandle().replaceKey("/Resources", resources);
-            QPDFObjectHandle xobjects = resources.getKey("/XObject");
-            xobjects = xobjects.isDictionary() ? xobjects.shallowCopy() : QPDFObjectHandle::newDictionary();
-            resources.replaceKey("/XObject", xobjects);
-            int suffix = 0;
-            std::string name = resources.getUniqueResourceName("/Sheet", suffix);
-            xobjects.replaceKey(name, form);
-            std::string draw = page.placeFormXObject(form, name, page.getTrimBox().getArrayAsRectangle());
-            page.addPageContents(QPDFObjectHandle::newStream(&body, "q\n" + draw + "\nQ\n"), true);
-        }
-        QPDFWriter writer(body, outFs.c_str());
-        writer.write();
-        return true;
-    } catch (const std::exception&) {
-        DeleteFile(outPath);
-        return false;
-    }
+    PdfLayUnderFunction layUnder = LoadPdfModule();
+    if (!layUnder) return false;
+    SheetsRequest request{headerText, {}};
+    if (layUnder(bodyFs.c_str(), outFs.c_str(), DrawSheetsFor, &request) == 1) return true;
+    DeleteFile(outPath);
+    return false;
 }
