@@ -26,7 +26,8 @@ import sync_bench as sb  # noqa: E402  (the program's start, the drop and the de
 CLIP = "Cpu Clip"
 SENTENCES = 1500
 TICKS = os.sysconf("SC_CLK_TCK")
-VIDEO_SIZE = (630, 620)  # the player pane's video window beside the reading view on a 1280x800 screen
+VIDEO_SIZE = (628, 619)  # the player pane's video window beside the reading view on a 1280x800 screen
+# (its width is kept even, as the program keeps it: an odd width puts libvlc's scaler on a slow path)
 
 
 def make_clip(folder, seconds):

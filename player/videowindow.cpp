@@ -33,6 +33,11 @@ CVideoArea::CVideoArea(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     });
 }
 
+void CVideoArea::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
+    if (width > 1) width &= ~1;
+    wxWindow::DoSetSize(x, y, width, height, sizeFlags);
+}
+
 void CVideoArea::AttachPlayer(VLCWrapper* player, bool realiseNow) {
     player_ = player;
     attached_ = false;

@@ -14,6 +14,12 @@ public:
     // player without a window would open a window of its own.
     bool EnsureAttached();
 
+protected:
+    // The width is kept even: libvlc's scaler converts and scales a picture of odd width on a slow
+    // path that costs about two and a half times as much a frame (a 629-pixel-wide window: 3.1 s
+    // of the video output thread's time where 630 pixels take 1.2 s).
+    void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
+
 private:
     bool TryAttach();
     void SizeUnplacedWindow();
