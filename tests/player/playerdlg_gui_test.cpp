@@ -38,7 +38,7 @@ protected:
 
 TEST_F(PlayerWindowTest, VideoShowsInThePlayerWindow) {
     ASSERT_TRUE(dlg->Player().IsReady());
-    EXPECT_EQ(dlg->VideoArea()->GetSize(), pane->GetClientSize()) << "the video fills the docked pane";
+    EXPECT_EQ(dlg->VideoArea()->GetSize(), EvenWidth(pane->GetClientSize())) << "the video fills the docked pane";
     ASSERT_NE(GetVideoWindowHandle(dlg->VideoArea()), 0u);
     wxRect area = dlg->VideoArea()->GetScreenRect();
     wxImage before = GrabScreen(g_dir + "before.png");
@@ -78,7 +78,7 @@ TEST_F(PlayerWindowTest, ControlBarShowsItsIconsAndHidesAgain) {
     dlg->HideControlBar();
     EXPECT_FALSE(dlg->SeekBar()->IsShown());
     EXPECT_FALSE(dlg->Button(IDC_PLAYER_OPEN)->IsShown());
-    EXPECT_EQ(dlg->VideoArea()->GetSize(), s);
+    EXPECT_EQ(dlg->VideoArea()->GetSize(), EvenWidth(s));
 }
 
 TEST_F(PlayerWindowTest, ButtonsPostTheirCommandWordsToTheMainWindow) {
@@ -230,7 +230,7 @@ TEST(BarePlayerTest, StaysOpenAndKeepsItsSizeUntilSomethingPlays) {
     theApp.playingFlag = "true";
     bare->SetSize(640, 480);
     PumpEvents(100);
-    EXPECT_EQ(bare->VideoArea()->GetSize(), bare->GetClientSize());
+    EXPECT_EQ(bare->VideoArea()->GetSize(), EvenWidth(bare->GetClientSize()));
     theApp.playingFlag = "";
     bare->Destroy();
     PumpEvents(50);

@@ -95,7 +95,7 @@ TEST_F(PlayerInputWindowTest, DoubleClickIntoFullScreenBarWithTheMouseAndBack) {
     XDo({"mousemove", "640", "770"});
     ASSERT_TRUE(PumpEvents(3000, [&] { return dlg->Button(IDC_PLAYER_OPEN)->IsShown(); })) << "the bar comes with the mouse";
     EXPECT_TRUE(dlg->SeekBar()->IsShown());
-    EXPECT_EQ(dlg->VideoArea()->GetSize(), dlg->GetClientSize() - wxSize(0, 65));
+    EXPECT_EQ(dlg->VideoArea()->GetSize(), EvenWidth(dlg->GetClientSize() - wxSize(0, 65)));
     EXPECT_EQ(dlg->SeekBar()->GetScreenRect().GetBottom(), dlg->GetScreenRect().GetBottom() - 50);
     GrabScreen("/tmp/talvex-fullscreen-bar.png");
     // Left alone in the middle of the screen, the bar and the cursor go after six seconds.
@@ -111,7 +111,7 @@ TEST_F(PlayerInputWindowTest, DoubleClickIntoFullScreenBarWithTheMouseAndBack) {
     ASSERT_TRUE(PumpEvents(5000, [&] { return theApp.playerFullscreen == 0 && !frame->IsFullScreen(); }));
     ASSERT_TRUE(PumpEvents(2000, [&] { return !frame->words.empty() && frame->words.back() == "MainFrameMormalMize:"; }));
     EXPECT_EQ(dlg->Player().GetState(), 3) << "still playing";
-    EXPECT_EQ(dlg->VideoArea()->GetSize(), dlg->GetClientSize());
+    EXPECT_EQ(dlg->VideoArea()->GetSize(), EvenWidth(dlg->GetClientSize()));
 }
 
 TEST_F(PlayerInputWindowTest, MenuTrackItemsSwitchTheSubtitleOnTheVideo) {

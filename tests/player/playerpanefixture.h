@@ -15,6 +15,9 @@
 #include "platform/wx/wnd.h"
 #include "player/playerdlg.h"
 
+// The video area fills its room but keeps an even width (libvlc scales odd widths slowly).
+inline wxSize EvenWidth(wxSize s) { return wxSize(s.x & ~1, s.y); }
+
 // Keeps the command words the player sends to the main window; with dlg set it also hides the
 // full-screen bar when the cursor goes, as the main window does.
 class FakeMainFrame : public wxFrame, public MessageTarget {
