@@ -25,11 +25,9 @@ int main(int argc, char** argv) {
     XSetClassHint(display, window, &hint);
     XMapWindow(display, window);
     XSync(display, False);
-    std::vector<const char*> args = {"--no-ignore-config", "--no-video-title-show", "--no-sub-autodetect-file",
-                                     "--config=./AppData/CommonData/Player.cfg", "--plugin-path=./plugins"};
-    const std::vector<const char*> output = VideoOutputArguments(AskDisplayGraphics());
-    args.insert(args.end(), output.begin(), output.end());
-    fprintf(stderr, "video output: %s\n", output.empty() ? "libvlc's choice (OpenGL)" : "X11 (OpenGL is software here)");
+    const DisplayGraphics graphics = AskDisplayGraphics();
+    const std::vector<const char*> args = VlcStartArguments(graphics);
+    fprintf(stderr, "video output: %s\n", SoftwareGlOnly(graphics) ? "X11 (OpenGL is software here)" : "libvlc's choice (OpenGL)");
     libvlc_instance_t* vlc = libvlc_new((int)args.size(), args.data());
     if (!vlc) return 1;
     libvlc_media_player_t* player = libvlc_media_player_new(vlc);

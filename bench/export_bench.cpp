@@ -18,19 +18,9 @@
 #include "mainframe/pathsdefaults.h"
 #include "platform/file.h"
 #include "platform/process.h"
+#include "noplaylistui.h"
 
 namespace {
-
-struct NoPlayListUi : PlayListUi {
-    CString BrowseForFolder(const CString&) override { return CString(); }
-    bool ConfirmFolderRemoval() override { return false; }
-    void PostFrameCommand(const CString&) override {}
-    void ShowInFileManager(const CString&) override {}
-    void SetClipboardText(const CString&) override {}
-    void SetTimer(unsigned, unsigned) override {}
-    void KillTimer(unsigned) override {}
-    void StartTedAddressJob() override {}
-};
 
 // Timers that fire at their periods, as the pane's window fires them.
 struct TickingUi : ExportUi {

@@ -7,21 +7,10 @@
 #include <string>
 
 #include "core/talvex.h"
-#include "library/playlistlogic.h"
 #include "platform/file.h"
+#include "noplaylistui.h"
 
 namespace {
-struct NoUi : PlayListUi {
-    CString BrowseForFolder(const CString&) override { return CString(); }
-    bool ConfirmFolderRemoval() override { return false; }
-    void PostFrameCommand(const CString&) override {}
-    void ShowInFileManager(const CString&) override {}
-    void SetClipboardText(const CString&) override {}
-    void SetTimer(unsigned, unsigned) override {}
-    void KillTimer(unsigned) override {}
-    void StartTedAddressJob() override {}
-};
-
 // The folder of 10,000 files, made once and removed when the program ends.
 struct BigFolderOnDisk {
     std::string path = "/tmp/talvex-bench-playlist-" + std::to_string((long)getpid());
@@ -50,7 +39,7 @@ const std::string& BigFolder() {
 
 void BM_ListPlayFolder10000(benchmark::State& state) {
     CString folder = FromFsPath(BigFolder());
-    NoUi ui;
+    NoPlayListUi ui;
     PlayListLogic logic(&ui);
     for (auto _ : state) {
         logic.model.DeleteAllItems();
@@ -64,7 +53,7 @@ BENCHMARK(BM_ListPlayFolder10000)->Unit(benchmark::kMillisecond);
 
 void BM_FindPlayedEntryAmong10000(benchmark::State& state) {
     CString folder = FromFsPath(BigFolder());
-    NoUi ui;
+    NoPlayListUi ui;
     PlayListLogic logic(&ui);
     PlayListItem root = logic.model.InsertItem("big", kImageFolder);
     logic.ListFolder(folder, root);

@@ -41,3 +41,10 @@ std::vector<const char*> VideoOutputArguments(const DisplayGraphics& g) {
     // No OpenGL provider: libvlc's output list falls through to XVideo, then plain X11.
     return {"--gl=none", "--gles2=none"};
 }
+
+std::vector<const char*> VlcStartArguments(const DisplayGraphics& g) {
+    std::vector<const char*> args = {"--no-ignore-config", "--no-video-title-show", "--no-sub-autodetect-file",
+                                     "--config=./AppData/CommonData/Player.cfg", "--plugin-path=./plugins"};
+    for (const char* a : VideoOutputArguments(g)) args.push_back(a);
+    return args;
+}

@@ -20,3 +20,7 @@ DisplayGraphics AskDisplayGraphics();
 
 // libvlc arguments that choose the video output for this display: none when OpenGL is fine.
 std::vector<const char*> VideoOutputArguments(const DisplayGraphics& g);
+
+// The program's libvlc start arguments, this display's video output included (the benchmarks'
+// players start libvlc with the same ones).
+std::vector<const char*> VlcStartArguments(const DisplayGraphics& g);

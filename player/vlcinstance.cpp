@@ -14,14 +14,6 @@
 #include "player/videooutput.h"
 
 namespace {
-const char* const kVlcArguments[] = {
-    "--no-ignore-config",
-    "--no-video-title-show",
-    "--no-sub-autodetect-file",
-    "--config=./AppData/CommonData/Player.cfg",
-    "--plugin-path=./plugins",
-};
-
 std::mutex g_lock;
 std::condition_variable g_done;
 bool g_started = false;  // a worker was started or the instance made
@@ -29,8 +21,7 @@ std::atomic<bool> g_finished{false};
 libvlc_instance_t* g_instance = nullptr;
 
 void MakeInstance() {
-    std::vector<const char*> args(std::begin(kVlcArguments), std::end(kVlcArguments));
-    for (const char* a : VideoOutputArguments(AskDisplayGraphics())) args.push_back(a);
+    const std::vector<const char*> args = VlcStartArguments(AskDisplayGraphics());
     libvlc_instance_t* made = libvlc_new((int)args.size(), args.data());
     std::lock_guard<std::mutex> l(g_lock);
     g_instance = made;
