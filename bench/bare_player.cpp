@@ -2,16 +2,9 @@
 // output and an X window of the sample film's size. Its instance is made first (the program makes its own
 // at start); it prints "ready", and opens and plays the film when a line arrives on its input.
 // usage: bare_player FILM
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <vlc/vlc.h>
-
-#include <vector>
-
-#include "player/videooutput.h"
-
 #include <cstdio>
-#include <cstring>
+
+#include "anchorplayer.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -20,15 +13,8 @@ int main(int argc, char** argv) {
     }
     Display* display = XOpenDisplay(nullptr);
     if (!display) return 1;
-    Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 640, 360, 0, 0, 0);
-    XClassHint hint = {const_cast<char*>("talvex_minimal_player"), const_cast<char*>("talvex_minimal_player")};
-    XSetClassHint(display, window, &hint);
-    XMapWindow(display, window);
-    XSync(display, False);
-    const DisplayGraphics graphics = AskDisplayGraphics();
-    const std::vector<const char*> args = VlcStartArguments(graphics);
-    fprintf(stderr, "video output: %s\n", SoftwareGlOnly(graphics) ? "X11 (OpenGL is software here)" : "libvlc's choice (OpenGL)");
-    libvlc_instance_t* vlc = libvlc_new((int)args.size(), args.data());
+    Window window = ShowAnchorWindow(display, 640, 360, "talvex_minimal_player");
+    libvlc_instance_t* vlc = StartAnchorVlc();
     if (!vlc) return 1;
     libvlc_media_player_t* player = libvlc_media_player_new(vlc);
     libvlc_media_player_set_xwindow(player, (uint32_t)window);

@@ -1,18 +1,13 @@
 // The reference for the player window's CPU use: libvlc with the program's start arguments and its
 // choice of video output, drawing into a plain X window, with a subtitle file when one is given.
 // Usage: minimal_player <clip> <seconds> <width> <height> [subtitle file]
-#include <X11/Xlib.h>
-#include <vlc/vlc.h>
-
-#include <vector>
-
-#include "player/videooutput.h"
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
+
+#include "anchorplayer.h"
 
 int main(int argc, char** argv) {
     if (argc < 5) {
@@ -22,15 +17,8 @@ int main(int argc, char** argv) {
     const int seconds = atoi(argv[2]), width = atoi(argv[3]), height = atoi(argv[4]);
     Display* display = XOpenDisplay(nullptr);
     if (!display) return 1;
-    Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, (unsigned)width,
-                                        (unsigned)height, 0, 0, 0);
-    XMapWindow(display, window);
-    XSync(display, False);
-
-    const DisplayGraphics graphics = AskDisplayGraphics();
-    const std::vector<const char*> args = VlcStartArguments(graphics);
-    fprintf(stderr, "video output: %s\n", SoftwareGlOnly(graphics) ? "X11 (OpenGL is software here)" : "libvlc's choice (OpenGL)");
-    libvlc_instance_t* vlc = libvlc_new((int)args.size(), args.data());
+    Window window = ShowAnchorWindow(display, (unsigned)width, (unsigned)height);
+    libvlc_instance_t* vlc = StartAnchorVlc();
     if (!vlc) return 1;
     libvlc_media_player_t* player = libvlc_media_player_new(vlc);
     libvlc_media_t* media = libvlc_media_new_path(vlc, argv[1]);

@@ -6,11 +6,9 @@
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/frame.h>
-#include <wx/init.h>
 #include <wx/sizer.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "anchored.h"
@@ -18,6 +16,7 @@
 #include "platform/wx/fontface.h"
 #include "scriptview/talvexdoc.h"
 #include "scriptview/talvexview.h"
+#include "windowbench.h"
 
 namespace {
 
@@ -131,43 +130,20 @@ BENCHMARK(BM_Fill)->Apply(Sizes);
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("GDK_BACKEND", "x11", 1);
-    benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) {
-        fprintf(stderr, "needs a display: run under xvfb-run -a\n");
-        return 1;
-    }
-    theApp.scriptFontFace = "微软雅黑";
-    theApp.scriptFontPoints = 16;
-    theApp.scriptTextColour = 15793151;
-    theApp.scriptBackgroundColour = 5460819;
     CTalvexDoc doc;
-    g_frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1200, 700));
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    g_view = new CTalvexView(g_frame, &doc);
-    g_bare = new wxStyledTextCtrl(g_frame, wxID_ANY);
-    g_bare->SetCodePage(wxSTC_CP_UTF8);
-    for (int m = 0; m < 5; ++m) g_bare->SetMarginWidth(m, 0);
-    g_bare->StyleSetFaceName(wxSTC_STYLE_DEFAULT, ResolveFontFace(FitFaceName(theApp.scriptFontFace)));
-    g_bare->StyleSetSizeFractional(wxSTC_STYLE_DEFAULT, theApp.scriptFontPoints * 100);
-    g_bare->StyleSetBold(wxSTC_STYLE_DEFAULT, true);
-    g_bare->StyleClearAll();
-    sizer->Add(g_view, 1, wxEXPAND);
-    sizer->Add(g_bare, 1, wxEXPAND);
-    g_frame->SetSizer(sizer);
-    g_frame->Show();
-    wxTheApp->Yield(true);
-    anchored::Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    anchored::PrintHeader();
-    for (int mode = 0; mode < 3; ++mode)
-        for (int n : {3000, 10000}) {
-            const std::string args = "/mode:" + std::to_string(mode) + "/sentences:" + std::to_string(n);
-            printf("%s ", Mode(mode));
-            anchored::PrintPair(reporter, "BM_Fill" + args, "BM_Anchor" + args, n == 3000 ? 50 : 150);
-        }
-    g_frame->Destroy();
-    wxEntryCleanup();
-    return 0;
+    return RunInShownFrame(argc, argv, wxSize(1200, 700), [&](wxFrame* frame) {
+        g_frame = frame;
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        g_view = new CTalvexView(frame, &doc);
+        g_bare = new wxStyledTextCtrl(frame, wxID_ANY);
+        g_bare->SetCodePage(wxSTC_CP_UTF8);
+        for (int m = 0; m < 5; ++m) g_bare->SetMarginWidth(m, 0);
+        g_bare->StyleSetFaceName(wxSTC_STYLE_DEFAULT, ResolveFontFace(FitFaceName(theApp.scriptFontFace)));
+        g_bare->StyleSetSizeFractional(wxSTC_STYLE_DEFAULT, theApp.scriptFontPoints * 100);
+        g_bare->StyleSetBold(wxSTC_STYLE_DEFAULT, true);
+        g_bare->StyleClearAll();
+        sizer->Add(g_view, 1, wxEXPAND);
+        sizer->Add(g_bare, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+    });
 }

@@ -1,17 +1,15 @@
 // Colouring every list word of a 1,500-sentence script in the reading view with 5,000 list words,
 // finding and styling included (goal: under 50 ms). Needs a display: run it under xvfb-run -a.
 #include <benchmark/benchmark.h>
-#include <wx/app.h>
 #include <wx/frame.h>
-#include <wx/init.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "core/talvex.h"
 #include "scriptview/listwords.h"
 #include "scriptview/talvexdoc.h"
 #include "scriptview/talvexview.h"
+#include "windowbench.h"
 
 namespace {
 
@@ -62,26 +60,8 @@ BENCHMARK(BM_MarkListWords)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("GDK_BACKEND", "x11", 1);
-    benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) {
-        fprintf(stderr, "needs a display: run under xvfb-run -a\n");
-        return 1;
-    }
-    theApp.scriptFontFace = "微软雅黑";
-    theApp.scriptFontPoints = 16;
-    theApp.scriptTextColour = 15793151;
-    theApp.scriptBackgroundColour = 5460819;
     theApp.listWordColour = RGB(0, 139, 139);
     theApp.noticeTextColour = RGB(255, 255, 255);
     CTalvexDoc doc;
-    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1200, 700));
-    g_view = new CTalvexView(frame, &doc);
-    frame->Show();
-    wxTheApp->Yield(true);
-    benchmark::RunSpecifiedBenchmarks();
-    frame->Destroy();
-    wxEntryCleanup();
-    return 0;
+    return RunInShownFrame(argc, argv, wxSize(1200, 700), [&](wxFrame* frame) { g_view = new CTalvexView(frame, &doc); });
 }

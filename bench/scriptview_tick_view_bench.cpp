@@ -3,51 +3,23 @@
 // (anchor: the same tick over a view that does nothing). Needs a display: run it under xvfb-run -a.
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
-#include <wx/frame.h>
-#include <wx/init.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "core/talvex.h"
+#include "nulltrackingview.h"
 #include "scriptview/lyricswnd.h"
 #include "scriptview/playbacktracker.h"
 #include "scriptview/talvexdoc.h"
 #include "scriptview/talvexview.h"
+#include "tests/player/fakeplayer.h"
+#include "windowbench.h"
 
 namespace {
 
 constexpr int kSentences = 1500;
 CTalvexView* g_view = nullptr;
 CLyricsWindow* g_lyrics = nullptr;
-
-class ClockPlayer : public IMediaPlayer {
-public:
-    int64_t now = 0;
-    int Play() override { return 0; }
-    void Pause() override {}
-    void Stop() override {}
-    int64_t GetTime() override { return now; }
-    void SetTime(int64_t ms) override { now = ms; }
-    int64_t GetLength() override { return 0; }
-    int GetState() override { return 3; }
-    int SetRate(float) override { return 0; }
-    int SetVolume(int) override { return 0; }
-};
-
-class NullView : public TrackingView {
-public:
-    ScriptLayout layout;
-    bool GetSentenceRange(int i, int& s, int& e) override { return ::GetSentenceRange(theApp, layout, i, s, e); }
-    void SelectAndScroll(int, int) override {}
-    void ShowLyrics(const CString&) override {}
-    void MarkRange(int, int) override {}
-    void UnmarkRange(int, int) override {}
-    void AnnotateSentence(const CString&) override {}
-    void StartTimer(UINT, UINT) override {}
-    void StopTimer(UINT) override {}
-    void RunPlayCommand() override {}
-};
 
 void Prepare() {
     theApp.ResetTable();
@@ -67,10 +39,10 @@ void Prepare() {
 // Each tick finds the next sentence of the film, as playback does; every few sentences the view
 // scrolls a page.
 template <class Tick>
-void TickThroughTheFilm(benchmark::State& state, ClockPlayer& player, Tick tick) {
+void TickThroughTheFilm(benchmark::State& state, FakePlayer& player, Tick tick) {
     int i = 1;
     for (auto _ : state) {
-        player.now = (int64_t)i * 3000 + 1000;
+        player.time = (int64_t)i * 3000 + 1000;
         tick();
         if (++i == kSentences) {
             state.PauseTiming();
@@ -84,9 +56,10 @@ void TickThroughTheFilm(benchmark::State& state, ClockPlayer& player, Tick tick)
 
 void BM_TickNewSentenceNullView(benchmark::State& state) {
     Prepare();
-    NullView view;
+    NullTrackingView view;
     view.layout = BuildScriptLayout(theApp, "script");
-    ClockPlayer player;
+    FakePlayer player;
+    player.state = 3;
     PlaybackTracker tracker(theApp, view);
     tracker.SetPlayer(&player);
     TickThroughTheFilm(state, player, [&] { tracker.OnTrackTimer(); });
@@ -99,7 +72,8 @@ void BM_TickNewSentenceRealView(benchmark::State& state) {
     theApp.displayMode = "engchn";
     g_view->BuildScriptText();
     wxTheApp->Yield(true);
-    ClockPlayer player;
+    FakePlayer player;
+    player.state = 3;
     g_view->SetPlayer(&player);
     g_view->SetLyricsWindow(g_lyrics);
     TickThroughTheFilm(state, player, [&] {
@@ -113,27 +87,11 @@ BENCHMARK(BM_TickNewSentenceRealView)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("GDK_BACKEND", "x11", 1);
-    benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) {
-        fprintf(stderr, "needs a display: run under xvfb-run -a\n");
-        return 1;
-    }
-    theApp.scriptFontFace = "微软雅黑";
-    theApp.scriptFontPoints = 16;
-    theApp.scriptTextColour = 15793151;
-    theApp.scriptBackgroundColour = 5460819;
     CTalvexDoc doc;
-    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(640, 620));
-    g_view = new CTalvexView(frame, &doc);
-    frame->Show();
-    g_lyrics = new CLyricsWindow;
-    g_lyrics->Create(frame);
-    g_lyrics->SetTextFont(L"\u5fae\u8f6f\u96c5\u9ed1", 50.0f, 1, 2);
-    wxTheApp->Yield(true);
-    benchmark::RunSpecifiedBenchmarks();
-    frame->Destroy();
-    wxEntryCleanup();
-    return 0;
+    return RunInShownFrame(argc, argv, wxSize(640, 620), [&](wxFrame* frame) {
+        g_view = new CTalvexView(frame, &doc);
+        g_lyrics = new CLyricsWindow;
+        g_lyrics->Create(frame);
+        g_lyrics->SetTextFont(L"\u5fae\u8f6f\u96c5\u9ed1", 50.0f, 1, 2);
+    });
 }

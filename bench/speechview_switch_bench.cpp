@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/frame.h>
-#include <wx/init.h>
 #include <wx/sizer.h>
 #include <wx/stc/stc.h>
 
@@ -14,6 +13,7 @@
 #include "core/talvex.h"
 #include "practice/speechformview.h"
 #include "scriptview/talvexdoc.h"
+#include "windowbench.h"
 
 namespace {
 wxFrame* g_frame = nullptr;
@@ -65,27 +65,10 @@ BENCHMARK(BM_CountRecordingDevices)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("GDK_BACKEND", "x11", 1);
-    benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) {
-        fprintf(stderr, "needs a display: run under xvfb-run -a\n");
-        return 1;
-    }
     char folder[] = "/tmp/talvex-speech-bench-XXXXXX";
     theApp.programFolder = CString(mkdtemp(folder)) + "/";
-    theApp.scriptFontFace = "微软雅黑";
-    theApp.scriptFontPoints = 16;
-    theApp.scriptTextColour = 15793151;
-    theApp.scriptBackgroundColour = 5460819;
     theApp.fontGeneration = 2;
     CTalvexDoc doc;
     g_doc = &doc;
-    g_frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1200, 700));
-    g_frame->Show();
-    wxTheApp->Yield(true);
-    benchmark::RunSpecifiedBenchmarks();
-    g_frame->Destroy();
-    wxEntryCleanup();
-    return 0;
+    return RunInShownFrame(argc, argv, wxSize(1200, 700), [](wxFrame* frame) { g_frame = frame; });
 }
