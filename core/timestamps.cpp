@@ -4,29 +4,22 @@
 #include "core/talvex.h"
 #include "platform/timeutil.h"
 
-CString CTalvexApp::GetTimeStamp() {
+namespace {
+// The local time's year, month, day, hour, minute and second through `format`.
+CString LocalTimeText(const char* format) {
     SYSTEMTIME t;
     GetLocalTime(&t);
     CString s;
-    s.Format("%d-%02d-%02d %02d:%02d:%02d", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
+    s.Format(format, t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
     return s;
 }
+}  // namespace
 
-CString CTalvexApp::GetCompactTimeStamp() {
-    SYSTEMTIME t;
-    GetLocalTime(&t);
-    CString s;
-    s.Format("%4d%02d%02d%02d%02d%02d", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
-    return s;
-}
+CString CTalvexApp::GetTimeStamp() { return LocalTimeText("%d-%02d-%02d %02d:%02d:%02d"); }
 
-CString CTalvexApp::GetDateStamp() {
-    SYSTEMTIME t;
-    GetLocalTime(&t);
-    CString s;
-    s.Format("%d%d%d", t.wYear, t.wMonth, t.wDay);
-    return s;
-}
+CString CTalvexApp::GetCompactTimeStamp() { return LocalTimeText("%4d%02d%02d%02d%02d%02d"); }
+
+CString CTalvexApp::GetDateStamp() { return LocalTimeText("%d%d%d"); }
 
 int CTalvexApp::GetCurrentSecond() {
     SYSTEMTIME t;
