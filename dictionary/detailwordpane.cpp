@@ -15,6 +15,7 @@
 namespace {
 
 CDetailWordPane* g_pane = nullptr;
+std::function<void()> g_maker;
 
 constexpr UINT kComboId = 32832;
 constexpr UINT kViewId = 32833;
@@ -42,7 +43,12 @@ CDetailWordPane::~CDetailWordPane() {
     if (g_pane == this) g_pane = nullptr;
 }
 
-CDetailWordPane* CDetailWordPane::Get() { return g_pane; }
+CDetailWordPane* CDetailWordPane::Get() {
+    if (!g_pane && g_maker) g_maker();
+    return g_pane;
+}
+
+void CDetailWordPane::SetMaker(std::function<void()> maker) { g_maker = std::move(maker); }
 
 bool CDetailWordPane::Create(wxWindow* parent, wxWindowID id) {
     if (!wxPanel::Create(parent, id, wxPoint(0, 0), wxSize(200, 400), wxCLIP_CHILDREN | wxTAB_TRAVERSAL))

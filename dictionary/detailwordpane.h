@@ -35,8 +35,11 @@ public:
     // Runs a toolbar command (previous, next, web, local, save, delete).
     void OnCommand(UINT command);
 
-    // The main window's word pane, once it is made; null before.
+    // The main window's word pane, made through the maker when it is not made yet; null when
+    // there is none (no main window).
     static CDetailWordPane* Get();
+    // The main window makes its word pane on first use; an empty maker when it goes.
+    static void SetMaker(std::function<void()> maker);
 
     // Set by the main window: shows the pane when a look-up has something to show.
     std::function<void()> showPane;

@@ -10,6 +10,7 @@
 #include "core/pendingcommands.h"
 #include "core/talvex.h"
 #include "core/talvexwxapp.h"
+#include "dictionary/detailwordpane.h"
 #include "dictionary/minihtmldlg.h"
 #include "library/playlistpane.h"
 #include "mainframe/noticebar.h"
@@ -51,6 +52,7 @@ CMainFrame::CMainFrame(CTalvexDoc* doc)
 }
 
 CMainFrame::~CMainFrame() {
+    CDetailWordPane::SetMaker(nullptr);
     CDialogRealSceneDlg::showLookupPopup = nullptr;
     theApp.lookupPopup = nullptr;
     if (paneManager.GetManagedWindow()) paneManager.UnInit();
@@ -103,7 +105,6 @@ int CMainFrame::OnCreate() {
 
     if (!InitPathsAndDefaults()) return -1;
     LoadSettings();
-    if (playListTree) playListTree->ApplyTreeColors();
     // The empty reading view already shows the learner's colours, not a white page.
     view_->ApplySubtitleFont();
 
@@ -254,7 +255,7 @@ void CMainFrame::OnCommandRange(wxCommandEvent& event) {
             COLORREF c = ribbonBar->GetElementColour(id);
             if (id == 32787) view_->OnFontColor(c);
             else view_->OnButtonBackcolor(c);
-            if (playListTree) playListTree->ApplyTreeColors();
+            if (CPlayListPane* tree = MadePlayListTree()) tree->ApplyTreeColors();
             return;
         }
         if (id == 32798) {

@@ -223,12 +223,13 @@ public:
     CMyCaptionBar* noticeBar = nullptr;
     wxWindow* clientArea = nullptr;  // holds the main view and the docked panes
     CPaneManager paneManager;
-    wxWindow* playListPane = nullptr;
-    CPlayListPane* playListTree = nullptr;  // the same window as playListPane
-    wxWindow* wordPane = nullptr;
-    wxWindow* cloudDiskPane = nullptr;
-    wxWindow* playerPane = nullptr;
-    wxWindow* dialoguePane = nullptr;
+    // The docked panes by name. A pane hidden at start is made the first time it is shown or
+    // asked for (Pane); until then the pane manager holds a blank stand-in and MadePane gives
+    // nullptr. The player pane is made just after the window shows (CreateDeferredWindows).
+    wxWindow* Pane(const char* name);
+    wxWindow* MadePane(const char* name) const;
+    CPlayListPane* PlayListTree();
+    CPlayListPane* MadePlayListTree() const;
     CString currentMediaPath, startingMediaPath;
     // The man-machine dialogue: its turns run on frame timers 66, 67 and 68.
     std::unique_ptr<FrameDialogueHost> dialogueHost;
@@ -240,6 +241,9 @@ private:
     void OnCharHook(wxKeyEvent& event);
     void OnIdle(wxIdleEvent& event);
     void SizePane(const char* name, int size);
+    void MakePane(size_t index);
+    // Puts the made window in the place of the pane's stand-in.
+    void PutPaneWindow(size_t index, wxWindow* window);
 
     CTalvexDoc* doc_;
     CTalvexView* view_ = nullptr;
@@ -252,6 +256,7 @@ private:
     std::array<bool, 3> fullscreenBarsShown_{};  // ribbon, status bar, notice bar before full screen
     std::array<bool, 3> fullscreenPaneFrame_{{true, true, false}};  // the player pane's caption, border, gripper
     wxTimer deferredTimer_;
+    std::array<wxWindow*, 5> panes_{};  // the made panes, in the order of the pane table
 };
 
 // Names of the panes in the pane manager.

@@ -7,7 +7,7 @@
 #include "scriptview/wordcapture.h"
 
 CDialogRealSceneDlg* FrameDialogueHost::Window() {
-    auto* pane = dynamic_cast<CDialogRealScenePane*>(frame_.dialoguePane);
+    auto* pane = dynamic_cast<CDialogRealScenePane*>(frame_.MadePane(kDialoguePaneName));
     return pane ? pane->Dialog() : nullptr;
 }
 
@@ -23,7 +23,7 @@ void FrameDialogueHost::ShowDialoguePane(bool show) {
     frame_.ShowPane(kDialoguePaneName, show);
     if (show)
         if (CDialogRealSceneDlg* w = Window()) {
-            w->SetSize(frame_.dialoguePane->GetClientSize());
+            w->SetSize(frame_.MadePane(kDialoguePaneName)->GetClientSize());
             w->LayoutChildren();
         }
 }
@@ -69,7 +69,7 @@ void FrameDialogueHost::ScrollBoxDown(int box, int lines) {
 }
 
 void CMainFrame::SetDialoguePlayerVolume(int volume) {
-    auto* pane = dynamic_cast<CDialogRealScenePane*>(dialoguePane);
+    auto* pane = dynamic_cast<CDialogRealScenePane*>(MadePane(kDialoguePaneName));
     if (pane && pane->Dialog()) pane->Dialog()->Player().SetVolume(volume);
 }
 

@@ -149,7 +149,7 @@ void CMainFrame::PlayQueueEntry() {
         a.PostStatusMessage(1, "播放文件不存在！", 5);
         return;
     }
-    if (playListTree) playListTree->MarkPlayingEntry(path);
+    if (CPlayListPane* tree = MadePlayListTree()) tree->MarkPlayingEntry(path);
     a.mediaPath.Empty();
     a.mediaTitle.Empty();
     a.scriptPath.Empty();
@@ -157,7 +157,7 @@ void CMainFrame::PlayQueueEntry() {
     ShowPane(kPlaylistPaneName, false);
     // A web view of a pane holding the focus gives it back to the reading view.
     wxWindow* focus = wxWindow::FindFocus();
-    for (wxWindow* pane : {wordPane, cloudDiskPane}) {
+    for (wxWindow* pane : {MadePane(kWordPaneName), MadePane(kCloudDiskPaneName)}) {
         for (wxWindow* w = focus; w && pane; w = w->GetParent()) {
             if (w == pane) {
                 view_->SetFocus();

@@ -63,7 +63,7 @@ void CMainFrame::ApplyLookColours(UINT id) {
     (void)id;  // every look gives the reading text the same pair of colours
     theApp.scriptTextColour = 15793151;
     theApp.scriptBackgroundColour = 5460819;
-    if (playListTree) playListTree->ApplyTreeColors();
+    if (CPlayListPane* tree = MadePlayListTree()) tree->ApplyTreeColors();
     if (!theApp.mediaPath.IsEmpty() && view_) {
         theApp.fontGeneration += 1;
         if (theApp.currentViewClass == "CTalvexView") view_->RefreshFont();

@@ -1,6 +1,8 @@
 // The five dockable panes: their creation, docking, showing and sizes.
 #include <wx/toplevel.h>
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -34,72 +36,113 @@ const PaneSpec kPanes[] = {
     {kDialoguePaneName, "", 611, wxAUI_DOCK_LEFT, false},
 };
 
-// Stands in for a pane whose window is made by another part of the program.
+// Stands in for a pane until its own window is made.
 wxWindow* MakePlaceholderPane(wxWindow* parent, int id) {
     auto* p = new wxPanel(parent, id, wxPoint(0, 0), wxSize(200, 400), wxCLIP_SIBLINGS | wxCLIP_CHILDREN);
     return p;
 }
+
+size_t PaneIndex(const char* name) {
+    for (size_t i = 0; i < std::size(kPanes); ++i)
+        if (std::strcmp(kPanes[i].name, name) == 0) return i;
+    return std::size(kPanes);
+}
 }  // namespace
 
+// Every pane is hidden at start: each is made when first shown or asked for, so that the window
+// comes up without them.
 BOOL CMainFrame::CreatePanes() {
-    wxWindow** windows[] = {&playListPane, &wordPane, &cloudDiskPane, &playerPane, &dialoguePane};
-    // The player window comes a moment later (CreateDeferredWindows): its media library takes
-    // longer to start than the whole window.
-    // So does the dialogue pane, which has a player of its own.
-    playListTree = new CPlayListPane(clientArea, kPanes[0].id);
-    playListTree->postFrameCommand = [this](const CString& word) { PostMessage(WM_MAINFRAME_COMMAND, 0, 0, word); };
-    playListTree->startTedAddressJob = [this] { taskHost.StartTedAddressJob(); };
-    playListTree->stopPlayback = [this] { OnMediaStop(); };
-    playListTree->startPdfPageJob = [this](const PdfPageJob& job) { taskHost.StartPdfPageJob(job); };
-    playListTree->startMp3PageJob = [this](const Mp3PageJob& job) { taskHost.StartMp3PageJob(job); };
-    playListPane = playListTree;
-    for (size_t i = 1; i < 5; ++i) {
-        if (windows[i] == &wordPane || windows[i] == &cloudDiskPane) continue;
-        *windows[i] = MakePlaceholderPane(clientArea, kPanes[i].id);
-        if (!*windows[i]) return FALSE;
-    }
-    auto* words = new CDetailWordPane();
-    if (!words->Create(clientArea, 603)) {
-        words->Destroy();
-        return FALSE;
-    }
-    // A look-up that has a page to show brings the pane out; one already shown keeps its width.
-    words->showPane = [this] {
-        if (!IsPaneShown(kWordPaneName)) ShowWordPane(theApp.screenWidth / 2);
-    };
-    wordPane = words;
-    auto* cloud = new CPlayFromPanPane();
-    if (!cloud->Create(clientArea, 605)) {
-        cloud->Destroy();
-        return FALSE;
-    }
-    cloudDiskPane = cloud;
     dialogueHost = std::make_unique<FrameDialogueHost>(*this);
     dialogue = std::make_unique<DialogueTurns>(*dialogueHost);
     CDialogRealSceneDlg::showLookupPopup = [this](const CString& word, int x, int y, bool show) {
         ShowDialogueLookup(word, x, y, show);
     };
+    // A word looked up anywhere (the reading view, the look-up popup) goes through the word pane.
+    CDetailWordPane::SetMaker([this] { Pane(kWordPaneName); });
     return TRUE;
+}
+
+wxWindow* CMainFrame::MadePane(const char* name) const {
+    const size_t i = PaneIndex(name);
+    return i < panes_.size() ? panes_[i] : nullptr;
+}
+
+wxWindow* CMainFrame::Pane(const char* name) {
+    const size_t i = PaneIndex(name);
+    if (i >= panes_.size()) return nullptr;
+    if (!panes_[i] && !closing_) MakePane(i);
+    return panes_[i];
+}
+
+CPlayListPane* CMainFrame::PlayListTree() { return static_cast<CPlayListPane*>(Pane(kPlaylistPaneName)); }
+CPlayListPane* CMainFrame::MadePlayListTree() const {
+    return static_cast<CPlayListPane*>(MadePane(kPlaylistPaneName));
+}
+
+void CMainFrame::MakePane(size_t index) {
+    auto is = [index](const char* name) { return std::strcmp(kPanes[index].name, name) == 0; };
+    if (is(kPlayerPaneName)) {
+        // Waits for the media library when it has not started yet.
+        CreateDeferredWindows();
+        return;
+    }
+    wxWindow* made = nullptr;
+    if (is(kPlaylistPaneName)) {
+        auto* tree = new CPlayListPane(clientArea, kPanes[index].id);
+        tree->postFrameCommand = [this](const CString& word) { PostMessage(WM_MAINFRAME_COMMAND, 0, 0, word); };
+        tree->startTedAddressJob = [this] { taskHost.StartTedAddressJob(); };
+        tree->stopPlayback = [this] { OnMediaStop(); };
+        tree->startPdfPageJob = [this](const PdfPageJob& job) { taskHost.StartPdfPageJob(job); };
+        tree->startMp3PageJob = [this](const Mp3PageJob& job) { taskHost.StartMp3PageJob(job); };
+        tree->ApplyTreeColors();
+        made = tree;
+    } else if (is(kWordPaneName)) {
+        auto* words = new CDetailWordPane();
+        if (!words->Create(clientArea, kPanes[index].id)) {
+            words->Destroy();
+            return;
+        }
+        // A look-up that has a page to show brings the pane out; one already shown keeps its width.
+        words->showPane = [this] {
+            if (!IsPaneShown(kWordPaneName)) ShowWordPane(theApp.screenWidth / 2);
+        };
+        made = words;
+    } else if (is(kCloudDiskPaneName)) {
+        auto* cloud = new CPlayFromPanPane();
+        if (!cloud->Create(clientArea, kPanes[index].id)) {
+            cloud->Destroy();
+            return;
+        }
+        made = cloud;
+    } else if (is(kDialoguePaneName)) {
+        auto* talk = new CDialogRealScenePane(clientArea);
+        talk->SetId(kPanes[index].id);
+        made = talk;
+    }
+    if (!made) return;
+    PutPaneWindow(index, made);
+    // The dialogue's player plays at the volume every other player was given.
+    if (is(kDialoguePaneName)) SetDialoguePlayerVolume(theApp.playerVolume);
+}
+
+void CMainFrame::PutPaneWindow(size_t index, wxWindow* window) {
+    panes_[index] = window;
+    wxAuiPaneInfo& info = paneManager.GetPane(kPanes[index].name);
+    if (!info.IsOk()) return;  // not docked yet: DockPanes takes it
+    wxWindow* placeholder = info.window;
+    info.Window(window);
+    if (placeholder && placeholder != window) placeholder->Destroy();
+    // A new child window shows at once; the pane manager shows it in its place when the pane shows.
+    if (!info.IsShown()) window->Hide();
+    paneManager.Update();
 }
 
 void CMainFrame::CreateDeferredWindows() {
     if (deferredCreated_ || closing_) return;
     deferredCreated_ = true;
     auto* pane = new CPlayerPane(clientArea);
-    pane->SetId(604);
-    wxAuiPaneInfo& info = paneManager.GetPane(kPlayerPaneName);
-    wxWindow* placeholder = info.window;
-    info.Window(pane);
-    playerPane = pane;
-    if (placeholder) placeholder->Destroy();
-    auto* talk = new CDialogRealScenePane(clientArea);
-    talk->SetId(kPanes[4].id);
-    wxAuiPaneInfo& talkInfo = paneManager.GetPane(kDialoguePaneName);
-    wxWindow* talkPlaceholder = talkInfo.window;
-    talkInfo.Window(talk);
-    dialoguePane = talk;
-    if (talkPlaceholder) talkPlaceholder->Destroy();
-    paneManager.Update();
+    pane->SetId(kPanes[PaneIndex(kPlayerPaneName)].id);
+    PutPaneWindow(PaneIndex(kPlayerPaneName), pane);
     pane->GetPlayerDlg()->SetFullscreenHandler([this](bool on) { SetPlayerFullscreen(on); });
     if (view_) view_->SetPlayer(TrackingPlayer());
     theApp.CreatePlayerDialog();
@@ -147,8 +190,7 @@ void CMainFrame::DockPanes() {
     paneManager.SetDockSizeConstraint(1.0, 1.0);
     if (!paneManager.GetPane("view").IsOk())
         paneManager.AddPane(view_, wxAuiPaneInfo().Name("view").CenterPane().PaneBorder(false));
-    wxWindow* windows[] = {playListPane, wordPane, cloudDiskPane, playerPane, dialoguePane};
-    for (size_t i = 0; i < 5; ++i) {
+    for (size_t i = 0; i < std::size(kPanes); ++i) {
         wxAuiPaneInfo& existing = paneManager.GetPane(kPanes[i].name);
         if (existing.IsOk()) {
             if (existing.IsFloating()) existing.Dock();
@@ -167,7 +209,7 @@ void CMainFrame::DockPanes() {
             .Resizable(true)
             .Dock()
             .Hide();
-        paneManager.AddPane(windows[i], info);
+        paneManager.AddPane(panes_[i] ? panes_[i] : MakePlaceholderPane(clientArea, kPanes[i].id), info);
     }
     paneManager.Update();
 }
@@ -180,6 +222,7 @@ bool CMainFrame::IsPaneShown(const char* name) {
 void CMainFrame::ShowPane(const char* name, bool show) {
     wxAuiPaneInfo& info = paneManager.GetPane(name);
     if (!info.IsOk() || info.IsShown() == show) return;
+    if (show && !Pane(name)) return;
     info.Show(show);
     paneManager.Update();
 }
@@ -220,7 +263,7 @@ void CMainFrame::ShowPlayerPane() { ShowPane(kPlayerPaneName, true); }
 
 void CMainFrame::ShowPlaylistPane(int width) {
     wxAuiPaneInfo& info = paneManager.GetPane(kPlaylistPaneName);
-    if (!info.IsOk()) return;
+    if (!info.IsOk() || !Pane(kPlaylistPaneName)) return;
     info.Show().Dock().Left();
     paneManager.Update();
     SetPlaylistPaneSize(width);
@@ -228,7 +271,7 @@ void CMainFrame::ShowPlaylistPane(int width) {
 
 void CMainFrame::ShowWordPane(int width) {
     wxAuiPaneInfo& info = paneManager.GetPane(kWordPaneName);
-    if (!info.IsOk()) return;
+    if (!info.IsOk() || !Pane(kWordPaneName)) return;
     info.Show().Dock();
     paneManager.Update();
     // A pane on the left as wide as the window (the play list or the player before a media plays)
@@ -268,10 +311,13 @@ IMediaPlayer* CMainFrame::MainPlayer() {
     return dlg ? &dlg->Player() : nullptr;
 }
 
+// The start-up fill also keeps the learner's history and talk folders up to date, so it makes the
+// pane when it has not been shown yet.
 void CMainFrame::FillPlaylistTree() {
-    if (!playListTree) return;
-    playListTree->FillPlaylistTree();
-    playListTree->ApplyTreeColors();
+    CPlayListPane* tree = PlayListTree();
+    if (!tree) return;
+    tree->FillPlaylistTree();
+    tree->ApplyTreeColors();
 }
 
 IMediaPlayer* CMainFrame::TrackingPlayer() {

@@ -15,7 +15,7 @@
 #include "scriptview/talvexview.h"
 
 CPlayerDlg* CMainFrame::GetPlayerDlg() const {
-    auto* pane = dynamic_cast<CPlayerPane*>(playerPane);
+    auto* pane = dynamic_cast<CPlayerPane*>(MadePane(kPlayerPaneName));
     return pane ? pane->GetPlayerDlg() : nullptr;
 }
 

@@ -39,11 +39,15 @@ TEST(PlayListWindow, ADoubleClickOnTheSampleTalkPlaysIt) {
     ASSERT_NE(frame, nullptr);
     CloseProgramAtEnd closeAtEnd{frame};
 
-    CPlayListPane* pane = frame->playListTree;
-    ASSERT_NE(pane, nullptr);
+    // The play list is made when the delayed start-up brings it up over the window, and its roots
+    // are filled a moment later.
+    EXPECT_EQ(frame->MadePlayListTree(), nullptr);
+    ASSERT_TRUE(PumpEvents(12000, [&] {
+        CPlayListPane* made = frame->MadePlayListTree();
+        return made && made->logic.model.FindRoot("CacheFolder") != 0;
+    }));
+    CPlayListPane* pane = frame->MadePlayListTree();
     PlayListModel& model = pane->logic.model;
-    // The play list comes up over the window, and its roots are filled a moment later.
-    ASSERT_TRUE(PumpEvents(12000, [&] { return model.FindRoot("CacheFolder") != 0; }));
     EXPECT_TRUE(frame->IsPaneShown(kPlaylistPaneName));
     EXPECT_EQ(model.GetItemText(model.Roots()[0]), CString("播放历史"));
     PumpEvents(300);

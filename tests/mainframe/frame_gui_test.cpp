@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/talvex.h"
+#include "dictionary/detailwordpane.h"
 #include "guitest.h"
 #include "mainframe/mainfrm.h"
 #include "mainframe/noticebar.h"
@@ -94,9 +95,12 @@ TEST(FrameGui, MainWindowWithRibbonStatusBarNoticesCommandsAndPanes) {
     EXPECT_TRUE(WaitFor(20000, [frame] { return frame->MainPlayer() != nullptr; }));
     EXPECT_NE(frame->GetPlayerDlg(), nullptr);
 
-    // Every pane is hidden at start.
+    // Every pane is hidden at start; all but the player's are made only when first shown or asked for.
     for (const char* pane : {kPlaylistPaneName, kWordPaneName, kCloudDiskPaneName, kPlayerPaneName, kDialoguePaneName})
         EXPECT_FALSE(frame->IsPaneShown(pane)) << pane;
+    for (const char* pane : {kPlaylistPaneName, kWordPaneName, kCloudDiskPaneName, kDialoguePaneName})
+        EXPECT_EQ(frame->MadePane(pane), nullptr) << pane;
+    EXPECT_NE(frame->MadePane(kPlayerPaneName), nullptr);
 
     // A notice from any thread is shown within a second in its level's colours, then hidden.
     CMyCaptionBar* bar = frame->noticeBar;
@@ -150,21 +154,42 @@ TEST(FrameGui, MainWindowWithRibbonStatusBarNoticesCommandsAndPanes) {
     EXPECT_TRUE(WaitFor(3000, [frame] { return theApp.paneLayoutDone == "true"; }));
     frame->ShowPane(kPlaylistPaneName, false);
     // The window system lays the pane out in its own time (long on a loaded machine).
-    auto widthNear = [frame](int width) {
-        return WaitFor(5000, [frame, width] { return std::abs(frame->wordPane->GetSize().x - width) <= 12; });
+    // A look-up asks for the word pane: it is made, still hidden, not laid over the reading view.
+    CDetailWordPane* words = CDetailWordPane::Get();
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(frame->MadePane(kWordPaneName), words);
+    EXPECT_FALSE(frame->IsPaneShown(kWordPaneName));
+    EXPECT_FALSE(words->IsShown());
+    auto widthNear = [words](int width) {
+        return WaitFor(5000, [words, width] { return std::abs(words->GetSize().x - width) <= 12; });
     };
     frame->ShowWordPane(400);
     widthNear(400);
     EXPECT_TRUE(frame->IsPaneShown(kWordPaneName));
-    EXPECT_NEAR(frame->wordPane->GetSize().x, 400, 12);
+    EXPECT_TRUE(words->IsShown());
+    EXPECT_NEAR(words->GetSize().x, 400, 12);
     frame->SetWordPaneSize(600);
     widthNear(600);
-    EXPECT_NEAR(frame->wordPane->GetSize().x, 600, 12);
+    EXPECT_NEAR(words->GetSize().x, 600, 12);
     frame->paneManager.GetPane(kWordPaneName).Float();
     frame->paneManager.Update();
-    int floating = frame->wordPane->GetSize().x;
+    int floating = words->GetSize().x;
     frame->SetWordPaneSize(300);
-    EXPECT_EQ(frame->wordPane->GetSize().x, floating);
+    EXPECT_EQ(words->GetSize().x, floating);
+
+    // The cloud disk pane (the pane list's way in) and the dialogue pane are made as they show.
+    frame->ShowPane(kCloudDiskPaneName, true);
+    ASSERT_NE(frame->MadePane(kCloudDiskPaneName), nullptr);
+    EXPECT_TRUE(frame->IsPaneShown(kCloudDiskPaneName));
+    EXPECT_TRUE(frame->MadePane(kCloudDiskPaneName)->IsShown());
+    frame->ShowPane(kCloudDiskPaneName, false);
+    EXPECT_EQ(frame->MadePane(kDialoguePaneName), nullptr);
+    frame->dialogueHost->ShowDialoguePane(true);
+    ASSERT_NE(frame->MadePane(kDialoguePaneName), nullptr);
+    EXPECT_TRUE(frame->IsPaneShown(kDialoguePaneName));
+    EXPECT_NE(frame->dialogueHost->DialoguePlayer(), nullptr);
+    frame->dialogueHost->ShowDialoguePane(false);
+    EXPECT_FALSE(frame->IsPaneShown(kDialoguePaneName));
 
     // The keyboard filter: Esc cancels a running PDF export; with no export it posts nothing.
     theApp.noticeText.Empty();
