@@ -26,6 +26,9 @@ public:
     void OnTimer600();
     // One-shot: runs timer 600's check when the film has played 100 ms, between its ticks.
     static constexpr UINT kPlayerSetUpWake = 610;
+    // The main player published its first play time since it was started: timer 600's check runs
+    // now instead of at its next tick (the time comes a few times a second only).
+    void OnPlayerTimeKnown();
     void OnTimer900();
     void OnTimer1300();
     void OnTimer2400();
@@ -102,7 +105,12 @@ private:
     void ApplyLyricsSize();
     void ApplyLyricsColour();
 
+    // Timer 600's check: the player set-up once the film has played 100 ms. `timeKnown`: the
+    // player has just published its time, so the film is under way even at 0 ms.
+    void CheckPlayerSetUp(bool timeKnown);
+
     FrameHost& host_;
+    bool playerSetUpPending_ = false;  // timer 600 runs
     pid_t extractionPid_ = -1;
     int handedSubtitleMode_ = 0;   // 25, 26, 27: the player's subtitle command last given
     CString handedSubtitleFile_;   // or the file last given, when that came later

@@ -324,6 +324,7 @@ void FrameLogic::OnTimer2300() {
     OnMediaPlay();
     a.SaveKeyValueRow(a.playHistoryTableName, a.mediaTitle, a.mediaPath, "", "", "", "");
     if (a.scriptLoaded && a.scriptPath != a.blankScriptPath) {
+        playerSetUpPending_ = true;
         host_.SetTimer(600, 200);
         host_.SetTimer(200, 1000);
     } else if (a.GetMediaFileKind(a.mediaPath) == 1) {

@@ -1,4 +1,6 @@
 // The frame timers' branches.
+#include <algorithm>
+
 #include "core/talvex.h"
 #include "mainframe/framelogic.h"
 #include "mainframe/updatedlg.h"
@@ -136,14 +138,21 @@ void FrameLogic::OnTimer500() {
     host_.SetPlayerAudioTrack(theApp.audioTrackIndex);
 }
 
-void FrameLogic::OnTimer600() {
+void FrameLogic::OnTimer600() { CheckPlayerSetUp(false); }
+
+void FrameLogic::OnPlayerTimeKnown() {
+    if (playerSetUpPending_) CheckPlayerSetUp(true);
+}
+
+void FrameLogic::CheckPlayerSetUp(bool timeKnown) {
     IMediaPlayer* player = host_.MainPlayer();
     const int64_t played = player ? player->GetTimeNow() : 0;
     if (played <= 100) {
-        // The first picture is out: the set-up comes when 100 ms have played, not a tick later.
-        if (played > 0) host_.SetTimer(kPlayerSetUpWake, (UINT)(101 - played));
+        // The film is under way: the set-up comes when 100 ms have played, not a tick later.
+        if (played > 0 || timeKnown) host_.SetTimer(kPlayerSetUpWake, (UINT)(101 - std::max<int64_t>(0, played)));
         return;
     }
+    playerSetUpPending_ = false;
     host_.KillTimer(600);
     host_.KillTimer(kPlayerSetUpWake);
     ApplyVolumeEverywhere(theApp.playerVolume);

@@ -144,6 +144,8 @@ void CMainFrame::CreateDeferredWindows() {
     pane->SetId(kPanes[PaneIndex(kPlayerPaneName)].id);
     PutPaneWindow(PaneIndex(kPlayerPaneName), pane);
     pane->GetPlayerDlg()->SetFullscreenHandler([this](bool on) { SetPlayerFullscreen(on); });
+    // libvlc tells it on its own thread; the set-up runs on this one.
+    pane->GetPlayerDlg()->Player().SetTimeKnownHandler([this] { CallAfter([this] { logic.OnPlayerTimeKnown(); }); });
     if (view_) view_->SetPlayer(TrackingPlayer());
     theApp.CreatePlayerDialog();
     if (dropWaiting_) {
@@ -290,20 +292,22 @@ void CMainFrame::HidePanesForPlaylist() {
     ShowPane(kPlayerPaneName, false);
 }
 
+// The panes change in one layout: each layout resizes the reading view, which wraps its text
+// again, and the video window, whose picture libvlc then scales anew.
 void CMainFrame::OpenPlayerWindow() {
     if (closing_) return;  // the pane manager is already taken down
-    ShowPane(kPlaylistPaneName, false);
-    ShowPane(kCloudDiskPaneName, false);
-    if (theApp.HasExtension(theApp.mediaPath, ".mp3")) {
-        ShowPane(kPlayerPaneName, false);
-        return;
+    for (const char* name : {kPlaylistPaneName, kCloudDiskPaneName}) {
+        wxAuiPaneInfo& other = paneManager.GetPane(name);
+        if (other.IsOk()) other.Hide();
     }
     wxAuiPaneInfo& info = paneManager.GetPane(kPlayerPaneName);
-    if (!info.IsOk()) return;
-    info.Show().Dock();
-    paneManager.Update();
+    if (theApp.HasExtension(theApp.mediaPath, ".mp3") || !info.IsOk()) {
+        if (info.IsOk()) info.Hide();
+        paneManager.Update();
+        return;
+    }
     bool withSubtitle = theApp.scriptPath != theApp.blankScriptPath && theApp.scriptLoaded;
-    SetPlayerPaneSize(withSubtitle ? theApp.screenWidth / 2 : theApp.screenWidth);
+    paneManager.ShowPaneDocked(info.window, withSubtitle ? theApp.screenWidth / 2 : theApp.screenWidth);
 }
 
 IMediaPlayer* CMainFrame::MainPlayer() {

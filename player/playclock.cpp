@@ -97,12 +97,14 @@ int64_t PlayClockPlayer::GetTime() {
 PublishedTime::PublishedTime(PlayClockPlayer::MonotonicMs clock)
     : clock_(clock ? std::move(clock) : PlayClockPlayer::MonotonicMs(SteadyClockMs)) {}
 
-void PublishedTime::Publish(int64_t timeMs) {
+bool PublishedTime::Publish(int64_t timeMs) {
     const int64_t now = clock_();
     std::lock_guard<std::mutex> l(lock_);
+    const bool first = !known_;
     known_ = true;
     time_ = timeMs;
     at_ = now;
+    return first;
 }
 
 void PublishedTime::Forget() {

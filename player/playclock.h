@@ -62,8 +62,8 @@ int64_t SteadyClockMs();
 class PublishedTime {
 public:
     explicit PublishedTime(PlayClockPlayer::MonotonicMs clock = PlayClockPlayer::MonotonicMs());
-    // The player published `timeMs` now.
-    void Publish(int64_t timeMs);
+    // The player published `timeMs` now; true for its first publication since the last Forget.
+    bool Publish(int64_t timeMs);
     // What was published belongs to the past (a start, a seek, another media).
     void Forget();
     // The published time carried to now at `rate`, for at most kMaxCarryMs; -1 when nothing was

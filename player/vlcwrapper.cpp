@@ -67,7 +67,8 @@ public:
     bool fullscreen_ = false;
 
     static void OnTimeChanged(const libvlc_event_t* e, void* self) {
-        static_cast<VLCWrapperImpl*>(self)->published_.Publish(e->u.media_player_time_changed.new_time);
+        VLCWrapperImpl* impl = static_cast<VLCWrapperImpl*>(self);
+        if (impl->published_.Publish(e->u.media_player_time_changed.new_time) && impl->timeKnown_) impl->timeKnown_();
     }
 
     void Open(libvlc_media_t* media) {
@@ -103,6 +104,7 @@ public:
     libvlc_event_manager_t* events_ = nullptr;
     TimeChangedHandler timeChanged_ = nullptr;
     PublishedTime published_;  // libvlc's time updates, for GetTimeNow
+    std::function<void()> timeKnown_;
 };
 
 VLCWrapper::VLCWrapper() : impl_(new VLCWrapperImpl) {}
@@ -260,6 +262,7 @@ int VLCWrapper::SetTimeChangedHandler(TimeChangedHandler handler, void* userData
     return libvlc_event_attach(impl_->events_, libvlc_MediaPlayerTimeChanged,
                                handler, userData);
 }
+void VLCWrapper::SetTimeKnownHandler(std::function<void()> handler) { impl_->timeKnown_ = std::move(handler); }
 
 void VLCWrapper::BuildAudioTrackList() {
     if (!impl_->Ready()) {

@@ -3,6 +3,7 @@
 // neutral value, and the learner is told once per facade.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/cstring.h"
@@ -62,6 +63,9 @@ public:
     bool WillPlay();
     int GetReadBytes();
     int SetTimeChangedHandler(TimeChangedHandler handler, void* userData);
+    // Called on libvlc's own thread when the player publishes its first play time since it was
+    // started, paused, moved or given another media: the film is under way. Set it before playing.
+    void SetTimeKnownHandler(std::function<void()> handler);
 
     // Refill theApp.audioTrackList / theApp.subtitleTrackList from the playing media.
     void BuildAudioTrackList();

@@ -595,3 +595,39 @@ TEST_F(RoadFrame, PlayerSetUpFollowsTheFirstHundredMillisecondsOfPlay) {
     host.Advance(2000);
     EXPECT_EQ(host.playerWindowOpens, 1);  // once
 }
+
+// libvlc publishes its time a few times a second, its first one anywhere up to a quarter of a
+// second into the film: the check runs when it comes, not at timer 600's next tick.
+TEST_F(RoadFrame, PlayerSetUpRunsWhenThePlayerFirstTellsItsTime) {
+    struct Case {
+        int64_t firstTimeMs;  // what the player has played when it first tells its time
+        int64_t opensAfterMs;  // from then, when the player window opens
+    } cases[] = {{150, 0}, {101, 0}, {100, 1}, {0, 101}};
+    for (const Case& c : cases) {
+        FakeHost h;
+        std::string media = Media("Told Film.mp4");
+        Media("told film.srt", MakeSrt(30, true));
+        theApp.mediaPath = media.c_str();
+        h.logic.MatchSubtitleForMedia(theApp.mediaPath);
+        h.Advance(1);  // loaded: 600 ticks every 200 ms from now
+        ASSERT_TRUE(h.Running(600));
+        h.player.Stop();
+        h.Advance(10);
+        h.player.Play();
+        h.Advance(c.firstTimeMs);  // before 600's first tick
+        h.logic.OnPlayerTimeKnown();
+        if (c.opensAfterMs > 0) {
+            EXPECT_EQ(h.playerWindowOpens, 0) << c.firstTimeMs;
+            h.Advance(c.opensAfterMs - 1);
+            EXPECT_EQ(h.playerWindowOpens, 0) << c.firstTimeMs;
+            h.Advance(1);
+        }
+        EXPECT_EQ(h.playerWindowOpens, 1) << c.firstTimeMs;
+        EXPECT_FALSE(h.Running(600)) << c.firstTimeMs;
+        EXPECT_EQ(theApp.playerState, CString("OnPlay")) << c.firstTimeMs;
+        // Told again later (a pause, a seek): the set-up is done and stays done.
+        h.logic.OnPlayerTimeKnown();
+        h.Advance(1000);
+        EXPECT_EQ(h.playerWindowOpens, 1) << c.firstTimeMs;
+    }
+}
