@@ -61,8 +61,12 @@ void CMainFrame::LoadScriptIntoView() {
     view->ApplySubtitleFont();
     view->ShowScriptText();
     if (theApp.popupDialogsCreated.IsEmpty()) {
-        view->CreatePopupDialogs();
         theApp.popupDialogsCreated = "true";
+        // Made right after the film has been started: they take tens of milliseconds that the
+        // first picture would wait for, and the view makes them itself should it need them first.
+        CallAfter([this, view] {
+            if (!closing_) view->CreatePopupDialogs();
+        });
     }
     view->StartTracking();
     view->SetReadOnly(true);
