@@ -73,11 +73,6 @@ BOOL CTalvexApp::InitInstance() {
         }
     }
 
-    const DocumentStrings& ds = g_docTemplate->Strings();
-    ShellFileType type{ds.regFileTypeId, ds.filterName, ds.filterExt, ds.windowTitle,
-                       GetProgramFolder() + "Talvex"};
-    RegisterShellFileType(type, UserDataHome());
-
     wxFrame* frame = g_docTemplate->OpenDocumentFile(fileToOpen.IsEmpty() ? nullptr : fileToOpen.GetString());
     if (!frame) return FALSE;
     m_pMainWnd = frame;
@@ -99,6 +94,11 @@ BOOL CTalvexApp::InitInstance() {
     frame->Show(true);
     // The first film should not wait for the decoding libraries: they load once the window is up.
     frame->CallAfter([] { PreloadVlcDecoders(); });
+    // The desktop learns the document type once the window is up (in a new home it writes two files).
+    const DocumentStrings& ds = g_docTemplate->Strings();
+    ShellFileType type{ds.regFileTypeId, ds.filterName, ds.filterExt, ds.windowTitle,
+                       GetProgramFolder() + "Talvex"};
+    frame->CallAfter([type] { RegisterShellFileType(type, UserDataHome()); });
     return TRUE;
 }
 

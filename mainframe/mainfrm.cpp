@@ -41,8 +41,9 @@ const char* const kHelperPrograms[] = {"ffmpeg", "wkhtmltopdf", "pocketsphinx_co
 }  // namespace
 
 CMainFrame::CMainFrame(CTalvexDoc* doc)
-    : wxFrame(nullptr, wxID_ANY, ToWx(CString(kFrameTitle)), wxDefaultPosition, wxSize(1024, 700),
-              wxDEFAULT_FRAME_STYLE | wxMAXIMIZE),
+    // Made at the size it is shown at, so that the window is laid out once.
+    : wxFrame(nullptr, wxID_ANY, ToWx(CString(kFrameTitle)), wxDefaultPosition,
+              wxDisplay(0u).GetClientArea().GetSize(), wxDEFAULT_FRAME_STYLE | wxMAXIMIZE),
       MessageTarget(this),
       logic(*this),
       doc_(doc) {
@@ -86,13 +87,10 @@ int CMainFrame::OnCreate() {
         wxLogDebug("Failed to create status bar\n");
         return -1;
     }
-    if (!CreateNoticeBar()) return -1;
-    noticeBar->Hide();
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(ribbonBar, 0, wxEXPAND);
     sizer->Add(clientArea, 1, wxEXPAND);
-    sizer->Add(noticeBar, 0, wxEXPAND);
     sizer->Add(statusBar, 0, wxEXPAND);
     SetSizer(sizer);
 
@@ -325,6 +323,7 @@ void CMainFrame::OnIdle(wxIdleEvent& event) {
     // UI thread in the window's first moments, when a film dragged onto it gets no answer.
     if (shownOnce_ && !startupStepsBegun_) {
         startupStepsBegun_ = true;
+        CreateLyricsWindow();
         SetTimer(900, 3000);
         if (ribbonBar) ribbonBar->StartLateBuild(1000);
     }

@@ -72,7 +72,6 @@ public:
 
     // ---- Status bar and notice bar (mainfrm_bars.cpp) ----
     BOOL CreateStatusBarElements();
-    BOOL CreateNoticeBar();
     void ShowNotice(int level, const CString& text, int seconds) override;
     bool IsNoticeBarVisible() override;
     void HideNoticeBar() override;
@@ -143,6 +142,7 @@ public:
     void SaveSettings();
     void CreateDesktopShortcut() override;
     // The desktop subtitle window.
+    void CreateLyricsWindow();
     void SetLyricsFont(int pixels) override;
     void SetLyricsColour(COLORREF colour) override;
     void SetLyricsText(const CString& text) override;
@@ -220,7 +220,9 @@ public:
     CLyricsWindow* lyricsWindow = nullptr;
     CTalvexRibbon* ribbonBar = nullptr;
     CRibbonStatusBar* statusBar = nullptr;
-    CMyCaptionBar* noticeBar = nullptr;
+    // The notice bar, made hidden with the first notice; MadeNoticeBar gives nullptr before.
+    CMyCaptionBar* NoticeBar();
+    CMyCaptionBar* MadeNoticeBar() const { return noticeBar_; }
     wxWindow* clientArea = nullptr;  // holds the main view and the docked panes
     CPaneManager paneManager;
     // The docked panes by name. A pane hidden at start is made the first time it is shown or
@@ -256,7 +258,8 @@ private:
     std::array<bool, 3> fullscreenBarsShown_{};  // ribbon, status bar, notice bar before full screen
     std::array<bool, 3> fullscreenPaneFrame_{{true, true, false}};  // the player pane's caption, border, gripper
     wxTimer deferredTimer_;
-    std::array<wxWindow*, 5> panes_{};  // the made panes, in the order of the pane table
+    std::array<wxWindow*, 5> panes_{};
+    CMyCaptionBar* noticeBar_ = nullptr;  // the made panes, in the order of the pane table
 };
 
 // Names of the panes in the pane manager.

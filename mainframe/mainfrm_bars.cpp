@@ -16,17 +16,25 @@ BOOL CMainFrame::CreateStatusBarElements() {
     return statusBar->CreateElements() ? TRUE : FALSE;
 }
 
-BOOL CMainFrame::CreateNoticeBar() {
-    noticeBar = new CMyCaptionBar(this, kNoticeBarId);
-    noticeBar->SetText(CString());
-    noticeBar->SetBarColours(RGB(255, 255, 255), RGB(0, 119, 0));
-    noticeBar->SetIcon(454);
-    noticeBar->Refresh();
-    return TRUE;
+CMyCaptionBar* CMainFrame::NoticeBar() {
+    if (noticeBar_ || closing_ || !GetSizer()) return noticeBar_;
+    noticeBar_ = new CMyCaptionBar(this, kNoticeBarId);
+    noticeBar_->Hide();
+    noticeBar_->SetText(CString());
+    noticeBar_->SetBarColours(RGB(255, 255, 255), RGB(0, 119, 0));
+    noticeBar_->SetIcon(454);
+    // Its place is just above the status bar.
+    wxSizer* sizer = GetSizer();
+    size_t at = sizer->GetItemCount();
+    for (size_t i = 0; i < sizer->GetItemCount(); ++i)
+        if (sizer->GetItem(i)->GetWindow() == statusBar) at = i;
+    sizer->Insert(at, noticeBar_, 0, wxEXPAND);
+    return noticeBar_;
 }
 
 void CMainFrame::ShowNotice(int level, const CString& text, int seconds) {
-    if (theApp.playerFullscreen || !noticeBar) return;
+    CMyCaptionBar* noticeBar = theApp.playerFullscreen ? nullptr : NoticeBar();
+    if (!noticeBar) return;
     theApp.noticeCountdown = seconds;
     NoticeStyle style = NoticeStyleFor(theApp, level);
     noticeBar->SetText(text);
@@ -40,11 +48,11 @@ void CMainFrame::ShowNotice(int level, const CString& text, int seconds) {
     noticeBar->Update();
 }
 
-bool CMainFrame::IsNoticeBarVisible() { return noticeBar && noticeBar->IsShown(); }
+bool CMainFrame::IsNoticeBarVisible() { return noticeBar_ && noticeBar_->IsShown(); }
 
 void CMainFrame::HideNoticeBar() {
-    if (!noticeBar || !noticeBar->IsShown()) return;
-    noticeBar->Hide();
+    if (!noticeBar_ || !noticeBar_->IsShown()) return;
+    noticeBar_->Hide();
     Layout();
 }
 

@@ -166,8 +166,8 @@ void CMainFrame::SetPlayerFullscreen(bool on) {
     }
     if (on) {
         fullscreenBarsShown_ = {ribbonBar && ribbonBar->IsShown(), statusBar && statusBar->IsShown(),
-                                noticeBar && noticeBar->IsShown()};
-        for (wxWindow* bar : {(wxWindow*)ribbonBar, (wxWindow*)statusBar, (wxWindow*)noticeBar})
+                                noticeBar_ && noticeBar_->IsShown()};
+        for (wxWindow* bar : {(wxWindow*)ribbonBar, (wxWindow*)statusBar, (wxWindow*)noticeBar_})
             if (bar) bar->Hide();
         if (!info.IsShown()) info.Show();
         fullscreenPaneFrame_ = {info.HasCaption(), info.HasBorder(), info.HasGripper()};
@@ -182,7 +182,7 @@ void CMainFrame::SetPlayerFullscreen(bool on) {
     info.CaptionVisible(fullscreenPaneFrame_[0]).PaneBorder(fullscreenPaneFrame_[1]).Gripper(fullscreenPaneFrame_[2]);
     paneManager.RestoreMaximizedPane();
     paneManager.Update();
-    wxWindow* bars[] = {ribbonBar, statusBar, noticeBar};
+    wxWindow* bars[] = {ribbonBar, statusBar, noticeBar_};
     for (int i = 0; i < 3; ++i)
         if (bars[i] && fullscreenBarsShown_[i]) bars[i]->Show();
     Layout();

@@ -62,15 +62,6 @@ BOOL CMainFrame::InitPathsAndDefaults() {
 
     CreateTaskHostWindow(this, &taskHost);
 
-    lyricsWindow = new CLyricsWindow();
-    if (lyricsWindow->Create(this)) {
-        lyricsWindow->Hide();
-        if (view_) view_->SetLyricsWindow(lyricsWindow);
-    } else {
-        lyricsWindow->Destroy();
-        lyricsWindow = nullptr;
-    }
-
     theApp.ResetTable();
     SetSharedColours(theApp);
     SetTimer(2500, 5000);
@@ -102,6 +93,19 @@ void CMainFrame::NotifyShellOfNewFile(const CString& path) {
     int slash = path.ReverseFind('/');
     if (slash <= 0) return;
     wxFileName::DirName(ToWx(path.Left(slash))).Touch();
+}
+
+// Hidden until the delayed start-up shows it: made once the window is on the screen.
+void CMainFrame::CreateLyricsWindow() {
+    if (lyricsWindow) return;
+    lyricsWindow = new CLyricsWindow();
+    if (!lyricsWindow->Create(this)) {
+        lyricsWindow->Destroy();
+        lyricsWindow = nullptr;
+        return;
+    }
+    lyricsWindow->Hide();
+    if (view_) view_->SetLyricsWindow(lyricsWindow);
 }
 
 void CMainFrame::SetLyricsFont(int pixels) {

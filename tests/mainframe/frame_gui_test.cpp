@@ -103,11 +103,13 @@ TEST(FrameGui, MainWindowWithRibbonStatusBarNoticesCommandsAndPanes) {
     EXPECT_NE(frame->MadePane(kPlayerPaneName), nullptr);
 
     // A notice from any thread is shown within a second in its level's colours, then hidden.
-    CMyCaptionBar* bar = frame->noticeBar;
-    ASSERT_NE(bar, nullptr);
-    EXPECT_FALSE(bar->IsShown());
+    // The notice bar is made with the first notice.
+    EXPECT_EQ(frame->MadeNoticeBar(), nullptr);
     std::thread([] { theApp.PostStatusMessage(2, "正在测试通知。", 1); }).join();
-    ASSERT_TRUE(WaitFor(1600, [bar] { return bar->IsShown(); }));
+    ASSERT_TRUE(WaitFor(1600, [frame] { return frame->MadeNoticeBar() && frame->MadeNoticeBar()->IsShown(); }));
+    CMyCaptionBar* bar = frame->MadeNoticeBar();
+    // Between the client area and the status bar.
+    EXPECT_EQ(bar->GetPosition().y + bar->GetSize().y, frame->statusBar->GetPosition().y);
     EXPECT_EQ(bar->GetText(), "正在测试通知。");
     EXPECT_EQ(bar->GetBarBackground(), RGB(255, 153, 18));
     EXPECT_EQ(bar->GetBarTextColour(), RGB(255, 255, 255));
