@@ -106,8 +106,8 @@ public:
 
     // ---- Panes and their sizes (mainfrm_panes.cpp) ----
     BOOL CreatePanes();
-    // The player window and the bare player, made just after the window is on the screen (or
-    // at once, when a command needs them first).
+    // The player window, made just after the window is on the screen (or
+    // at once, when a command needs it first).
     void CreateDeferredWindows();
     void DockPanes();
     void SetPlaylistPaneSize(int size);

@@ -147,7 +147,6 @@ void CMainFrame::CreateDeferredWindows() {
     // libvlc tells it on its own thread; the set-up runs on this one.
     pane->GetPlayerDlg()->Player().SetTimeKnownHandler([this] { CallAfter([this] { logic.OnPlayerTimeKnown(); }); });
     if (view_) view_->SetPlayer(TrackingPlayer());
-    theApp.CreatePlayerDialog();
     if (dropWaiting_) {
         dropWaiting_ = false;
         CallAfter([this] { DispatchCommand("VopaSoftPlayerPlayLocalFile:", "VopaSoftPlayerPlayLocalFile:"); });

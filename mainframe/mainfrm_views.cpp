@@ -38,6 +38,8 @@ void CMainFrame::SwitchToView(int id) {
                                    [this](const CString& path) { OpenMediaInPlayer(path); },
                                    [this] { OpenPlayerWindow(); }});
         if (deviceCounter) speechView->SetDeviceCounter(deviceCounter);
+        // The hidden bare player plays the practice's recordings: only the speaking view uses it.
+        if (!theApp.barePlayer) theApp.CreatePlayerDialog();
         newView = speechView;
     }
     if (!newView || newView == oldView) return;

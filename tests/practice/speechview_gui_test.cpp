@@ -66,10 +66,13 @@ TEST(SpeechViewGui, SpeakingCategoryShowsTheGroupsAndHomeReturnsToReading) {
     select(speaking);
     EXPECT_EQ(frame->speechView, nullptr);
     EXPECT_TRUE(frame->GetActiveView()->IsShown());
+    EXPECT_EQ(theApp.barePlayer, nullptr);
 
+    // The view and the bare player that plays its recordings are made when it is first shown.
     devices = 1;
     select(speaking);
     ASSERT_NE(frame->speechView, nullptr);
+    EXPECT_NE(theApp.barePlayer, nullptr);
     CSpeechFormView* view = frame->speechView;
     EXPECT_TRUE(view->IsShown());
     EXPECT_FALSE(frame->GetActiveView()->IsShown());
