@@ -13,6 +13,8 @@ class FrameHost : public TimerControl {
 public:
     // Players. MainPlayer may be null before the player window exists.
     virtual IMediaPlayer* MainPlayer() = 0;
+    // The main player with its time carried between the player's updates (GetTimeNow).
+    virtual IMediaPlayer* TrackingPlayer() { return MainPlayer(); }
     virtual void SetOtherPlayersVolume(int volume) { (void)volume; }  // speaking-practice and dialogue players
     virtual void SetDialoguePlayerVolume(int volume) { (void)volume; }
     virtual void SelectPlayerSubtitleTrack(int track) { (void)track; }

@@ -145,7 +145,7 @@ void FrameLogic::OnPlayerTimeKnown() {
 }
 
 void FrameLogic::CheckPlayerSetUp(bool timeKnown) {
-    IMediaPlayer* player = host_.MainPlayer();
+    IMediaPlayer* player = host_.TrackingPlayer();
     const int64_t played = player ? player->GetTimeNow() : 0;
     if (played <= 100) {
         // The film is under way: the set-up comes when 100 ms have played, not a tick later.

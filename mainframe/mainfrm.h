@@ -129,7 +129,7 @@ public:
     void OpenPlayerWindow() override;
     IMediaPlayer* MainPlayer() override;
     // The main player as the reading view follows it: its time carried between libvlc's updates.
-    IMediaPlayer* TrackingPlayer();
+    IMediaPlayer* TrackingPlayer() override;
     void HidePlayerControlBar();
     // The player's full screen: the frame over the whole screen with only the video in it.
     void SetPlayerFullscreen(bool on);

@@ -299,8 +299,9 @@ void CMainFrame::OpenPlayerWindow() {
         wxAuiPaneInfo& other = paneManager.GetPane(name);
         if (other.IsOk()) other.Hide();
     }
+    wxWindow* player = theApp.HasExtension(theApp.mediaPath, ".mp3") ? nullptr : Pane(kPlayerPaneName);
     wxAuiPaneInfo& info = paneManager.GetPane(kPlayerPaneName);
-    if (theApp.HasExtension(theApp.mediaPath, ".mp3") || !info.IsOk()) {
+    if (!player || !info.IsOk()) {
         if (info.IsOk()) info.Hide();
         paneManager.Update();
         return;

@@ -10,8 +10,17 @@ public:
     virtual void Pause() = 0;               // toggles playing and paused
     virtual void Stop() = 0;
     virtual int64_t GetTime() = 0;          // ms
-    // The play time now: GetTime carried forward from the player's last update while it plays.
+    // The play time now, carried forward from the player's last update while it plays and not
+    // rounded to the video frame (PlayClockPlayer carries it); a player that carries nothing
+    // answers GetTime.
     virtual int64_t GetTimeNow() { return GetTime(); }
+    // The time the player last published and when (steady-clock ms); false when it has published
+    // nothing since it was last started, paused, moved or given another media, or does not tell.
+    virtual bool GetPublishedTime(int64_t& timeMs, int64_t& atMs) {
+        (void)timeMs;
+        (void)atMs;
+        return false;
+    }
     virtual void SetTime(int64_t ms) = 0;
     virtual int64_t GetLength() = 0;        // ms, 0 or less when unknown
     virtual int GetState() = 0;             // libvlc's state: 3 playing, 4 paused, 5 stopped ...

@@ -41,25 +41,30 @@ int PlayClockPlayer::SetRate(float rate) {
     return inner_.SetRate(rate);
 }
 
-int64_t PlayClockPlayer::GetTime() {
+double PlayClockPlayer::Carry(bool& carrying) {
+    carrying = false;
     const int64_t published = inner_.GetTime();
     if (inner_.GetState() != kStatePlaying) {
         // Paused, buffering or stopped: the player's own value stands, and carrying starts afresh.
         running_ = false;
-        return published;
+        return (double)published;
     }
+    int64_t toldTime = 0, toldAt = -1;
+    const bool told = inner_.GetPublishedTime(toldTime, toldAt);
     const int64_t now = clock_();
     if (!running_) {
         // Another media may have been opened: its frame rate is asked again.
         running_ = true;
         settling_ = true;
+        settleFrom_ = told ? toldAt : -1;
         frameMs_ = 0;
         frameRateAsked_ = false;
         lastPublished_ = published;
         lastReadAt_ = now;
         carried_ = (double)published;
-        return published;
+        return (double)published;
     }
+    carrying = true;
     double rate = inner_.GetRate();
     if (!(rate > 0)) rate = 1.0;
     const double elapsed = (double)std::max<int64_t>(0, now - lastReadAt_) * rate;
@@ -74,6 +79,11 @@ int64_t PlayClockPlayer::GetTime() {
         else t = std::min(std::max(t, low), high);
         settling_ = false;
         lastPublished_ = published;
+    } else if (settling_ && told && toldAt > settleFrom_) {
+        // Told again with the same value (libvlc's 0 at the first pictures of a film): the film
+        // is under way since the moment it was told.
+        t = (double)published + (double)std::min<int64_t>(std::max<int64_t>(0, now - toldAt), kMaxCarryMs) * rate;
+        settling_ = false;
     } else if (settling_) {
         t = (double)published;
     } else {
@@ -82,7 +92,20 @@ int64_t PlayClockPlayer::GetTime() {
     }
     carried_ = t;
     lastReadAt_ = now;
+    return t;
+}
+
+int64_t PlayClockPlayer::GetTimeNow() {
+    bool carrying = false;
+    return (int64_t)Carry(carrying);
+}
+
+int64_t PlayClockPlayer::GetTime() {
+    bool carrying = false;
+    double t = Carry(carrying);
+    if (!carrying) return (int64_t)t;
     // The frame rate is known once the player has read the video; asked once a second till then.
+    const int64_t now = lastReadAt_;
     if (frameMs_ == 0 && (!frameRateAsked_ || now - frameRateAskedAt_ >= 1000)) {
         frameRateAsked_ = true;
         frameRateAskedAt_ = now;
@@ -112,11 +135,10 @@ void PublishedTime::Forget() {
     known_ = false;
 }
 
-int64_t PublishedTime::Now(float rate) const {
-    const int64_t now = clock_();
+bool PublishedTime::Last(int64_t& timeMs, int64_t& atMs) const {
     std::lock_guard<std::mutex> l(lock_);
-    if (!known_) return -1;
-    const double r = rate > 0 ? rate : 1.0;
-    const double carried = std::min((double)std::max<int64_t>(0, now - at_), (double)kMaxCarryMs) * r;
-    return time_ + (int64_t)carried;
+    if (!known_) return false;
+    timeMs = time_;
+    atMs = at_;
+    return true;
 }

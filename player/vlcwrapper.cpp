@@ -103,7 +103,7 @@ public:
     libvlc_media_t* media_ = nullptr;
     libvlc_event_manager_t* events_ = nullptr;
     TimeChangedHandler timeChanged_ = nullptr;
-    PublishedTime published_;  // libvlc's time updates, for GetTimeNow
+    PublishedTime published_;  // libvlc's last time update and its moment
     std::function<void()> timeKnown_;
 };
 
@@ -149,13 +149,8 @@ void VLCWrapper::SetTime(int64_t ms) {
     impl_->published_.Forget();
     libvlc_media_player_set_time(p, ms);
 }
-int64_t VLCWrapper::GetTimeNow() {
-    PLAYER_OR(0);
-    if (libvlc_media_player_get_state(p) == libvlc_Playing) {
-        const int64_t now = impl_->published_.Now(libvlc_media_player_get_rate(p));
-        if (now >= 0) return now;
-    }
-    return libvlc_media_player_get_time(p);
+bool VLCWrapper::GetPublishedTime(int64_t& timeMs, int64_t& atMs) {
+    return impl_->Ready() && impl_->published_.Last(timeMs, atMs);
 }
 void VLCWrapper::SeekTime(int64_t ms) { SetTime(ms); }
 int64_t VLCWrapper::GetLength() {

@@ -37,7 +37,7 @@ public:
     void Pause() override;
     void Stop() override;
     int64_t GetTime() override;
-    int64_t GetTimeNow() override;
+    bool GetPublishedTime(int64_t& timeMs, int64_t& atMs) override;
     void SetTime(int64_t ms) override;
     void SeekTime(int64_t ms);
     int64_t GetLength() override;

@@ -29,6 +29,14 @@ public:
     float GetRate() override { return rate; }
     double GetFrameRate() override { return fps; }
     int SetVolume(int) override { return 0; }
+    // As libvlc's time events: each publication with its moment.
+    bool GetPublishedTime(int64_t& timeMs, int64_t& atMs) override {
+        if (!tells || state != 3 || clock_ < since) return false;
+        atMs = clock_ - (clock_ - since) % publishEveryMs;
+        timeMs = GetTime();
+        return true;
+    }
+    bool tells = false;
     double fps = 0;
     int64_t startMs = 0, since = 0, frozen = 0, publishEveryMs = 250;
     float rate = 1.0f;
@@ -49,21 +57,24 @@ TEST(PlayClockTest, CarriedTimeNeverRunsAheadAndLagsLessThanThePlayersOwn) {
         float rate;
         int readEveryMs;
     } cases[] = {{1.0f, 100}, {1.0f, 97}, {2.0f, 100}, {0.5f, 100}, {1.0f, 37}};
-    for (const Case& c : cases) {
-        Fixture f;
-        f.inner.rate = c.rate;
-        int64_t worstOwn = 0, worstCarried = 0;
-        for (f.clock = 13; f.clock < 20000; f.clock += c.readEveryMs) {
-            const int64_t truth = f.inner.TrueTime();
-            const int64_t carried = f.player.GetTime();
-            ASSERT_LE(carried, truth) << "rate " << c.rate << " at " << f.clock;
-            if (f.clock < 2000) continue;  // the first updates set the pace
-            worstOwn = std::max(worstOwn, truth - f.inner.GetTime());
-            worstCarried = std::max(worstCarried, truth - carried);
+    for (bool tells : {false, true})  // a player polled, and one that tells when it publishes
+        for (const Case& c : cases) {
+            Fixture f;
+            f.inner.rate = c.rate;
+            f.inner.tells = tells;
+            int64_t worstOwn = 0, worstCarried = 0;
+            for (f.clock = 13; f.clock < 20000; f.clock += c.readEveryMs) {
+                const int64_t truth = f.inner.TrueTime();
+                const int64_t carried = f.player.GetTime();
+                ASSERT_LE(carried, truth) << "rate " << c.rate << " at " << f.clock << " tells " << tells;
+                ASSERT_LE(f.player.GetTimeNow(), truth) << "rate " << c.rate << " at " << f.clock << " tells " << tells;
+                if (f.clock < 2000) continue;  // the first updates set the pace
+                worstOwn = std::max(worstOwn, truth - f.inner.GetTime());
+                worstCarried = std::max(worstCarried, truth - carried);
+            }
+            EXPECT_GE(worstOwn, (int64_t)(200 * c.rate)) << "rate " << c.rate;
+            EXPECT_LE(worstCarried, (int64_t)(c.readEveryMs * c.rate)) << "rate " << c.rate << " every " << c.readEveryMs;
         }
-        EXPECT_GE(worstOwn, (int64_t)(200 * c.rate)) << "rate " << c.rate;
-        EXPECT_LE(worstCarried, (int64_t)(c.readEveryMs * c.rate)) << "rate " << c.rate << " every " << c.readEveryMs;
-    }
 }
 
 TEST(PlayClockTest, AnswersTheStartOfTheVideoFrameOnTheScreen) {
@@ -122,13 +133,10 @@ TEST(PlayClockTest, SeeksPausesAndStallsTakeThePlayersValue) {
 
 }  // namespace
 
-// The time a player published, carried forward: from its moment, at the rate, for at most
-// kMaxCarryMs; nothing before the first publication or after Forget.
-TEST(PublishedTimeTest, CarriesTheLastPublicationForward) {
-    int64_t clock = 1000;
-    PublishedTime t([&clock] { return clock; });
-    EXPECT_EQ(t.Now(1.0f), -1);
-    t.Publish(0);  // the first picture
+// libvlc at a film's start: playing, its time 0 before it has published anything, then 0 again as
+// its first publication. A polled player shows no news there; the told moment ends the wait, and
+// the time is carried from it at the rate, for at most kMaxCarryMs.
+TEST(PlayClockTest, ATellingPlayersFirstPublicationStartsTheClock) {
     struct Case {
         int64_t later;
         float rate;
@@ -139,12 +147,39 @@ TEST(PublishedTimeTest, CarriesTheLastPublicationForward) {
         {499, 1.0f, 499}, {500, 1.0f, 500}, {2000, 1.0f, 500},  // a stalled player is not carried on
     };
     for (const Case& c : cases) {
-        clock = 1000 + c.later;
-        EXPECT_EQ(t.Now(c.rate), c.expected) << c.later << " ms at " << c.rate;
+        Fixture f;
+        f.inner.tells = true;
+        f.inner.publishEveryMs = 1000000;  // nothing more after the first
+        f.inner.rate = c.rate;
+        f.inner.since = 1030;  // its first publication comes 30 ms after the first read
+        f.clock = 1000;
+        EXPECT_EQ(f.player.GetTimeNow(), 0);  // the player's own value: nothing told yet
+        f.clock = 1030 + c.later;
+        EXPECT_EQ(f.player.GetTimeNow(), c.expected) << c.later << " ms at " << c.rate;
     }
-    t.Publish(4000);
-    clock += 30;
-    EXPECT_EQ(t.Now(1.0f), 4030);
+    // The same player polled: the 0 it published is no news, and the wait goes on.
+    Fixture f;
+    f.inner.publishEveryMs = 1000000;
+    f.inner.since = 1030;
+    f.clock = 1000;
+    f.player.GetTimeNow();
+    f.clock = 1130;
+    EXPECT_EQ(f.player.GetTimeNow(), 0);
+}
+
+// The player's last publication and its moment, kept until forgotten.
+TEST(PublishedTimeTest, KeepsTheLastPublicationUntilForgotten) {
+    int64_t clock = 1000;
+    PublishedTime t([&clock] { return clock; });
+    int64_t time = -1, at = -1;
+    EXPECT_FALSE(t.Last(time, at));
+    EXPECT_TRUE(t.Publish(0));  // the first since the start
+    clock += 250;
+    EXPECT_FALSE(t.Publish(250));
+    ASSERT_TRUE(t.Last(time, at));
+    EXPECT_EQ(time, 250);
+    EXPECT_EQ(at, 1250);
     t.Forget();  // a seek: the old publication says nothing of the new place
-    EXPECT_EQ(t.Now(1.0f), -1);
+    EXPECT_FALSE(t.Last(time, at));
+    EXPECT_TRUE(t.Publish(4000));
 }
