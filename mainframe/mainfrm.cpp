@@ -23,6 +23,7 @@
 #include "practice/dialogrealscenedlg.h"
 #include "player/vlcinstance.h"
 #include "practice/speechformview.h"
+#include "scriptview/doublelangview.h"
 #include "scriptview/lookupservice.h"
 #include "scriptview/talvexdoc.h"
 #include "scriptview/talvexview.h"
@@ -107,8 +108,6 @@ int CMainFrame::OnCreate() {
     view_->ApplySubtitleFont();
 
     SetTimer(1300, 1000);
-    // The look-up popup, hidden until a window shows a word in it.
-    theApp.lookupPopup = new CMiniHtmlDlg(this);
 
     int hidden = ribbonBar->Model().CategoryIndex("词汇管理");
     if (hidden >= 0) ribbonBar->HidePage((size_t)hidden);
@@ -117,8 +116,6 @@ int CMainFrame::OnCreate() {
     view_->SetPauseCommand([this] { OnMediaPause(); });
     view_->SetSentenceCounterCommand([this] { logic.ShowSentenceCounter(); });
     view_->SetLookupResumeCommand([this] { SetTimer(500, 200); });
-    lookupPopupWindow = theApp.lookupPopup;
-    view_->SetLookupService(lookupPopupWindow);
     // The player window is made once the media library has started on its worker thread; until
     // then the UI thread stays free (a drag over the window is answered at once).
     deferredTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
@@ -143,6 +140,16 @@ int CMainFrame::OnCreate() {
     });
     Layout();
     return 0;
+}
+
+// The look-up popup, hidden until a window shows a word in it; no word can be clicked before the
+// window is on the screen, so it is made then.
+void CMainFrame::CreateLookupPopup() {
+    if (theApp.lookupPopup) return;
+    theApp.lookupPopup = new CMiniHtmlDlg(this);
+    lookupPopupWindow = theApp.lookupPopup;
+    if (view_) view_->SetLookupService(lookupPopupWindow);
+    if (bilingualView) bilingualView->SetLookupService(lookupPopupWindow);
 }
 
 bool CMainFrame::Show(bool show) {
@@ -324,6 +331,7 @@ void CMainFrame::OnIdle(wxIdleEvent& event) {
     if (shownOnce_ && !startupStepsBegun_) {
         startupStepsBegun_ = true;
         CreateLyricsWindow();
+        CreateLookupPopup();
         SetTimer(900, 3000);
         if (ribbonBar) ribbonBar->StartLateBuild(1000);
     }

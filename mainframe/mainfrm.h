@@ -67,6 +67,7 @@ public:
     void OnApplicationLook(UINT id);
     void OnUpdateApplicationLook(wxUpdateUIEvent& event);
     void ApplyLookColours(UINT id);
+    void CreateLookupPopup();
     // Stops the speaking practice's bare player when there is one.
     void StopBarePlayer();
 
