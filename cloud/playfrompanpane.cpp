@@ -57,6 +57,7 @@ bool CPlayFromPanPane::Create(wxWindow* parent, wxWindowID id) {
     toolbar = new wxToolBar(this, MenuItemIdFromCommand(kToolBarId), wxDefaultPosition, wxDefaultSize,
                             wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
     toolbar->SetToolBitmapSize(wxSize(23, 23));
+    AskForUpdateUiEvents(toolbar);  // its tools take their state from the pane's update handler
     for (const Tool& t : kTools) {
         toolbar->AddTool(MenuItemIdFromCommand(t.command), ToWx(CString(t.tooltip)),
                          wxArtProvider::GetBitmap(t.art, wxART_TOOLBAR, wxSize(23, 23)), ToWx(CString(t.tooltip)));

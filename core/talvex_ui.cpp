@@ -20,6 +20,7 @@
 #include "platform/wx/msgbox.h"
 #include "platform/wx/resources.h"
 #include "platform/wx/shell.h"
+#include "platform/wx/wnd.h"
 #include "platform/wx/wxstring.h"
 #include "player/purewmpdlg.h"
 #include "player/vlcinstance.h"
@@ -194,6 +195,7 @@ bool PrepareProcessForWindows() {
 }
 
 bool CTalvexWxApp::OnInit() {
+    SendIdleEventsOnlyWhereAsked();
     if (theApp.programFolder.IsEmpty()) theApp.programFolder = GetProgramFolder();
     if (theApp.programFolder.IsEmpty()) {
         AfxMessageBox("无法确定程序所在的文件夹，程序无法启动。", MB_ICONERROR);

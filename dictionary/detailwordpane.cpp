@@ -63,6 +63,7 @@ bool CDetailWordPane::Create(wxWindow* parent, wxWindowID id) {
     toolBar_ = new wxToolBar(this, MenuItemIdFromCommand(kToolBarId), wxDefaultPosition, wxDefaultSize,
                              wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
     toolBar_->SetToolBitmapSize(wxSize(16, 16));
+    AskForUpdateUiEvents(toolBar_);  // its tools take their state from the pane's update handler
     auto tool = [this](UINT command, const char* art, const char* tip, wxItemKind kind) {
         CString text(tip);
         toolBar_->AddTool(MenuItemIdFromCommand(command), ToWx(text),

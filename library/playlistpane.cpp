@@ -58,6 +58,7 @@ CPlayListPane::CPlayListPane(wxWindow* parent, int id)
     toolbar = new wxToolBar(this, IDR_PLAYLIST_TOOLBAR, wxDefaultPosition, wxDefaultSize,
                             wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
     toolbar->SetToolBitmapSize(wxSize(24, 23));
+    AskForUpdateUiEvents(toolbar);  // its tools take their state from the pane's update handler
     for (UINT command : kToolbarCommands) {
         if (!command) {
             toolbar->AddSeparator();

@@ -134,6 +134,7 @@ int CMainFrame::OnCreate() {
     Bind(wxEVT_MENU, &CMainFrame::OnCommandRange, this, kFirstCommandId, kLastCommandId);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommandRange, this, kFirstCommandId, kLastCommandId);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
+    AskForIdleEvents(this);
     ribbonBar->Bind(wxEVT_RIBBONBAR_PAGE_CHANGED, [this](wxRibbonBarEvent& e) {
         e.Skip();
         OnChangeRibbonCategory(0, 0);

@@ -1,10 +1,12 @@
 #include "mainframe/panemanager.h"
 
 #include <wx/aui/dockart.h>
+#include <wx/aui/floatpane.h>
 
 #include <algorithm>
 
 #include "mainframe/panelayout.h"
+#include "platform/wx/wnd.h"
 
 namespace {
 DockAlignment AlignmentOf(int direction) {
@@ -59,4 +61,10 @@ void CPaneManager::ShowPaneDocked(wxWindow* pane, int n) {
     // A dock that was there already (another pane in it) keeps its size until it is moved.
     const wxAuiDockInfo* dock = DockOf(pane);
     if (dock && (horizontal ? dock->rect.width : dock->rect.height) != n) SizePaneDock(pane, n);
+}
+
+wxAuiFloatingFrame* CPaneManager::CreateFloatingFrame(wxWindow* parent, const wxAuiPaneInfo& pane) {
+    wxAuiFloatingFrame* frame = wxAuiManager::CreateFloatingFrame(parent, pane);
+    AskForIdleEvents(frame);  // a floating pane's move ends in idle time (docking it again)
+    return frame;
 }

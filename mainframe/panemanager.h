@@ -14,4 +14,7 @@ public:
 
 private:
     wxAuiDockInfo* DockOf(wxWindow* pane);
+
+protected:
+    wxAuiFloatingFrame* CreateFloatingFrame(wxWindow* parent, const wxAuiPaneInfo& pane) override;
 };

@@ -15,6 +15,7 @@
 #include <wx/textctrl.h>
 
 #include "platform/wx/menuresource.h"
+#include "platform/wx/wnd.h"
 #include "platform/wx/wxstring.h"
 
 #include <map>
@@ -150,6 +151,7 @@ void CTalvexRibbon::AddPanel(wxRibbonPage* page, const RibbonPanel& panel) {
         }
         if (!bar) {
             bar = new wxRibbonButtonBar(p);
+            AskForUpdateUiEvents(bar);  // its buttons take their state from the commands' update handlers
             GiveBarLook(bar);
             sizer->Add(bar, 0, wxEXPAND);
             bar->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, [this, bar](wxRibbonButtonBarEvent& ev) {

@@ -103,6 +103,7 @@ void CRibbonStatusBar::SetElementText(UINT id, const CString& text) {
     // The play progress and the counter are set several times a second: an unchanged text
     // costs neither a layout nor a repaint.
     const wxString value = ToWx(text);
+    const wxSize sizeBefore = w->GetSize(), minBefore = w->GetEffectiveMinSize();
     if (auto* t = dynamic_cast<wxTextCtrl*>(w)) {
         if (t->GetValue() == value) return;
         t->ChangeValue(value);
@@ -111,7 +112,9 @@ void CRibbonStatusBar::SetElementText(UINT id, const CString& text) {
         w->SetLabel(value);
     }
     w->Refresh();
-    Layout();
+    // The bar is laid out again only when the element's size changed (the play time's digits keep
+    // their width): a layout moves and repaints every element of the bar.
+    if (w->GetSize() != sizeBefore || w->GetEffectiveMinSize() != minBefore) Layout();
     w->Update();
 }
 

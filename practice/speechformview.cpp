@@ -21,6 +21,7 @@ CSpeechFormView::CSpeechFormView(wxWindow* parent, int id, CTalvexDoc* doc)
       practice_(*this),
       deviceCount_([] { return waveInGetNumDevs(); }) {
     list_ = new wxStyledTextCtrl(this, 1014);
+    AskForIdleEvents(list_);  // it wraps in idle time
     list_->SetLexer(wxSTC_LEX_NULL);
     for (int m = 0; m < 5; ++m) list_->SetMarginWidth(m, 0);
     list_->SetMarginLeft(5);

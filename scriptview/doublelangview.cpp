@@ -18,6 +18,7 @@ CDoubleLangFormView::CDoubleLangFormView(wxWindow* parent) : wxPanel(parent, wxI
     listCtrl_ = new wxListCtrl(this, 1015, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
     listCtrl_->Hide();
     richEdit_ = new wxStyledTextCtrl(this, 1014);
+    AskForIdleEvents(richEdit_);  // it wraps in idle time
     richEdit_->SetCodePage(wxSTC_CP_UTF8);
     for (int m = 0; m < 5; ++m) richEdit_->SetMarginWidth(m, 0);
     richEdit_->SetWrapMode(wxSTC_WRAP_WORD);

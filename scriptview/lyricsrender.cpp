@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -103,6 +104,21 @@ LyricsRect LayoutLyricsRect(const LyricsLook& look, const std::string& utf8Text,
     cairo_destroy(cr);
     cairo_surface_destroy(s);
     return r;
+}
+
+LyricsRows LyricsDrawnRows(const LyricsLook& look, const std::string& utf8Text, int width, int height) {
+    LyricsRows rows;
+    if (CleanText(utf8Text).empty() || width <= 0 || height <= 0) return rows;
+    const LyricsRect r = LayoutLyricsRect(look, utf8Text, width, height);
+    const double outline = std::max(look.textOutline.width, look.highlightOutline.width) / 2;
+    const double shadow = look.hasShadow ? std::max(look.shadowOffset, 0) : 0;
+    // Accents and descenders may reach past a line's logical box: half an em is plenty.
+    const double em = look.fontUnit == 3 ? look.fontSize * 96 / 72 : look.fontSize;
+    const double margin = outline + shadow + std::max(8.0, em / 2) + 1;
+    const int top = std::max(0, (int)std::floor(r.y - margin));
+    const int bottom = std::min(height, (int)std::ceil(r.y + r.height + margin));
+    if (bottom > top) rows = LyricsRows{top, bottom - top};
+    return rows;
 }
 
 void RenderLyrics(cairo_t* cr, int width, int height, const LyricsLook& look, const std::string& utf8Text,

@@ -48,6 +48,13 @@ struct LyricsRect {
 // Measures `text` without bounds and places it in a client area of width x height.
 LyricsRect LayoutLyricsRect(const LyricsLook& look, const std::string& utf8Text, int width, int height);
 
+// The rows of the client area that a drawing of `text` can touch, its outline, shadow and the
+// glyphs' overhang included (empty for no text): the window renders and sends only these.
+struct LyricsRows {
+    int top = 0, height = 0;
+};
+LyricsRows LyricsDrawnRows(const LyricsLook& look, const std::string& utf8Text, int width, int height);
+
 // Draws `text` on cr (a surface with alpha, cleared by the caller) in a client area of
 // width x height; percent (0..100) of the text rectangle gets the highlight look.
 void RenderLyrics(cairo_t* cr, int width, int height, const LyricsLook& look, const std::string& utf8Text,

@@ -80,7 +80,7 @@ void CLyricsWindow::SetText(const char* text, int percent) {
     std::string utf8 = text ? AnsiToUtf8(text) : std::string();
     // The reading view passes the first sentence again on every tick while it plays: the same
     // picture is not rendered again.
-    if (surface_ && !lookChanged_ && utf8 == text_ && percent == percent_) return;
+    if (drawn_ && !lookChanged_ && utf8 == text_ && percent == percent_) return;
     text_ = std::move(utf8);
     SetHighlightPercent(percent);
 }
@@ -150,25 +150,45 @@ cairo_surface_t* CLyricsWindow::RenderToSurface() const {
     return s;
 }
 
+cairo_surface_t* CLyricsWindow::RenderRows(const LyricsRows& rows) const {
+    if (rows.height <= 0 || clientWidth_ <= 0) return nullptr;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, clientWidth_, rows.height);
+    cairo_t* cr = cairo_create(s);
+    cairo_translate(cr, 0, -rows.top);
+    RenderLyrics(cr, clientWidth_, clientHeight_, look_, text_, percent_);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    return s;
+}
+
+// A sentence's text takes a band of the window's 300 rows: only that band is rendered, shaped
+// and sent to the X server, and only the old and new bands are repainted.
 void CLyricsWindow::Draw() {
     if (!GetHandle()) return;
     GetClientSize(&clientWidth_, &clientHeight_);
     lookChanged_ = false;
+    drawn_ = true;
+    const LyricsRows before = rows_;
     if (surface_) cairo_surface_destroy(surface_);
-    surface_ = RenderToSurface();
-    UpdateShape(surface_);
-    Refresh(false);
-    Update();
+    rows_ = LyricsDrawnRows(look_, text_, clientWidth_, clientHeight_);
+    surface_ = RenderRows(rows_);
+    UpdateShape(surface_, rows_.top);
+    wxRect dirty = wxRect(0, rows_.top, clientWidth_, rows_.height).Union(wxRect(0, before.top, clientWidth_, before.height));
+    if (!dirty.IsEmpty()) {
+        RefreshRect(dirty, false);
+        Update();
+    }
 }
 
 // Only the drawn pixels take the mouse; without a compositor they are also all that is shown.
-void CLyricsWindow::UpdateShape(cairo_surface_t* surface) {
+void CLyricsWindow::UpdateShape(cairo_surface_t* surface, int top) {
     GtkWidget* widget = (GtkWidget*)GetHandle();
     if (!widget) return;
     if (!gtk_widget_get_realized(widget)) gtk_widget_realize(widget);
     GdkWindow* window = gtk_widget_get_window(widget);
     if (!window) return;
     cairo_region_t* region = surface ? gdk_cairo_region_create_from_surface(surface) : cairo_region_create();
+    cairo_region_translate(region, 0, top);
     if (!transparent_) gdk_window_shape_combine_region(window, region, 0, 0);
     gdk_window_input_shape_combine_region(window, region, 0, 0);
     cairo_region_destroy(region);
@@ -181,7 +201,8 @@ void CLyricsWindow::OnPaint(wxPaintEvent&) {
     if (!cr) return;
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    if (surface_) cairo_set_source_surface(cr, surface_, 0, 0);
+    // Outside the drawn rows the window is cleared (the source ends at the surface's edges).
+    if (surface_) cairo_set_source_surface(cr, surface_, 0, rows_.top);
     else cairo_set_source_rgba(cr, 0, 0, 0, 0);
     cairo_paint(cr);
     cairo_restore(cr);

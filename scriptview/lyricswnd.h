@@ -53,10 +53,14 @@ public:
     int ClientHeight() const { return clientHeight_; }
     // Renders the current text into an image of the client size (cleared to transparent).
     cairo_surface_t* RenderToSurface() const;
+    // Renders only the rows the text can touch (LyricsDrawnRows); null when there are none.
+    cairo_surface_t* RenderRows(const LyricsRows& rows) const;
+    // The rows of the client area drawn last.
+    const LyricsRows& DrawnRows() const { return rows_; }
 
 private:
     void ApplyFontSize(int size);
-    void UpdateShape(cairo_surface_t* surface);
+    void UpdateShape(cairo_surface_t* surface, int top = 0);
     void OnPaint(wxPaintEvent& e);
     void OnLeftDown(wxMouseEvent& e);
     void OnLeftUp(wxMouseEvent& e);
@@ -72,7 +76,9 @@ private:
     int clientWidth_ = 0, clientHeight_ = 0;
     bool transparent_ = false;
     bool lookChanged_ = true;  // a look setter ran since the last Draw
-    cairo_surface_t* surface_ = nullptr;
+    cairo_surface_t* surface_ = nullptr;  // the drawn rows_ of the client area
+    LyricsRows rows_;
+    bool drawn_ = false;
     wxPoint dragOffset_;
     bool dragging_ = false;
 };

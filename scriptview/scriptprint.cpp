@@ -2,6 +2,7 @@
 
 #include <wx/printdlg.h>
 
+#include "platform/wx/wnd.h"
 #include "platform/wx/wxstring.h"
 
 namespace {
@@ -98,6 +99,7 @@ wxFrame* PreviewScript(wxStyledTextCtrl* text, wxPrintPreview** shown) {
         wxSize(900, 700));
     frame->Centre();
     frame->Initialize();
+    AskForIdleEvents(preview->GetCanvas());  // it draws the pages in idle time
     frame->Show();
     if (shown) *shown = preview;
     return frame;

@@ -48,6 +48,7 @@ CTalvexView::CTalvexView(wxWindow* parent, CTalvexDoc* doc)
     // Nothing listens to the control's change events, and each one copies the whole text.
     SetModEventMask(0);
     UsePopUp(wxSTC_POPUP_NEVER);
+    AskForIdleEvents(this);  // the control wraps and styles long texts in idle time
     SetReadOnly(true);
     Bind(wxEVT_RIGHT_UP, &CTalvexView::OnRightUp, this);
     Bind(wxEVT_CONTEXT_MENU, &CTalvexView::OnContextMenu, this);

@@ -42,6 +42,19 @@ void MessageTarget::PostMessage(UINT message, WPARAM wParam, LPARAM lParam, cons
     handler_->CallAfter([this, msg] { OnPostedMessage(msg); });
 }
 
+void SendIdleEventsOnlyWhereAsked() {
+    wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+    wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
+}
+
+void AskForIdleEvents(wxWindow* window) {
+    if (window) window->SetExtraStyle(window->GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
+}
+
+void AskForUpdateUiEvents(wxWindow* window) {
+    if (window) window->SetExtraStyle(window->GetExtraStyle() | wxWS_EX_PROCESS_UI_UPDATES);
+}
+
 void ShowWindow(wxWindow* w, bool show) {
     if (w) w->Show(show);
 }

@@ -71,6 +71,13 @@ private:
 void ShowWindow(wxWindow* w, bool show);
 void MoveWindow(wxWindow* w, int x, int y, int width, int height);
 
+// Idle and UI-update events go only to the windows that ask for them. By default wxWidgets sends
+// both to every window of the tree, hidden ones included, after each wake of the UI thread (every
+// timer tick): several hundred windows for the ribbon alone, while a film plays.
+void SendIdleEventsOnlyWhereAsked();
+void AskForIdleEvents(wxWindow* window);
+void AskForUpdateUiEvents(wxWindow* window);
+
 // For a window kept for the whole run: a close that may be refused runs hide (by default it hides the
 // window) instead of destroying it; the close at the program's end still destroys it.
 void HideOnClose(wxWindow* window, std::function<void()> hide = nullptr);

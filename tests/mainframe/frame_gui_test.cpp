@@ -2,10 +2,13 @@
 // mailboxes, drops, panes, the keyboard filter, the desktop shortcut and the settings at close.
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/ribbon/buttonbar.h>
 #include <wx/toplevel.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
+#include <set>
 #include <string>
 
 #include "core/talvex.h"
@@ -16,6 +19,7 @@
 #include "mainframe/ribbonbar.h"
 #include "mainframe/settingsfile.h"
 #include "mainframe/statusbar.h"
+#include "scriptview/talvexview.h"
 #include "platform/file.h"
 #include "platform/profile.h"
 #include "platform/wx/wxstring.h"
@@ -90,6 +94,38 @@ TEST(FrameGui, MainWindowWithRibbonStatusBarNoticesCommandsAndPanes) {
     EXPECT_EQ(status->GetElementText(32814), "000:00/000:00");
     EXPECT_EQ(status->GetElementText(32966), "第0000句/共0000句");
     EXPECT_EQ(status->GetSliderPos(32965), 120);
+
+    // An idle pass: the ribbon's button bars ask the commands' update handlers for their buttons'
+    // state and the reading view gets its idle time (deferred wrapping); other windows get neither.
+    {
+        struct Seen {
+            bool on = true;
+            std::set<wxObject*> asking;
+            int viewIdle = 0, statusIdle = 0;
+        };
+        auto seen = std::make_shared<Seen>();  // the handlers stay bound: they stop counting
+        frame->Bind(wxEVT_UPDATE_UI, [seen](wxUpdateUIEvent& e) {
+            e.Skip();
+            if (seen->on) seen->asking.insert(e.GetEventObject());
+        });
+        frame->GetActiveView()->Bind(wxEVT_IDLE, [seen](wxIdleEvent& e) {
+            e.Skip();
+            seen->viewIdle += seen->on;
+        });
+        status->Bind(wxEVT_IDLE, [seen](wxIdleEvent& e) {
+            e.Skip();
+            seen->statusIdle += seen->on;
+        });
+        wxTheApp->ProcessIdle();
+        seen->on = false;
+        int bars = 0;
+        for (wxObject* o : seen->asking) bars += dynamic_cast<wxRibbonButtonBar*>(o) != nullptr;
+        EXPECT_GT(bars, 0);
+        EXPECT_EQ(seen->asking.count(static_cast<wxWindow*>(frame->GetActiveView())), 0u);
+        EXPECT_EQ(seen->asking.count(static_cast<wxWindow*>(frame->noticeBar)), 0u);
+        EXPECT_EQ(seen->viewIdle, 1);
+        EXPECT_EQ(seen->statusIdle, 0);
+    }
 
     // The player window comes just after the window is shown; the bare player with it.
     EXPECT_TRUE(WaitFor(20000, [frame] { return frame->MainPlayer() != nullptr; }));

@@ -344,6 +344,72 @@ TEST(LyricsGui, TextWiderThanTheWindowStartsAtItsLeftEdge) {
     EXPECT_LT(tall.y, 0);  // centred, overflowing at top and bottom
 }
 
+// The window renders, shapes and repaints only the rows the text can touch: those rows of the
+// whole picture are the band's pixels, and every other row of it is clear.
+TEST(LyricsGui, DrawnRowsHoldEveryPixelOfTheText) {
+    CLyricsWindow& lyrics = *new CLyricsWindow;  // a window destroys itself
+    ASSERT_TRUE(lyrics.Create());
+    PumpEvents(100);
+    struct Case {
+        const char* text;
+        float size;
+        int style;
+        int unit;
+        float outline;
+        int shadow;
+        bool band;  // the text leaves rows above and below it
+    };
+    const std::string wide(120, 'W');
+    const Case cases[] = {
+        {"Good morning, everyone.\n\xb4\xf3\xbc\xd2\xd4\xe7\xc9\xcf\xba\xc3\xa1\xa3\n", 50, 1, 2, 5, 0, true},
+        {"Just one line, with a shadow", 40, 1, 2, 3, 6, true},
+        {"Italic gyp jQ", 60, 3, 3, 9, 2, true},  // points, descenders, a wide outline
+        {wide.c_str(), 40, 1, 2, 5, 0, true},       // wider than the window: wrapped
+        {"a\nb\nc\nd\ne\nf\ng\nh\ni", 50, 0, 2, 5, 4, false},  // taller than the window
+        {"", 40, 1, 2, 5, 0, false},
+    };
+    for (const Case& c : cases) {
+        lyrics.SetTextFont(L"\u5fae\u8f6f\u96c5\u9ed1", c.size, c.style, c.unit);
+        lyrics.SetTextOutline(ArgbColor(255, 0, 0, 0), c.outline);
+        lyrics.SetShadow(ArgbColor(255, 0, 0, 0), c.shadow);
+        lyrics.SetText(c.text, 30);
+        cairo_surface_t* whole = lyrics.RenderToSurface();
+        const LyricsRows rows = lyrics.DrawnRows();
+        cairo_surface_t* band = lyrics.RenderRows(rows);
+        const int w = cairo_image_surface_get_width(whole), h = cairo_image_surface_get_height(whole);
+        if (c.band) {
+            EXPECT_GT(rows.top, 0) << c.text;
+            EXPECT_LT(rows.top + rows.height, h) << c.text;
+        }
+        if (*c.text) {
+            EXPECT_GT(CountPixels(whole, 0, w, IsBlack), 100) << c.text;
+        } else {
+            EXPECT_EQ(0, rows.height);
+        }
+        ASSERT_EQ(band != nullptr, rows.height > 0);
+        const int stride = cairo_image_surface_get_stride(whole);
+        const unsigned char* all = cairo_image_surface_get_data(whole);
+        const unsigned char* part = band ? cairo_image_surface_get_data(band) : nullptr;
+        const int partStride = band ? cairo_image_surface_get_stride(band) : 0;
+        int outside = 0, differ = 0;
+        for (int y = 0; y < h; ++y) {
+            const uint32_t* a = (const uint32_t*)(all + y * stride);
+            const bool in = y >= rows.top && y < rows.top + rows.height;
+            const uint32_t* b = in ? (const uint32_t*)(part + (y - rows.top) * partStride) : nullptr;
+            for (int x = 0; x < w; ++x) {
+                if (!in && a[x] != 0) ++outside;
+                if (in && a[x] != b[x]) ++differ;
+            }
+        }
+        EXPECT_EQ(0, outside) << c.text;
+        EXPECT_EQ(0, differ) << c.text;
+        cairo_surface_destroy(whole);
+        if (band) cairo_surface_destroy(band);
+    }
+    lyrics.Destroy();
+    PumpEvents(100);
+}
+
 TEST(LyricsGui, LookSettersAndMenuCommands) {
     CLyricsWindow lyrics;
     lyrics.SetShadow(ArgbColor(0, 0, 0, 0), 3);
