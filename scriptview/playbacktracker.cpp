@@ -25,19 +25,22 @@ int PlaybackTracker::Start(int i) const { return app_.scriptLines[i].starttime; 
 int PlaybackTracker::End(int i) const { return app_.scriptLines[i].endtime; }
 
 void PlaybackTracker::Seek(int64_t ms) {
+    acted_ = true;
     if (player_) player_->SetTime(ms);
 }
 
-void PlaybackTracker::OnTrackTimer() {
-    if (app_.playerState != "OnPlay" || !app_.scriptLoaded) return;
+bool PlaybackTracker::OnTrackTimer() {
+    acted_ = false;
+    if (app_.playerState != "OnPlay" || !app_.scriptLoaded) return false;
     RepeatStep();
     TrackPlayback();
     if (followed_) WakeAtNextBoundary(state.tickTimeMs);
+    return acted_;
 }
 
-void PlaybackTracker::OnBoundaryTimer() {
+bool PlaybackTracker::OnBoundaryTimer() {
     view_.StopTimer(kBoundaryTimerId);
-    OnTrackTimer();
+    return OnTrackTimer();
 }
 
 void PlaybackTracker::WakeAtNextBoundary(int64_t t) {
@@ -98,6 +101,7 @@ void PlaybackTracker::TrackPlayback() {
     // 2. Pause after a sentence, 200 ms before its end, once per sentence.
     if (app_.pauseAfterSentenceMode != 0 && IsSentence(cur) && t >= End(cur) + off - 200 &&
         state.lastPausedSentence != cur) {
+        acted_ = true;
         player_->Pause();
         ComputePauseDelay();
         view_.StartTimer(kResumeTimerId, (UINT)std::max(0, app_.pauseDelayMs));
@@ -156,6 +160,7 @@ void PlaybackTracker::TrackPlayback() {
     if (scan == cur && cur != 0) return;
 
     // 10. Select the new sentence.
+    acted_ = true;
     app_.currentSentence = scan;
     int start = 0, end = 0;
     if (view_.GetSentenceRange(scan, start, end)) {
@@ -194,6 +199,7 @@ void PlaybackTracker::ComputePauseDelay() {
 
 void PlaybackTracker::UnmarkIfMarked() {
     if (!state.rangeMarked) return;
+    acted_ = true;
     view_.UnmarkRange(state.markStart, state.markEnd);
     state.rangeMarked = 0;
 }

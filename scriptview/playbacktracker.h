@@ -74,12 +74,14 @@ public:
 
     TrackingState state;
 
-    // Timer 300: served only while the learner plays and a script is loaded.
-    void OnTrackTimer();
+    // Timer 300: served only while the learner plays and a script is loaded. True when the tick
+    // acted (selected, sought, paused, played or unmarked): only then may the window's command
+    // states have changed.
+    bool OnTrackTimer();
     // Timer 111: the pause after a sentence is over.
     void OnResumeTimer();
-    // Timer 310: a sentence boundary between two ticks has come.
-    void OnBoundaryTimer();
+    // Timer 310: a sentence boundary between two ticks has come (true as OnTrackTimer).
+    bool OnBoundaryTimer();
     void RepeatStep();
     void TrackPlayback();
 
@@ -106,6 +108,7 @@ private:
     TrackingView& view_;
     IMediaPlayer* player_ = nullptr;
     bool followed_ = false;  // the last TrackPlayback found the player playing
+    bool acted_ = false;     // the current tick acted
 };
 
 // The notice shown while a repeat runs.

@@ -375,8 +375,15 @@ void CTalvexView::RunPlayCommand() {
     }
 }
 
+// The tracking tick and the boundary wake run ten times a second and mostly find the same
+// sentence: they start the window tree's idle pass only when they acted.
+void CTalvexView::StartTimer(UINT id, UINT ms) {
+    if (id == kTrackTimerId || id == kBoundaryTimerId) SetQuietTimer(id, ms);
+    else SetTimer(id, ms);
+}
+
 void CTalvexView::StartTracking() {
-    SetTimer(kTrackTimerId, 100);
+    StartTimer(kTrackTimerId, kTrackPeriodMs);
     theApp.currentSentence = 0;
     if (!theApp.annotationSwitch.IsEmpty()) SetTimer(kAnnotationTimerId, 1000);
 }
@@ -392,11 +399,14 @@ void CTalvexView::OnTimer(UINT id) {
         return;
     }
     if (id == kBoundaryTimerId) {
-        tracker_.OnBoundaryTimer();  // once; it asks for the learner's state itself
+        // Once; it asks for the learner's state itself.
+        if (tracker_.OnBoundaryTimer()) RequestIdlePass();
         return;
     }
     if (theApp.playerState != "OnPlay") return;
-    if (id == kTrackTimerId) tracker_.OnTrackTimer();
+    if (id == kTrackTimerId) {
+        if (tracker_.OnTrackTimer()) RequestIdlePass();
+    }
     else if (id == kPositionsTimerId) RecordSentencePositions();
 }
 

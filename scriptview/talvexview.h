@@ -146,7 +146,7 @@ private:
     void ShowLyrics(const CString& text) override;
     void SentenceSelected(int i) override;
     void AnnotateSentence(const CString& english) override;
-    void StartTimer(UINT id, UINT ms) override { SetTimer(id, ms); }
+    void StartTimer(UINT id, UINT ms) override;
     void StopTimer(UINT id) override { KillTimer(id); }
     void RunPlayCommand() override;
 

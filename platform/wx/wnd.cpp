@@ -1,24 +1,58 @@
 #include "platform/wx/wnd.h"
 
+#include <glib.h>
+#include <wx/app.h>
+
 TimerHost::~TimerHost() {
     for (auto& t : timers_) t.second->Stop();
+    for (auto& t : quietTimers_) StopQuietTimer(t.first);
 }
 
 void TimerHost::SetTimer(UINT id, UINT elapseMs) {
     if (stopped_) return;
+    StopQuietTimer(id);
     auto& t = timers_[id];
     if (!t) t.reset(new NumberedTimer(this, id));
     t->Start((int)(elapseMs == 0 ? 1 : elapseMs));
 }
 
+void TimerHost::SetQuietTimer(UINT id, UINT elapseMs) {
+    if (stopped_) return;
+    auto it = timers_.find(id);
+    if (it != timers_.end()) it->second->Stop();
+    StopQuietTimer(id);
+    auto& t = quietTimers_[id];
+    if (!t) t.reset(new QuietTimer{this, id, 0});
+    t->source = g_timeout_add(elapseMs == 0 ? 1 : elapseMs, (GSourceFunc)&TimerHost::OnQuietTick, t.get());
+}
+
+int TimerHost::OnQuietTick(void* timer) {
+    auto* t = static_cast<QuietTimer*>(timer);
+    if (!t->host->stopped_) t->host->OnTimer(t->id);
+    // Nothing is touched after the tick: it may have killed or restarted the timer (its source is
+    // then removed, and this answer ignored) or ended its window.
+    return G_SOURCE_CONTINUE;
+}
+
+void TimerHost::RequestIdlePass() { wxWakeUpIdle(); }
+
+void TimerHost::StopQuietTimer(UINT id) {
+    auto it = quietTimers_.find(id);
+    if (it == quietTimers_.end() || !it->second->source) return;
+    g_source_remove(it->second->source);
+    it->second->source = 0;
+}
+
 void TimerHost::KillTimer(UINT id) {
     auto it = timers_.find(id);
     if (it != timers_.end()) it->second->Stop();
+    StopQuietTimer(id);
 }
 
 void TimerHost::StopAllTimers() {
     stopped_ = true;
     for (auto& t : timers_) t.second->Stop();
+    for (auto& t : quietTimers_) StopQuietTimer(t.first);
 }
 
 void StopAllTimersOfWindowTree(wxWindow* root) {
@@ -29,7 +63,9 @@ void StopAllTimersOfWindowTree(wxWindow* root) {
 
 bool TimerHost::IsTimerRunning(UINT id) const {
     auto it = timers_.find(id);
-    return it != timers_.end() && it->second->IsRunning();
+    if (it != timers_.end() && it->second->IsRunning()) return true;
+    auto q = quietTimers_.find(id);
+    return q != quietTimers_.end() && q->second->source != 0;
 }
 
 void MessageTarget::PostMessage(UINT message, WPARAM wParam, LPARAM lParam, const CString& text) {

@@ -28,6 +28,11 @@ class TimerHost {
 public:
     virtual ~TimerHost();
     void SetTimer(UINT id, UINT elapseMs);
+    // A timer whose ticks do not start wxWidgets' idle pass by themselves (after every tick of a
+    // wxTimer it sends idle and UI-update events over the window tree): for a frequent tick that
+    // mostly finds nothing to do. A tick that changed something calls RequestIdlePass.
+    void SetQuietTimer(UINT id, UINT elapseMs);
+    static void RequestIdlePass();
     void KillTimer(UINT id);
     bool IsTimerRunning(UINT id) const;
     virtual void OnTimer(UINT id) = 0;
@@ -47,7 +52,15 @@ private:
         TimerHost* host_;
         UINT id_;
     };
+    struct QuietTimer {
+        TimerHost* host = nullptr;
+        UINT id = 0;
+        unsigned source = 0;  // the GLib timeout while it runs
+    };
+    static int OnQuietTick(void* timer);
+    void StopQuietTimer(UINT id);
     std::map<UINT, std::unique_ptr<NumberedTimer>> timers_;
+    std::map<UINT, std::unique_ptr<QuietTimer>> quietTimers_;
     bool stopped_ = false;
 };
 

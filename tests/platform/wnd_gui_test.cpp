@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/evtloop.h>
 #include <wx/toplevel.h>
 
 #include <atomic>
@@ -45,6 +46,64 @@ TEST(WindowBase, NumberedTimersStartRestartAndStop) {
     PumpEvents(150);
     EXPECT_EQ(w->ticks[1], seen);
     EXPECT_FALSE(w->IsTimerRunning(1));
+    w->Destroy();
+    PumpEvents(50);
+}
+
+// A quiet timer ticks like the others, but its ticks start no idle pass over the windows unless
+// the tick asks for one.
+TEST(WindowBase, QuietTimersTickWithoutAnIdlePassUnlessAsked) {
+    struct Loop : public Probe {
+        wxEventLoop* loop = nullptr;
+        bool askIdle = false;
+        int idles = 0;
+        Loop() { Bind(wxEVT_IDLE, [this](wxIdleEvent& e) { e.Skip(); ++idles; }); }
+        void OnTimer(UINT id) override {
+            if (++ticks[id] == 15) loop->Exit();
+            if (askIdle) RequestIdlePass();
+        }
+    };
+    auto run = [](bool quiet, bool askIdle, int& idles) {
+        auto* w = new Loop;
+        wxEventLoop loop;
+        w->loop = &loop;
+        w->askIdle = askIdle;
+        if (quiet) w->SetQuietTimer(5, 10);
+        else w->SetTimer(5, 10);
+        EXPECT_TRUE(w->IsTimerRunning(5));
+        loop.Run();
+        w->KillTimer(5);
+        EXPECT_FALSE(w->IsTimerRunning(5));
+        EXPECT_EQ(w->ticks[5], 15);
+        idles = w->idles;
+        w->Destroy();
+        PumpEvents(50);
+    };
+    int plain = 0, quiet = 0, asked = 0;
+    run(false, false, plain);
+    run(true, false, quiet);
+    run(true, true, asked);
+    EXPECT_GE(plain, 10);
+    EXPECT_LE(quiet, 2);
+    EXPECT_GE(asked, 10);
+
+    // Switching a timer between the kinds, restarting it from its own tick and stopping all.
+    auto* w = new Probe;
+    w->SetQuietTimer(2, 20);  // ends itself at its first tick
+    w->SetQuietTimer(1, 20);
+    w->SetTimer(1, 20);
+    w->SetQuietTimer(1, 20);
+    PumpEvents(300);
+    EXPECT_GE(w->ticks[1], 3);
+    EXPECT_LE(w->ticks[1], 16);  // one timer, not three
+    EXPECT_EQ(w->ticks[2], 1);
+    w->StopAllTimers();
+    EXPECT_FALSE(w->IsTimerRunning(1));
+    w->SetQuietTimer(1, 20);
+    EXPECT_FALSE(w->IsTimerRunning(1));
+    int seen = w->ticks[1];
+    PumpEvents(100);
+    EXPECT_EQ(w->ticks[1], seen);
     w->Destroy();
     PumpEvents(50);
 }

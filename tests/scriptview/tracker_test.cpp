@@ -16,9 +16,9 @@ protected:
         view.player = &player;
         tracker.SetPlayer(&player);
     }
-    void TickAt(int64_t t) {
+    bool TickAt(int64_t t) {
         player.now = t;
-        tracker.OnTrackTimer();
+        return tracker.OnTrackTimer();
     }
     FakePlayer player;
     FakeView view;
@@ -56,6 +56,28 @@ TEST_F(TrackerTest, NewSentenceIsSelectedScrolledAndShownOnTheDesktop) {
     TickAt(15000);  // between sentences the selection stays
     EXPECT_EQ(1u, view.selections.size());
     EXPECT_EQ(1, theApp.currentSentence);
+}
+
+// Only a tick that acted is followed by the window's idle pass (its command states may change).
+TEST_F(TrackerTest, ATickSaysWhetherItActed) {
+    theApp.currentSentence = 1;
+    EXPECT_FALSE(TickAt(10500));  // the same sentence
+    EXPECT_FALSE(TickAt(15000));  // between sentences
+    EXPECT_TRUE(TickAt(20500));   // a new sentence
+    theApp.pauseAfterSentenceMode = 4;
+    EXPECT_TRUE(TickAt(21800));   // the pause after it
+    player.state = 3;             // resumed
+    EXPECT_FALSE(TickAt(21900));  // paused once already
+    theApp.pauseAfterSentenceMode = 0;
+    theApp.currentSentence = 0;
+    theApp.lastFollowSeekMs = 0;
+    theApp.followMode = "script";
+    EXPECT_TRUE(TickAt(4001));  // the script follow mode skips the silence
+    player.state = 4;           // paused
+    EXPECT_FALSE(TickAt(20500));
+    player.state = 3;
+    theApp.playerState = "OnPause";
+    EXPECT_FALSE(TickAt(20500));
 }
 
 TEST_F(TrackerTest, SentenceZeroIsServedOnEveryTick) {
