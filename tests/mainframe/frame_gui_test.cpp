@@ -122,7 +122,7 @@ TEST(FrameGui, MainWindowWithRibbonStatusBarNoticesCommandsAndPanes) {
         for (wxObject* o : seen->asking) bars += dynamic_cast<wxRibbonButtonBar*>(o) != nullptr;
         EXPECT_GT(bars, 0);
         EXPECT_EQ(seen->asking.count(static_cast<wxWindow*>(frame->GetActiveView())), 0u);
-        EXPECT_EQ(seen->asking.count(static_cast<wxWindow*>(frame->noticeBar)), 0u);
+        EXPECT_EQ(seen->asking.count(static_cast<wxWindow*>(status)), 0u);
         EXPECT_EQ(seen->viewIdle, 1);
         EXPECT_EQ(seen->statusIdle, 0);
     }
