@@ -135,6 +135,10 @@ int CMainFrame::OnCreate() {
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommandRange, this, kFirstCommandId, kLastCommandId);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
     AskForIdleEvents(this);
+    // The pane manager paints on the frame whenever a part of it is exposed (under the desktop
+    // subtitles at each sentence): a top-level window without a font of its own asks GTK's style
+    // for one at every paint. Its children keep theirs.
+    SetOwnFont(GetFont());
     ribbonBar->Bind(wxEVT_RIBBONBAR_PAGE_CHANGED, [this](wxRibbonBarEvent& e) {
         e.Skip();
         OnChangeRibbonCategory(0, 0);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -119,6 +121,29 @@ LyricsRows LyricsDrawnRows(const LyricsLook& look, const std::string& utf8Text, 
     const int bottom = std::min(height, (int)std::ceil(r.y + r.height + margin));
     if (bottom > top) rows = LyricsRows{top, bottom - top};
     return rows;
+}
+
+cairo_region_t* OpaquePixelRegion(cairo_surface_t* surface, int top) {
+    std::vector<cairo_rectangle_int_t> runs;
+    if (surface && cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32) {
+        cairo_surface_flush(surface);
+        const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        for (int y = 0; y < h; ++y) {
+            const uint32_t* row = (const uint32_t*)(data + (size_t)y * stride);
+            for (int x = 0; x < w;) {
+                if ((row[x] >> 24) < 128) {
+                    ++x;
+                    continue;
+                }
+                const int x0 = x;
+                while (x < w && (row[x] >> 24) >= 128) ++x;
+                runs.push_back(cairo_rectangle_int_t{x0, y + top, x - x0, 1});
+            }
+        }
+    }
+    return cairo_region_create_rectangles(runs.data(), (int)runs.size());
 }
 
 void RenderLyrics(cairo_t* cr, int width, int height, const LyricsLook& look, const std::string& utf8Text,

@@ -55,6 +55,11 @@ struct LyricsRows {
 };
 LyricsRows LyricsDrawnRows(const LyricsLook& look, const std::string& utf8Text, int width, int height);
 
+// The pixels of an ARGB32 surface that are at least half opaque, as a region moved down by `top`
+// rows (what GDK makes of a picture for a window shape), built in one step: adding each row's runs
+// one at a time costs a pass over the region for every run of an outlined text.
+cairo_region_t* OpaquePixelRegion(cairo_surface_t* surface, int top);
+
 // Draws `text` on cr (a surface with alpha, cleared by the caller) in a client area of
 // width x height; percent (0..100) of the text rectangle gets the highlight look.
 void RenderLyrics(cairo_t* cr, int width, int height, const LyricsLook& look, const std::string& utf8Text,

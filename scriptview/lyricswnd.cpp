@@ -69,6 +69,9 @@ BOOL CLyricsWindow::CreateWithClass(const char* className, int width, int height
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnFontSmaller(); }, MenuItemIdFromCommand(ID_LYRICS_FONT_SMALLER));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnChooseColour(); }, MenuItemIdFromCommand(ID_LYRICS_MENU_COLOR));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCloseLyrics(); }, MenuItemIdFromCommand(ID_LYRICS_CLOSE));
+    // Its own font: a painting context asks the window for one, and a top-level window's default
+    // is a style look-up in GTK at every paint.
+    SetOwnFont(GetFont());
     // Visible from the start, yet nothing shows until a text is drawn.
     GetClientSize(&clientWidth_, &clientHeight_);
     Show(true);
@@ -187,8 +190,7 @@ void CLyricsWindow::UpdateShape(cairo_surface_t* surface, int top) {
     if (!gtk_widget_get_realized(widget)) gtk_widget_realize(widget);
     GdkWindow* window = gtk_widget_get_window(widget);
     if (!window) return;
-    cairo_region_t* region = surface ? gdk_cairo_region_create_from_surface(surface) : cairo_region_create();
-    cairo_region_translate(region, 0, top);
+    cairo_region_t* region = OpaquePixelRegion(surface, top);
     if (!transparent_) gdk_window_shape_combine_region(window, region, 0, 0);
     gdk_window_input_shape_combine_region(window, region, 0, 0);
     cairo_region_destroy(region);

@@ -1,4 +1,5 @@
 // The reading view and the desktop subtitles in real windows under a virtual display.
+#include <gdk/gdk.h>
 #include <gtest/gtest.h>
 #include <wx/display.h>
 #include <wx/frame.h>
@@ -403,6 +404,15 @@ TEST(LyricsGui, DrawnRowsHoldEveryPixelOfTheText) {
         }
         EXPECT_EQ(0, outside) << c.text;
         EXPECT_EQ(0, differ) << c.text;
+        // The window's shape: the pixels GDK would take from the picture, in the band's rows.
+        cairo_region_t* shape = OpaquePixelRegion(band, rows.top);
+        cairo_region_t* gdkShape = gdk_cairo_region_create_from_surface(whole);
+        EXPECT_TRUE(cairo_region_equal(shape, gdkShape)) << c.text;
+        if (*c.text) {
+            EXPECT_GT(cairo_region_num_rectangles(shape), 10) << c.text;
+        }
+        cairo_region_destroy(shape);
+        cairo_region_destroy(gdkShape);
         cairo_surface_destroy(whole);
         if (band) cairo_surface_destroy(band);
     }
