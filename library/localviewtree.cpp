@@ -1,6 +1,7 @@
 #include "library/localviewtree.h"
 
 #include "core/talvex.h"
+#include "platform/wx/treeexpanders.h"
 #include "platform/wx/wxstring.h"
 
 namespace {
@@ -29,6 +30,7 @@ CLocalViewTree::CLocalViewTree(wxWindow* parent, int id, PlayListLogic* logic)
                  wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_MULTIPLE | wxCLIP_SIBLINGS |
                      wxCLIP_CHILDREN | wxBORDER_NONE),
       logic_(logic) {
+    UseBitmapTreeExpanders();
     hiddenRoot_ = AddRoot(wxEmptyString);
     logic_->model.SetObserver(this);
     Bind(wxEVT_LEFT_DOWN, &CLocalViewTree::OnLeftDown, this);
