@@ -6,7 +6,8 @@ it and the desktop subtitles on; the anchor, bench/minimal_player, plays the sam
 subtitle file (the one the program handed its player) into a plain window of the size of the
 program's video window. Both run on one virtual display, taking turns, and each is measured over the
 same minute of playback: CPU seconds (user and system, all threads) and the resident memory at its
-end.
+end, and of that memory the dirty part: the process's own (heap, stacks, written library data), which
+the kernel cannot drop; the rest is clean pages of libraries and fonts, shared with other processes.
 
 usage: program_cpu.py [--runs N] [--seconds S] [--display :N] [--program NAME] BUILD_FOLDER
 (NAME: the program's file in the build folder, Talvex unless a copy of another build is compared)
@@ -56,11 +57,20 @@ def rss_mib(pid):
     return 0.0
 
 
+def dirty_mib(pid):
+    total = 0
+    with open(f"/proc/{pid}/smaps_rollup") as f:
+        for line in f:
+            if line.startswith(("Private_Dirty:", "Shared_Dirty:")):
+                total += int(line.split()[1])
+    return total / 1024
+
+
 def measure(pid, settle, seconds):
     time.sleep(settle)
     c0 = cpu_seconds(pid)
     time.sleep(seconds)
-    return cpu_seconds(pid) - c0, rss_mib(pid)
+    return cpu_seconds(pid) - c0, rss_mib(pid), dirty_mib(pid)
 
 
 def players_subtitle(build, work):
@@ -125,19 +135,21 @@ def main():
         make_clip(work, a.seconds + 40)
         cpu = {"minimal": [], "program": []}
         mem = {"minimal": [], "program": []}
+        dirty = {"minimal": [], "program": []}
         for r in range(a.runs):
             # The program first: the anchor takes the subtitle file it wrote for its player.
             program = lambda *args: run_program(*args, program=a.program)  # noqa: E731
             for name, run in (("program", program), ("minimal", run_minimal)):
                 with open(os.path.join(work, f"{name}{r}.log"), "w") as log:
                     try:
-                        c, m = run(build, work, a.display, a.seconds, log)
+                        c, m, d = run(build, work, a.display, a.seconds, log)
                     except RuntimeError as e:
                         print(f"run {r + 1}, {name}: {e}")
                         continue
                 cpu[name].append(c)
                 mem[name].append(m)
-                print(f"run {r + 1}, {name}: {c:.2f} s CPU over {a.seconds} s, {m:.0f} MiB resident")
+                dirty[name].append(d)
+                print(f"run {r + 1}, {name}: {c:.2f} s CPU over {a.seconds} s, {m:.0f} MiB resident, {d:.0f} dirty")
         if not cpu["minimal"] or not cpu["program"]:
             return 1
         pairs = list(zip(cpu["program"], cpu["minimal"]))
@@ -151,6 +163,11 @@ def main():
         print(f"  anchor                          {figures(mem['minimal'])}")
         print(f"  the program                     {figures(mem['program'])}")
         print(f"  program minus anchor per run    {figures(extra)}   (goal: at most 32)")
+        print("Of it dirty (the process's own), MiB:")
+        print(f"  anchor                          {figures(dirty['minimal'])}")
+        print(f"  the program                     {figures(dirty['program'])}")
+        print(f"  program minus anchor per run    "
+              f"{figures([p - m for p, m in zip(dirty['program'], dirty['minimal'])])}")
         print(f"(clip, script and logs in {work})")
     finally:
         sb.stop(xvfb)
