@@ -47,7 +47,8 @@ public:
     virtual void OpenSubtitleChooser() {}
     virtual void SetDocumentTitle(const CString& title) { (void)title; }
     virtual void PlayNextInQueue() {}
-    virtual void PollCommandMailboxes() {}
+    // True when a mailbox held a command (it has run).
+    virtual bool PollCommandMailboxes() { return false; }
     virtual void SetTopmost(bool topmost) { (void)topmost; }
     virtual bool IsPlayerPaneVisible() { return true; }
     virtual void ShowPlayerPane() {}

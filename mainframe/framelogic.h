@@ -15,10 +15,16 @@ public:
 
     // ---- Frame timers ----
     // Runs the branch of a frame timer; false for an id that is not one of these branches.
-    bool OnTimer(UINT id);
+    // `acted`, when given, says whether the tick may have changed what a command's state or the
+    // window's layout shows (status texts are set directly and do not count).
+    bool OnTimer(UINT id, bool* acted = nullptr);
+    // The frequent timers whose ticks mostly only refresh texts: the window runs them without
+    // wxWidgets' idle pass after each tick, and asks for one only after a tick that acted.
+    static bool IsQuietTimer(UINT id) { return id == 300 || id == 1300 || id == 2400; }
     void OnTimer111();
     void OnTimer200();
-    void OnTimer300();
+    // The quiet timers' branches say whether the tick acted (see OnTimer).
+    bool OnTimer300();
     // Status element 32966: "第N句/共M句" of the sentence the reading view selected.
     void ShowSentenceCounter();
     void OnTimer400();
@@ -30,8 +36,8 @@ public:
     // now instead of at its next tick (the time comes a few times a second only).
     void OnPlayerTimeKnown();
     void OnTimer900();
-    void OnTimer1300();
-    void OnTimer2400();
+    bool OnTimer1300();
+    bool OnTimer2400();
     void OnTimer2500();
     void OnTimer3500();
     void OnTimer6000();

@@ -6,32 +6,35 @@
 #include "mainframe/updatedlg.h"
 #include "player/mediaplayer.h"
 
-bool FrameLogic::OnTimer(UINT id) {
+bool FrameLogic::OnTimer(UINT id, bool* acted) {
+    bool changed = true;
     switch (id) {
-        case 111: OnTimer111(); return true;
-        case 200: OnTimer200(); return true;
-        case 300: OnTimer300(); return true;
-        case 400: OnTimer400(); return true;
-        case 500: OnTimer500(); return true;
-        case 600: OnTimer600(); return true;
+        case 111: OnTimer111(); break;
+        case 200: OnTimer200(); break;
+        case 300: changed = OnTimer300(); break;
+        case 400: OnTimer400(); break;
+        case 500: OnTimer500(); break;
+        case 600: OnTimer600(); break;
         case kPlayerSetUpWake:
             host_.KillTimer(kPlayerSetUpWake);
             OnTimer600();
-            return true;
-        case 900: OnTimer900(); return true;
-        case 1300: OnTimer1300(); return true;
-        case 2300: OnTimer2300(); return true;
-        case 2310: OnTimer2310(); return true;
-        case 2320: OnTimer2320(); return true;
-        case 2400: OnTimer2400(); return true;
-        case 2500: OnTimer2500(); return true;
-        case 2600: OnTimer2600(); return true;
-        case 3500: OnTimer3500(); return true;
-        case 6000: OnTimer6000(); return true;
-        case 8000: OnTimer8000(); return true;
-        case 8100: OnTimer8100(); return true;
+            break;
+        case 900: OnTimer900(); break;
+        case 1300: changed = OnTimer1300(); break;
+        case 2300: OnTimer2300(); break;
+        case 2310: OnTimer2310(); break;
+        case 2320: OnTimer2320(); break;
+        case 2400: changed = OnTimer2400(); break;
+        case 2500: OnTimer2500(); break;
+        case 2600: OnTimer2600(); break;
+        case 3500: OnTimer3500(); break;
+        case 6000: OnTimer6000(); break;
+        case 8000: OnTimer8000(); break;
+        case 8100: OnTimer8100(); break;
         default: return false;
     }
+    if (acted) *acted = changed;
+    return true;
 }
 
 void FrameLogic::ApplyVolumeEverywhere(int volume) {
@@ -88,22 +91,25 @@ void FrameLogic::OnTimer200() {
     host_.SetTimer(500, 500);
 }
 
-void FrameLogic::OnTimer300() {
+bool FrameLogic::OnTimer300() {
     if (theApp.mediaPath.IsEmpty()) {
         CString text = "000:00/000:00";
         host_.SetStatusText(32814, text);
         theApp.sentenceCounterText = text;
-        return;
+        return false;
     }
     IMediaPlayer* player = host_.MainPlayer();
     int64_t length = player ? player->GetLength() : 0;
+    const int64_t knownLength = theApp.mediaLengthMs;
     theApp.mediaLengthMs = length < 1 ? 999 : length;
-    if (theApp.playerState != "OnPlay") return;
+    const bool lengthChanged = theApp.mediaLengthMs != knownLength;  // a command's state reads it
+    if (theApp.playerState != "OnPlay") return lengthChanged;
     int64_t time = player ? player->GetTime() : 0;
-    if (time >= 1 && time <= 1999) ApplyVolumeEverywhere(theApp.playerVolume);
+    const bool starting = time >= 1 && time <= 1999;
+    if (starting) ApplyVolumeEverywhere(theApp.playerVolume);
     if (theApp.mediaLengthMs > 500 && time > 500 && theApp.mediaLengthMs - time < 600) {
         host_.PlayNextInQueue();
-        return;
+        return true;
     }
     int64_t position = time * 10000 / theApp.mediaLengthMs;
     host_.SetProgressSlider((int)position);
@@ -115,6 +121,7 @@ void FrameLogic::OnTimer300() {
     host_.SetStatusText(32814, progress);
     theApp.sentenceCounterText = progress;
     ShowSentenceCounter();
+    return lengthChanged || starting;
 }
 
 void FrameLogic::ShowSentenceCounter() {
@@ -189,27 +196,39 @@ void FrameLogic::OnTimer900() {
     host_.ApplyRibbonSettings();
 }
 
-void FrameLogic::OnTimer1300() {
-    host_.PollCommandMailboxes();
+bool FrameLogic::OnTimer1300() {
+    bool acted = host_.PollCommandMailboxes();
     CString text;
     int level = 0, seconds = 0;
-    if (theApp.TakePendingNotice(text, level, seconds)) host_.ShowNotice(level, text, seconds);
+    if (theApp.TakePendingNotice(text, level, seconds)) {
+        host_.ShowNotice(level, text, seconds);
+        acted = true;
+    }
     bool wantTopmost = theApp.playerFullscreen || theApp.playerMiniStyle;
     if (wantTopmost && theApp.frameTopmost == 0) {
         host_.SetTopmost(true);
         theApp.frameTopmost = 1;
+        acted = true;
     } else if (!wantTopmost && theApp.frameTopmost == 1) {
         host_.SetTopmost(false);
         theApp.frameTopmost = 0;
+        acted = true;
     }
-    if (theApp.playerMiniStyle && !host_.IsPlayerPaneVisible()) host_.ShowPlayerPane();
+    if (theApp.playerMiniStyle && !host_.IsPlayerPaneVisible()) {
+        host_.ShowPlayerPane();
+        acted = true;
+    }
+    return acted;
 }
 
-void FrameLogic::OnTimer2400() {
-    if (theApp.noticeCountdown > 0)
+bool FrameLogic::OnTimer2400() {
+    if (theApp.noticeCountdown > 0) {
         --theApp.noticeCountdown;
-    else if (host_.IsNoticeBarVisible())
-        host_.HideNoticeBar();
+        return false;
+    }
+    if (!host_.IsNoticeBarVisible()) return false;
+    host_.HideNoticeBar();
+    return true;
 }
 
 void FrameLogic::OnTimer2500() {

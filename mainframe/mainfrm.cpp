@@ -344,8 +344,16 @@ void CMainFrame::OnIdle(wxIdleEvent& event) {
     if (ribbonBar) ribbonBar->UpdateControlsUI(GetEventHandler());
 }
 
+void CMainFrame::SetTimer(UINT id, UINT elapseMs) {
+    if (FrameLogic::IsQuietTimer(id)) TimerHost::SetQuietTimer(id, elapseMs);
+    else TimerHost::SetTimer(id, elapseMs);
+}
+
 void CMainFrame::OnTimer(UINT id) {
     if (closing_) return;
     if (dialogue && dialogue->OnTimer(id)) return;
-    if (logic.OnTimer(id)) return;
+    bool acted = false;
+    // A quiet tick that acted asks for the idle pass a wxTimer's tick would have started, so the
+    // ribbon's and status bar's command states follow at once.
+    if (logic.OnTimer(id, &acted) && acted && FrameLogic::IsQuietTimer(id)) RequestIdlePass();
 }

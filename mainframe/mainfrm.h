@@ -92,7 +92,7 @@ public:
     LRESULT OnPostedMessage(const PostedMessage& msg) override;
     LRESULT OnMainFrameCommand(const CString& command, const CString& argument);
     void DispatchCommand(CString command, CString argument);
-    void PollCommandMailboxes() override;
+    bool PollCommandMailboxes() override;
     void PlayNextInQueue() override;
     void PlayPreviousInQueue();
     LRESULT OnFullscreenCursor(WPARAM wParam, LPARAM lParam);
@@ -186,7 +186,7 @@ public:
     CTalvexView* readingView = nullptr;  // the view to return to
 
     // Timers: the frame's own numbered timers, also as FrameHost sees them.
-    void SetTimer(UINT id, UINT elapseMs) override { TimerHost::SetTimer(id, elapseMs); }
+    void SetTimer(UINT id, UINT elapseMs) override;
     void KillTimer(UINT id) override { TimerHost::KillTimer(id); }
     void OnTimer(UINT id) override;
 

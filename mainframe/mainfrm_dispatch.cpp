@@ -79,9 +79,10 @@ void CMainFrame::DispatchCommand(CString command, CString argument) {
     }
 }
 
-void CMainFrame::PollCommandMailboxes() {
+bool CMainFrame::PollCommandMailboxes() {
     CTalvexApp& a = theApp;
-    for (MailboxCommand command : TakeMailboxCommands(a.wordCommandMailbox, a.commandMailbox)) {
+    const std::vector<MailboxCommand> commands = TakeMailboxCommands(a.wordCommandMailbox, a.commandMailbox);
+    for (MailboxCommand command : commands) {
         switch (command) {
             case MailboxCommand::SaveWord:
             case MailboxCommand::DeleteWord:
@@ -114,6 +115,7 @@ void CMainFrame::PollCommandMailboxes() {
             case MailboxCommand::None: break;
         }
     }
+    return !commands.empty();
 }
 
 void CMainFrame::PlayNextInQueue() {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "mainframe/panedockart.h"
 #include "mainframe/panelayout.h"
 #include "platform/wx/wnd.h"
 
@@ -19,6 +20,8 @@ DockAlignment AlignmentOf(int direction) {
     }
 }
 }  // namespace
+
+CPaneManager::CPaneManager() { SetArtProvider(new CPaneDockArt); }
 
 wxAuiDockInfo* CPaneManager::DockOf(wxWindow* pane) {
     for (size_t i = 0; i < m_docks.GetCount(); ++i) {

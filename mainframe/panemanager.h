@@ -5,6 +5,7 @@
 
 class CPaneManager : public wxAuiManager {
 public:
+    CPaneManager();
     // Sizes the dock that holds the pane to n pixels (its width, or its height at the top or
     // bottom). False, and nothing changes, when the pane floats or is not docked.
     bool SizePaneDock(wxWindow* pane, int n);

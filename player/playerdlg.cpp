@@ -59,9 +59,11 @@ CPlayerDlg::CPlayerDlg(wxWindow* parent)
     videoArea_->AttachPlayer(&player_);
     handCursor_ = wxCursor(wxCURSOR_HAND);
     SetupSeekBar();
-    SetTimer(300, 1000);
-    SetTimer(400, 1000);
-    SetTimer(500, 1000);
+    // Every second, all the window's life, and none of their ticks changes a command's state
+    // (what they hand the main window goes by posted message): no idle pass after each.
+    SetQuietTimer(300, 1000);
+    SetQuietTimer(400, 1000);
+    SetQuietTimer(500, 1000);
     countdown_ = 5;
     theApp.playerFullscreen = 0;
 

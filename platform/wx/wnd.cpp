@@ -63,7 +63,10 @@ void StopAllTimersOfWindowTree(wxWindow* root) {
 
 bool TimerHost::IsTimerRunning(UINT id) const {
     auto it = timers_.find(id);
-    if (it != timers_.end() && it->second->IsRunning()) return true;
+    return (it != timers_.end() && it->second->IsRunning()) || IsQuietTimerRunning(id);
+}
+
+bool TimerHost::IsQuietTimerRunning(UINT id) const {
     auto q = quietTimers_.find(id);
     return q != quietTimers_.end() && q->second->source != 0;
 }

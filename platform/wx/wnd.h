@@ -35,6 +35,7 @@ public:
     static void RequestIdlePass();
     void KillTimer(UINT id);
     bool IsTimerRunning(UINT id) const;
+    bool IsQuietTimerRunning(UINT id) const;
     virtual void OnTimer(UINT id) = 0;
     // Stops every timer for good: a closing window's timers neither fire nor start again.
     void StopAllTimers();

@@ -62,6 +62,9 @@ TEST(FrameGui, MainWindowWithRibbonStatusBarNoticesCommandsAndPanes) {
     EXPECT_TRUE(PumpEvents(5000, [frame] { return frame->IsTimerRunning(900); }));
     frame->KillTimer(900);
     PumpEvents(300);
+    // The mailbox and notice-countdown seconds start no idle pass of their own.
+    EXPECT_TRUE(frame->IsQuietTimerRunning(1300));
+    EXPECT_TRUE(frame->IsQuietTimerRunning(2400));
 
     // Paths and settings.
     EXPECT_EQ(theApp.settingsFilePath, program + "AppData/UserData/UI.data");

@@ -149,6 +149,59 @@ TEST_F(RoadFrame, ProgressTimerShowsTimesSentenceCounterAndEndsTheMedia) {
     EXPECT_EQ(theApp.mediaLengthMs, 400);
 }
 
+// The progress, mailbox and countdown timers run without wxWidgets' idle pass after each tick;
+// a tick that may have changed a command's state or the window's layout says so, and the window
+// then asks for the pass. Texts alone do not count: they are set directly.
+TEST_F(RoadFrame, FrequentTimerTicksSayWhetherTheyActed) {
+    bool acted = true;
+    EXPECT_TRUE(host.logic.OnTimer(300, &acted));
+    EXPECT_FALSE(acted) << "no media: the empty progress text only";
+    EXPECT_FALSE(host.logic.OnTimer(4242, &acted)) << "not a frame timer";
+    EXPECT_TRUE(host.logic.OnTimer(400, &acted));
+    EXPECT_TRUE(acted) << "the other timers are plain ones: always counted";
+
+    theApp.mediaPath = "/m/film.mp4";
+    theApp.playerState = "OnPlay";
+    theApp.mediaLengthMs = 999;
+    struct Tick {
+        const char* state;
+        int64_t length, time;
+        bool acted;
+        const char* why;
+    } ticks[] = {
+        {"OnPlay", 7200000, 65000, true, "a new length (command 32963 reads it)"},
+        {"OnPlay", 7200000, 65400, false, "texts and slider only"},
+        {"OnPlay", 7200000, 500, true, "the start's volume"},
+        {"OnPlay", 7200000, 2500, false, "texts and slider only"},
+        {"OnPause", 7200000, 2500, false, "paused, same length"},
+        {"OnPause", 3600000, 2500, true, "paused, a new length"},
+        {"OnPlay", 3600000, 3599500, true, "the end: the next media starts"},
+    };
+    for (const Tick& t : ticks) {
+        theApp.playerState = t.state;
+        host.player.length = t.length;
+        host.player.time = t.time;
+        EXPECT_EQ(host.logic.OnTimer300(), t.acted) << t.why;
+    }
+    EXPECT_EQ(host.nextInQueue, 1);
+
+    EXPECT_FALSE(host.logic.OnTimer1300()) << "nothing in the mailboxes or the notice slot";
+    theApp.PostStatusMessage(3, "a notice", 1);
+    EXPECT_TRUE(host.logic.OnTimer1300());
+    EXPECT_FALSE(host.logic.OnTimer1300());
+    theApp.frameTopmost = 0;
+    theApp.playerMiniStyle = 1;
+    EXPECT_TRUE(host.logic.OnTimer1300()) << "topmost";
+    theApp.playerMiniStyle = 0;
+    EXPECT_TRUE(host.logic.OnTimer1300()) << "not topmost";
+
+    theApp.noticeCountdown = 1;
+    EXPECT_FALSE(host.logic.OnTimer2400()) << "counting down";
+    EXPECT_TRUE(host.logic.OnTimer2400()) << "the bar hides";
+    EXPECT_FALSE(host.logic.OnTimer2400()) << "already hidden";
+    theApp.mediaPath.Empty();
+}
+
 TEST_F(RoadFrame, NoticesAreShownOnceTheLaterWinsAndTheBarHidesAfterItsCountdown) {
     theApp.PostStatusMessage(3, "first", 2);
     theApp.PostStatusMessage(1, "second", 0);

@@ -59,6 +59,8 @@ TEST_F(PlayerWindowTest, VideoShowsInThePlayerWindow) {
 }
 
 TEST_F(PlayerWindowTest, ControlBarShowsItsIconsAndHidesAgain) {
+    // The bar's, cursor's and texts' seconds run for the window's life without an idle pass each.
+    for (UINT id : {300u, 400u, 500u}) EXPECT_TRUE(dlg->IsQuietTimerRunning(id)) << id;
     for (int id : {IDC_PLAYER_OPEN, IDC_PLAYER_MUTE, IDC_PLAYER_VOLUP}) {
         ASSERT_TRUE(dlg->Button(id)->InImage().IsOk()) << id;
         EXPECT_FALSE(dlg->Button(id)->IsShown()) << "docked, the bar is hidden";
