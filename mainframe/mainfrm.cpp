@@ -139,6 +139,10 @@ int CMainFrame::OnCreate() {
     // subtitles at each sentence): a top-level window without a font of its own asks GTK's style
     // for one at every paint. Its children keep theirs.
     SetOwnFont(GetFont());
+    // The frame is painted below every repaint of its children (a status text each second); it
+    // has no erase handler, so the theme's background is all it draws, without the device
+    // context made for an erase event, whose text colour asks GTK's style at every paint.
+    SetBackgroundStyle(wxBG_STYLE_SYSTEM);
     ribbonBar->Bind(wxEVT_RIBBONBAR_PAGE_CHANGED, [this](wxRibbonBarEvent& e) {
         e.Skip();
         OnChangeRibbonCategory(0, 0);

@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 
 #include "mainframe/statusbarmodel.h"
+#include "platform/wx/buttontext.h"
 #include "platform/wx/wxstring.h"
 
 namespace {
@@ -41,7 +42,10 @@ wxString TooltipText(const CString& tip) {
 }
 }  // namespace
 
-CRibbonStatusBar::CRibbonStatusBar(wxWindow* parent, wxWindowID id) : wxPanel(parent, id) {}
+CRibbonStatusBar::CRibbonStatusBar(wxWindow* parent, wxWindowID id) : wxPanel(parent, id) {
+    // Repainted below each changed text: the theme's background, without an erase event's device context.
+    SetBackgroundStyle(wxBG_STYLE_SYSTEM);
+}
 
 bool CRibbonStatusBar::CreateElements() {
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
@@ -107,11 +111,16 @@ void CRibbonStatusBar::SetElementText(UINT id, const CString& text) {
     if (auto* t = dynamic_cast<wxTextCtrl*>(w)) {
         if (t->GetValue() == value) return;
         t->ChangeValue(value);
+        w->Refresh();
     } else {
         if (w->GetLabel() == value) return;
-        w->SetLabel(value);
+        // An icon pane's text changes in its label, which repaints only itself.
+        auto* b = dynamic_cast<wxButton*>(w);
+        if (!b || !SetButtonTextInPlace(b, value)) {
+            w->SetLabel(value);
+            w->Refresh();
+        }
     }
-    w->Refresh();
     // The bar is laid out again only when the element's size changed (the play time's digits keep
     // their width): a layout moves and repaints every element of the bar.
     if (w->GetSize() != sizeBefore || w->GetEffectiveMinSize() != minBefore) Layout();
