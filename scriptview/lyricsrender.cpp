@@ -1,5 +1,7 @@
 #include "scriptview/lyricsrender.h"
 
+#include "scriptview/lyricsglyphs.h"
+
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -146,8 +148,56 @@ cairo_region_t* OpaquePixelRegion(cairo_surface_t* surface, int top) {
     return cairo_region_create_rectangles(runs.data(), (int)runs.size());
 }
 
+namespace {
+
+// The text at one place, stroked and filled with cr's source: as one path, or glyph by glyph from
+// the masks when every glyph is a font's.
+class TextPaint {
+public:
+    TextPaint(cairo_t* cr, PangoLayout* layout, double x, double y, double height, LyricsGlyphMasks* masks)
+        : cr_(cr), masks_(masks) {
+        if (masks_ && PlaceLayoutGlyphs(cr, layout, x, y, height, glyphs_)) return;
+        masks_ = nullptr;
+        cairo_new_path(cr);
+        AddLayoutPath(cr, layout, x, y, height);
+        path_ = cairo_copy_path(cr);
+        cairo_new_path(cr);
+    }
+    ~TextPaint() {
+        if (path_) cairo_path_destroy(path_);
+    }
+    TextPaint(const TextPaint&) = delete;
+    TextPaint& operator=(const TextPaint&) = delete;
+
+    void Stroke(double width) {
+        cairo_set_line_width(cr_, width);
+        if (masks_) {
+            masks_->Paint(cr_, glyphs_, width);
+            return;
+        }
+        cairo_append_path(cr_, path_);
+        cairo_stroke(cr_);
+    }
+    void Fill() {
+        if (masks_) {
+            masks_->Paint(cr_, glyphs_, 0);
+            return;
+        }
+        cairo_append_path(cr_, path_);
+        cairo_fill(cr_);
+    }
+
+private:
+    cairo_t* cr_;
+    LyricsGlyphMasks* masks_;
+    std::vector<PlacedGlyph> glyphs_;
+    cairo_path_t* path_ = nullptr;
+};
+
+}  // namespace
+
 void RenderLyrics(cairo_t* cr, int width, int height, const LyricsLook& look, const std::string& utf8Text,
-                  int percent) {
+                  int percent, LyricsGlyphMasks* masks) {
     std::string text = CleanText(utf8Text);
     if (text.empty() || width <= 0 || height <= 0) return;
     cairo_save(cr);
@@ -164,25 +214,19 @@ void RenderLyrics(cairo_t* cr, int width, int height, const LyricsLook& look, co
     pango_layout_set_width(layout, (int)(r.width * PANGO_SCALE + 0.5));
 
     if (look.hasShadow && look.shadowOffset > 0) {
-        cairo_new_path(cr);
-        AddLayoutPath(cr, layout, r.x + look.shadowOffset, r.y + look.shadowOffset, r.height);
         SetColour(cr, look.shadowColour);
-        cairo_fill(cr);
+        TextPaint(cr, layout, r.x + look.shadowOffset, r.y + look.shadowOffset, r.height, masks).Fill();
     }
 
-    cairo_new_path(cr);
-    AddLayoutPath(cr, layout, r.x, r.y, r.height);
-    cairo_path_t* path = cairo_copy_path(cr);
-
+    TextPaint glyphs(cr, layout, r.x, r.y, r.height, masks);
     // The outline is stroked first, so the fill covers its inner half.
     if (look.textOutline.width > 0 && look.textOutline.colour.a != 0) {
         SetColour(cr, look.textOutline.colour);
-        cairo_set_line_width(cr, look.textOutline.width);
-        cairo_stroke_preserve(cr);
+        glyphs.Stroke(look.textOutline.width);
     }
     cairo_pattern_t* brush = CreateTextBrush(look.textGradientMode, look.textColour1, look.textColour2, r);
     cairo_set_source(cr, brush);
-    cairo_fill(cr);
+    glyphs.Fill();
     cairo_pattern_destroy(brush);
 
     if (percent > 0 && !HighlightLooksLikeText(look)) {
@@ -191,20 +235,16 @@ void RenderLyrics(cairo_t* cr, int width, int height, const LyricsLook& look, co
             cairo_rectangle(cr, r.x, r.y, std::min(percent, 100) * r.width / 100.0, r.height);
             cairo_clip(cr);
         }
-        cairo_new_path(cr);
-        cairo_append_path(cr, path);
         if (look.highlightOutline.width > 0 && look.highlightOutline.colour.a != 0) {
             SetColour(cr, look.highlightOutline.colour);
-            cairo_set_line_width(cr, look.highlightOutline.width);
-            cairo_stroke_preserve(cr);
+            glyphs.Stroke(look.highlightOutline.width);
         }
         brush = CreateTextBrush(look.highlightGradientMode, look.highlightColour1, look.highlightColour2, r);
         cairo_set_source(cr, brush);
-        cairo_fill(cr);
+        glyphs.Fill();
         cairo_pattern_destroy(brush);
         cairo_restore(cr);
     }
-    cairo_path_destroy(path);
     g_object_unref(layout);
     cairo_restore(cr);
 }

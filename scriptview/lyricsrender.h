@@ -60,7 +60,10 @@ LyricsRows LyricsDrawnRows(const LyricsLook& look, const std::string& utf8Text, 
 // one at a time costs a pass over the region for every run of an outlined text.
 cairo_region_t* OpaquePixelRegion(cairo_surface_t* surface, int top);
 
+class LyricsGlyphMasks;
+
 // Draws `text` on cr (a surface with alpha, cleared by the caller) in a client area of
-// width x height; percent (0..100) of the text rectangle gets the highlight look.
+// width x height; percent (0..100) of the text rectangle gets the highlight look. With `masks` the
+// glyphs are drawn from (and kept in) them, the same within a glyph; without, the text is one path.
 void RenderLyrics(cairo_t* cr, int width, int height, const LyricsLook& look, const std::string& utf8Text,
-                  int percent);
+                  int percent, LyricsGlyphMasks* masks = nullptr);

@@ -147,7 +147,7 @@ cairo_surface_t* CLyricsWindow::RenderToSurface() const {
     int w = clientWidth_ > 0 ? clientWidth_ : 1, h = clientHeight_ > 0 ? clientHeight_ : 1;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(s);
-    RenderLyrics(cr, clientWidth_, clientHeight_, look_, text_, percent_);
+    RenderLyrics(cr, clientWidth_, clientHeight_, look_, text_, percent_, &masks_);
     cairo_destroy(cr);
     cairo_surface_flush(s);
     return s;
@@ -158,7 +158,7 @@ cairo_surface_t* CLyricsWindow::RenderRows(const LyricsRows& rows) const {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, clientWidth_, rows.height);
     cairo_t* cr = cairo_create(s);
     cairo_translate(cr, 0, -rows.top);
-    RenderLyrics(cr, clientWidth_, clientHeight_, look_, text_, percent_);
+    RenderLyrics(cr, clientWidth_, clientHeight_, look_, text_, percent_, &masks_);
     cairo_destroy(cr);
     cairo_surface_flush(s);
     return s;

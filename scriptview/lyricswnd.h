@@ -9,6 +9,7 @@
 
 #include "platform/cstring.h"
 #include "platform/types.h"
+#include "scriptview/lyricsglyphs.h"
 #include "scriptview/lyricsrender.h"
 
 class CLyricsWindow : public wxFrame {
@@ -77,6 +78,8 @@ private:
     bool transparent_ = false;
     bool lookChanged_ = true;  // a look setter ran since the last Draw
     cairo_surface_t* surface_ = nullptr;  // the drawn rows_ of the client area
+    // A sentence's glyphs drawn before are copied, not stroked again (about 1 MiB at most).
+    mutable LyricsGlyphMasks masks_{1u << 20};
     LyricsRows rows_;
     bool drawn_ = false;
     wxPoint dragOffset_;

@@ -420,6 +420,159 @@ TEST(LyricsGui, DrawnRowsHoldEveryPixelOfTheText) {
     PumpEvents(100);
 }
 
+// Glyphs drawn from kept masks against the text drawn as one path. A glyph alone gives the same
+// pixels; in a sentence, only pixels where two glyphs' edges meet differ (their coverages are laid
+// over each other rather than joined in one path), by anti-aliasing levels.
+struct LyricsCase {
+    const char* text;  // UTF-8
+    float size;
+    int style, unit;
+    float outline;
+    int shadow, gradient;
+    bool highlight;  // another colour and outline over the left 30 %
+};
+
+LyricsLook LookOf(const LyricsCase& c) {
+    LyricsLook l;
+    const ArgbColor chocolate(255, 210, 105, 30), black(255, 0, 0, 0), red(255, 255, 0, 0), blue(255, 0, 0, 255);
+    l.textColour1 = chocolate;
+    l.textColour2 = c.gradient ? red : chocolate;
+    l.textGradientMode = c.gradient;
+    l.textOutline = OutlinePen{black, c.outline};
+    l.highlightColour1 = c.highlight ? blue : l.textColour1;
+    l.highlightColour2 = c.highlight ? red : l.textColour2;
+    l.highlightGradientMode = c.gradient;
+    l.highlightOutline = OutlinePen{c.highlight ? red : black, c.outline};
+    l.hasShadow = c.shadow > 0;
+    l.shadowColour = ArgbColor(200, 0, 0, 0);
+    l.shadowOffset = c.shadow;
+    l.fontFamily = "WenQuanYi Micro Hei";
+    l.fontSize = c.size;
+    l.fontStyle = c.style;
+    l.fontUnit = c.unit;
+    return l;
+}
+
+cairo_surface_t* RenderBand(const LyricsLook& look, const std::string& text, LyricsGlyphMasks* masks) {
+    const LyricsRows rows = LyricsDrawnRows(look, text, 1280, 300);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1280, std::max(rows.height, 1));
+    cairo_t* cr = cairo_create(s);
+    cairo_translate(cr, 0, -rows.top);
+    RenderLyrics(cr, 1280, 300, look, text, 30, masks);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    return s;
+}
+
+struct PictureDifference {
+    long ink = 0;          // pixels drawn in either picture
+    long differ = 0;       // pixels not the same
+    long far = 0;          // pixels with a channel more than 64 levels apart
+    long shapeFlips = 0;   // pixels on one side of half opacity in one picture, the other in the other
+    double meanLevels = 0; // mean difference of a channel over the ink
+};
+
+PictureDifference Compare(cairo_surface_t* a, cairo_surface_t* b) {
+    PictureDifference d;
+    const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
+    const int stride = cairo_image_surface_get_stride(a);
+    const unsigned char* pa = cairo_image_surface_get_data(a);
+    const unsigned char* pb = cairo_image_surface_get_data(b);
+    long sum = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* p = pa + y * stride + 4 * x;
+            const unsigned char* q = pb + y * stride + 4 * x;
+            if (p[3] || q[3]) ++d.ink;
+            int most = 0;
+            for (int k = 0; k < 4; ++k) {
+                most = std::max(most, std::abs(p[k] - q[k]));
+                sum += std::abs(p[k] - q[k]);
+            }
+            if (most > 0) ++d.differ;
+            if (most > 64) ++d.far;
+            if ((p[3] >= 128) != (q[3] >= 128)) ++d.shapeFlips;
+        }
+    d.meanLevels = d.ink ? sum / (4.0 * d.ink) : 0;
+    return d;
+}
+
+TEST(LyricsRender, GlyphMasksDrawWhatTheTextPathDraws) {
+    const LyricsCase cases[] = {
+        {"This is the English text of sentence number 117, as a film has it.\n"
+         "\xe8\xbf\x99\xe6\x98\xaf\xe7\xac\xac" "117\xe4\xb8\xaa\xe5\x8f\xa5\xe5\xad\x90\xe7\x9a\x84\xe4\xb8\xad"
+         "\xe6\x96\x87\xe7\xbf\xbb\xe8\xaf\x91\xe3\x80\x82",  // 这是第117个句子的中文翻译。
+         50, 1, 2, 5, 0, 0, false},
+        {"Good morning, everyone.", 20, 1, 2, 5, 0, 0, false},
+        {"Good morning, everyone.", 100, 1, 2, 5, 0, 0, false},
+        {"Italic gyp jQ ffi fl AV To Wa", 60, 3, 3, 9, 2, 2, true},
+        {"Regular, shadowed: WAVE", 40, 0, 2, 3, 6, 1, true},
+        {"Thin outline, italic", 30, 2, 2, 1.5f, 1, 0, true},
+        {"No outline at all: ffi WW", 70, 1, 2, 0, 0, 0, false},
+        {"a\nb\nc\nd\ne\nf\ng\nh\ni", 40, 1, 2, 5, 4, 0, false},  // taller than the window
+    };
+    LyricsGlyphMasks masks;
+    for (const LyricsCase& c : cases) {
+        const LyricsLook look = LookOf(c);
+        cairo_surface_t* path = RenderBand(look, c.text, nullptr);
+        cairo_surface_t* fromMasks = RenderBand(look, c.text, &masks);
+        const size_t kept = masks.Count();
+        cairo_surface_t* again = RenderBand(look, c.text, &masks);
+        const PictureDifference d = Compare(path, fromMasks);
+        EXPECT_GT(d.ink, 500) << c.text;
+        EXPECT_LT(d.meanLevels, 1.0) << c.text;
+        EXPECT_LE(d.far, d.ink / 200) << c.text;
+        EXPECT_LE(d.shapeFlips, d.ink / 200) << c.text;
+        // A sentence drawn again is copied from the masks as it was drawn.
+        EXPECT_EQ(kept, masks.Count()) << c.text;
+        EXPECT_EQ(0, Compare(fromMasks, again).differ) << c.text;
+        cairo_surface_destroy(path);
+        cairo_surface_destroy(fromMasks);
+        cairo_surface_destroy(again);
+    }
+}
+
+// (The highlight's clipped edge is left to the sentences above: a clipped mask and a clipped path
+// differ there by anti-aliasing levels.)
+TEST(LyricsRender, AGlyphAloneIsDrawnPixelForPixel) {
+    const LyricsCase cases[] = {
+        {"g", 50, 1, 2, 5, 0, 0, false},
+        {"Q", 100, 3, 3, 9, 3, 2, false},
+        {"W", 70, 0, 2, 0, 0, 1, false},
+        {"\xe5\xad\x97", 40, 1, 2, 5, 2, 0, false},  // 字
+        {"\xe5\xad\x97", 25, 2, 2, 1.5f, 0, 0, true},
+        {"\x01", 50, 1, 2, 5, 0, 0, false},  // no font has it: the box of a missing glyph, as a path
+    };
+    LyricsGlyphMasks masks;
+    for (const LyricsCase& c : cases) {
+        const LyricsLook look = LookOf(c);
+        cairo_surface_t* path = RenderBand(look, c.text, nullptr);
+        cairo_surface_t* fromMasks = RenderBand(look, c.text, &masks);
+        EXPECT_GT(Compare(path, path).ink, 50) << c.text;
+        EXPECT_EQ(0, Compare(path, fromMasks).differ) << c.text;
+        cairo_surface_destroy(path);
+        cairo_surface_destroy(fromMasks);
+    }
+}
+
+TEST(LyricsRender, GlyphMasksStayWithinTheirLimit) {
+    LyricsCase c{"", 50, 1, 2, 5, 0, 0, false};
+    const LyricsLook look = LookOf(c);
+    LyricsGlyphMasks masks(64 * 1024);
+    const std::string first = "\xe5\xa4\xa7\xe5\xae\xb6\xe6\x97\xa9\xe4\xb8\x8a\xe5\xa5\xbd";  // 大家早上好
+    const std::string text = first + "\xef\xbc\x8c\xe4\xbb\x8a\xe5\xa4\xa9\xe6\x88\x91\xe4\xbb\xac\xe8\xae\xb2"
+                                     "\xe7\x94\xb5\xe5\xbd\xb1\xe9\x87\x8c\xe7\x9a\x84\xe8\x8b\xb1\xe8\xaf\xad";
+    cairo_surface_t* path = RenderBand(look, text, nullptr);
+    cairo_surface_t* fromMasks = RenderBand(look, text, &masks);  // more glyphs than the limit holds
+    EXPECT_LE(masks.Bytes(), 64u * 1024);
+    EXPECT_GT(masks.Count(), 0u);
+    const PictureDifference d = Compare(path, fromMasks);
+    EXPECT_LT(d.meanLevels, 1.0);
+    EXPECT_LE(d.far, d.ink / 200);
+    cairo_surface_destroy(path);
+    cairo_surface_destroy(fromMasks);
+}
+
 TEST(LyricsGui, LookSettersAndMenuCommands) {
     CLyricsWindow lyrics;
     lyrics.SetShadow(ArgbColor(0, 0, 0, 0), 3);
