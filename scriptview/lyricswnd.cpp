@@ -72,6 +72,10 @@ BOOL CLyricsWindow::CreateWithClass(const char* className, int width, int height
     // Its own font: a painting context asks the window for one, and a top-level window's default
     // is a style look-up in GTK at every paint.
     SetOwnFont(GetFont());
+    // Its own colours too (the same, the theme's): a painting context asks for them as well, and
+    // every pixel a paint reaches is replaced by the picture.
+    SetOwnForegroundColour(GetForegroundColour());
+    SetOwnBackgroundColour(GetBackgroundColour());
     // Visible from the start, yet nothing shows until a text is drawn.
     GetClientSize(&clientWidth_, &clientHeight_);
     Show(true);
