@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -33,9 +34,41 @@ bool IsAsciiOnly(const std::string& s) {
 
 bool AsciiCompatible(int cp) { return cp != 1200 && cp != 1201; }
 
+// Opening a converter looks its tables up by name each time, which costs more than converting a
+// short text: each thread keeps the few it has used, put back in their initial state at each use.
+class OpenConverters {
+public:
+    ~OpenConverters() {
+        for (Converter& c : open_) iconv_close(c.cd);
+    }
+    iconv_t Get(const char* to, const char* from) {
+        for (Converter& c : open_)
+            if (strcmp(c.to, to) == 0 && strcmp(c.from, from) == 0) {
+                iconv(c.cd, nullptr, nullptr, nullptr, nullptr);
+                return c.cd;
+            }
+        iconv_t cd = iconv_open(to, from);
+        if (cd != (iconv_t)-1) open_.push_back({to, from, cd});
+        return cd;
+    }
+
+private:
+    struct Converter {
+        const char* to;  // names are string literals
+        const char* from;
+        iconv_t cd;
+    };
+    std::vector<Converter> open_;
+};
+
+iconv_t ThreadConverter(const char* to, const char* from) {
+    static thread_local OpenConverters converters;
+    return converters.Get(to, from);
+}
+
 // Decodes to UTF-32 code points, one iconv call per run of valid input.
 bool Decode(const std::string& text, const char* from, std::u32string& out, bool strict) {
-    iconv_t cd = iconv_open("UTF-32LE", from);
+    iconv_t cd = ThreadConverter("UTF-32LE", from);
     if (cd == (iconv_t)-1) return false;
     out.clear();
     out.resize(text.size() + 4);
@@ -72,12 +105,11 @@ bool Decode(const std::string& text, const char* from, std::u32string& out, bool
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
     out.resize((size_t)(dst - reinterpret_cast<char*>(&out[0])) / 4);
-    iconv_close(cd);
     return ok;
 }
 
 bool Encode(const std::u32string& cps, const char* to, std::string& out, bool strict) {
-    iconv_t cd = iconv_open(to, "UTF-32LE");
+    iconv_t cd = ThreadConverter(to, "UTF-32LE");
     if (cd == (iconv_t)-1) return false;
     out.clear();
     out.resize(cps.size() * 4 + 8);
@@ -106,7 +138,6 @@ bool Encode(const std::u32string& cps, const char* to, std::string& out, bool st
     // Flush any shift state.
     iconv(cd, nullptr, nullptr, &dst, &dstLeft);
     out.resize((size_t)(dst - &out[0]));
-    iconv_close(cd);
     return ok;
 }
 
