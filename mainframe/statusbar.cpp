@@ -10,6 +10,7 @@
 
 #include "mainframe/statusbarmodel.h"
 #include "platform/wx/buttontext.h"
+#include "platform/wx/wnd.h"
 #include "platform/wx/wxstring.h"
 
 namespace {
@@ -86,6 +87,7 @@ bool CRibbonStatusBar::CreateElements() {
         if (*e.tooltip) w->SetToolTip(TooltipText(e.tooltip));
         w->SetName(ToWx(e.label));
         elements_[e.id] = w;
+        if (e.kind == StatusElementKind::Text || e.kind == StatusElementKind::Icon) labels_[e.id] = e.text;
         if (e.extendedArea) sizer->AddStretchSpacer(1);
         sizer->Add(w, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 2);
         for (int i = 0; i < e.separatorsAfter; ++i) separator();
@@ -105,7 +107,12 @@ void CRibbonStatusBar::SetElementText(UINT id, const CString& text) {
     wxWindow* w = GetElement(id);
     if (!w) return;
     // The play progress and the counter are set several times a second: an unchanged text
-    // costs neither a layout nor a repaint.
+    // costs neither a layout nor a repaint, nor a conversion.
+    auto label = labels_.find(id);
+    if (label != labels_.end()) {
+        if (label->second == text) return;
+        label->second = text;
+    }
     const wxString value = ToWx(text);
     const wxSize sizeBefore = w->GetSize(), minBefore = w->GetEffectiveMinSize();
     if (auto* t = dynamic_cast<wxTextCtrl*>(w)) {
@@ -124,7 +131,7 @@ void CRibbonStatusBar::SetElementText(UINT id, const CString& text) {
     // The bar is laid out again only when the element's size changed (the play time's digits keep
     // their width): a layout moves and repaints every element of the bar.
     if (w->GetSize() != sizeBefore || w->GetEffectiveMinSize() != minBefore) Layout();
-    w->Update();
+    PaintNow(w);
 }
 
 CString CRibbonStatusBar::GetElementText(UINT id) const {

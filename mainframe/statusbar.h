@@ -31,4 +31,6 @@ public:
 private:
     void SendCommand(UINT id);
     std::map<UINT, wxWindow*> elements_;
+    // The texts the labels show, as set (the edit box's is the learner's).
+    std::map<UINT, CString> labels_;
 };

@@ -1,6 +1,7 @@
 #include "platform/wx/wnd.h"
 
 #include <glib.h>
+#include <gtk/gtk.h>
 #include <wx/app.h>
 
 TimerHost::~TimerHost() {
@@ -100,6 +101,17 @@ void ShowWindow(wxWindow* w, bool show) {
 
 void MoveWindow(wxWindow* w, int x, int y, int width, int height) {
     if (w) w->SetSize(x, y, width, height);
+}
+
+void PaintNow(wxWindow* w) {
+    GtkWidget* widget = w ? w->GetHandle() : nullptr;
+    if (!widget || !gtk_widget_get_mapped(widget)) return;
+    GdkWindow* window = gtk_widget_get_window(widget);
+    if (!window) return;
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gdk_window_process_updates(window, TRUE);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    gdk_display_flush(gdk_window_get_display(window));
 }
 
 void HideOnClose(wxWindow* window, std::function<void()> hide) {

@@ -84,6 +84,10 @@ private:
 // Window helpers that the program calls with Windows' names.
 void ShowWindow(wxWindow* w, bool show);
 void MoveWindow(wxWindow* w, int x, int y, int width, int height);
+// Paints what waits to be painted in the window's top-level window now, as wxWindow::Update()
+// does, without the round trip to the display server Update() makes first (GTK draws through its
+// own buffer, nothing of an earlier request can overwrite it).
+void PaintNow(wxWindow* w);
 
 // Idle and UI-update events go only to the windows that ask for them. By default wxWidgets sends
 // both to every window of the tree, hidden ones included, after each wake of the UI thread (every

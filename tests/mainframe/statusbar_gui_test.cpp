@@ -77,7 +77,9 @@ TEST(StatusBarGui, IconPaneTextsChangeInPlaceAndLayOutOnlyWhenTheirSizeChanges) 
         PumpEvents(100);
         draws = 0;
         bar->SetElementText(ID_STATUS_PROGRESS_PANE, s.text);
-        PumpEvents(300, [&] { return same || draws > 0; });
+        // A new text is painted at once, not at the next frame.
+        EXPECT_EQ(draws > 0, !same);
+        PumpEvents(same ? 300 : 100);
         EXPECT_EQ(bar->GetElementText(ID_STATUS_PROGRESS_PANE), s.text);
         EXPECT_EQ(ShownText(progress), s.text);
         // The text changed in the label GTK already showed.
