@@ -55,8 +55,17 @@ void BM_SentenceFromGlyphMasks(benchmark::State& state) {
     state.counters["mask_KiB"] = masks.Bytes() / 1024.0;
 }
 
+// The worst case: masks too small to keep a glyph (a huge font), so every glyph is made anew.
+void BM_SentenceFromGlyphMasksNoneKept(benchmark::State& state) {
+    const LyricsLook look = DefaultLook();
+    LyricsGlyphMasks masks(0);
+    int i = 0;
+    for (auto _ : state) DrawSentence(look, Sentence(i++), &masks);
+}
+
 }  // namespace
 
 BENCHMARK(BM_SentenceAsOnePath)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SentenceFromGlyphMasks)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SentenceFromGlyphMasksNoneKept)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
