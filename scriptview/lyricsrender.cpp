@@ -90,6 +90,14 @@ LyricsRect Place(PangoLayout* layout, int width, int height) {
     LyricsRect r;
     r.width = logical.width;
     r.height = logical.height;
+    // A text wider than the window wraps inside it, so its height is that of the wrapped lines:
+    // measured unwrapped, the lines the wrapping adds would not fit and the last ones (the Chinese
+    // line of a long bilingual sentence) would never be drawn.
+    if (logical.width > width && width > 0) {
+        pango_layout_set_width(layout, width * PANGO_SCALE);
+        pango_layout_get_pixel_extents(layout, nullptr, &logical);
+        r.height = logical.height;
+    }
     r.x = (width - r.width) / 2;
     r.y = (height - r.height) / 2;
     if (r.x < 0) r.x = 0;

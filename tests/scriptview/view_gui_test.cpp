@@ -345,6 +345,51 @@ TEST(LyricsGui, TextWiderThanTheWindowStartsAtItsLeftEdge) {
     EXPECT_LT(tall.y, 0);  // centred, overflowing at top and bottom
 }
 
+// Rows of the picture with any ink, first and last.
+std::pair<int, int> InkRows(cairo_surface_t* s) {
+    cairo_surface_flush(s);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    int first = -1, last = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (data[y * stride + x * 4 + 3] != 0) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+    return {first, last};
+}
+
+// A sentence wider than the window wraps, and every line of it is drawn: the English line's second
+// half and the Chinese line below it were lost when the height was that of the unwrapped text.
+TEST(LyricsGui, TextWiderThanTheWindowShowsAllItsWrappedLines) {
+    CLyricsWindow lyrics;
+    const std::string english = "This is the English text of sentence number 1234, as a film has it.\n";
+    const std::string bilingual = english + "\xe8\xbf\x99\xe6\x98\xaf\xe4\xb8\xad\xe6\x96\x87";
+    const LyricsRect oneLine = LayoutLyricsRect(lyrics.Look(), english, 4000, 300);
+    const LyricsRect wrapped = LayoutLyricsRect(lyrics.Look(), english, 800, 300);
+    ASSERT_GT(oneLine.width, 800);
+    EXPECT_GT(wrapped.height, 1.8 * oneLine.height);
+    EXPECT_EQ(0, wrapped.x);
+    EXPECT_EQ(800, wrapped.width);
+
+    const LyricsRect both = LayoutLyricsRect(lyrics.Look(), bilingual, 800, 300);
+    EXPECT_GT(both.height, 2.5 * oneLine.height);
+    EXPECT_NEAR((300 - both.height) / 2, both.y, 0.5);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 800, 300);
+    cairo_t* cr = cairo_create(s);
+    RenderLyrics(cr, 800, 300, lyrics.Look(), bilingual, 0);
+    cairo_destroy(cr);
+    const auto ink = InkRows(s);
+    cairo_surface_destroy(s);
+    // Three lines of ink, top to bottom of the text rectangle.
+    EXPECT_GT(ink.second - ink.first, 2.2 * oneLine.height);
+    EXPECT_GE(ink.first, both.y - 8);
+    EXPECT_LE(ink.second, both.y + both.height + 8);
+}
+
 // The window renders, shapes and repaints only the rows the text can touch: those rows of the
 // whole picture are the band's pixels, and every other row of it is clear.
 TEST(LyricsGui, DrawnRowsHoldEveryPixelOfTheText) {
