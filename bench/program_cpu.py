@@ -67,10 +67,13 @@ def dirty_mib(pid):
 
 
 def measure(pid, settle, seconds):
-    time.sleep(settle)
-    c0 = cpu_seconds(pid)
-    time.sleep(seconds)
-    return cpu_seconds(pid) - c0, rss_mib(pid), dirty_mib(pid)
+    try:
+        time.sleep(settle)
+        c0 = cpu_seconds(pid)
+        time.sleep(seconds)
+        return cpu_seconds(pid) - c0, rss_mib(pid), dirty_mib(pid)
+    except (FileNotFoundError, ProcessLookupError):
+        raise RuntimeError("the process ended before it was measured (see its log)")
 
 
 def players_subtitle(build, work):
@@ -128,7 +131,9 @@ def main():
     a = ap.parse_args()
     build = os.path.abspath(a.build)
     work = tempfile.mkdtemp(prefix="talvex-cpu-")
-    xvfb = subprocess.Popen(["Xvfb", a.display, "-screen", "0", f"{sb.WIDTH}x{sb.HEIGHT}x24"],
+    # -noreset: the server resets when its last client leaves, and a player starting during the
+    # reset cannot connect.
+    xvfb = subprocess.Popen(["Xvfb", a.display, "-noreset", "-screen", "0", f"{sb.WIDTH}x{sb.HEIGHT}x24"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         time.sleep(1)
@@ -139,17 +144,23 @@ def main():
         for r in range(a.runs):
             # The program first: the anchor takes the subtitle file it wrote for its player.
             program = lambda *args: run_program(*args, program=a.program)  # noqa: E731
+            got = {}
             for name, run in (("program", program), ("minimal", run_minimal)):
                 with open(os.path.join(work, f"{name}{r}.log"), "w") as log:
                     try:
-                        c, m, d = run(build, work, a.display, a.seconds, log)
+                        got[name] = run(build, work, a.display, a.seconds, log)
                     except RuntimeError as e:
                         print(f"run {r + 1}, {name}: {e}")
-                        continue
+                        break
+                c, m, d = got[name]
+                print(f"run {r + 1}, {name}: {c:.2f} s CPU over {a.seconds} s, {m:.0f} MiB resident, {d:.0f} dirty")
+            if len(got) < 2:
+                print(f"run {r + 1} left out: the two sides are compared run by run")
+                continue
+            for name, (c, m, d) in got.items():
                 cpu[name].append(c)
                 mem[name].append(m)
                 dirty[name].append(d)
-                print(f"run {r + 1}, {name}: {c:.2f} s CPU over {a.seconds} s, {m:.0f} MiB resident, {d:.0f} dirty")
         if not cpu["minimal"] or not cpu["program"]:
             return 1
         pairs = list(zip(cpu["program"], cpu["minimal"]))

@@ -267,7 +267,8 @@ def main():
         frames_tool = os.path.join(build, "bench", "sync_frames")
     drag_source = os.path.join(build, "tests", "tools", "talvex_drag_source")
     work = tempfile.mkdtemp(prefix="talvex-sync-")
-    xvfb = subprocess.Popen(["Xvfb", a.display, "-screen", "0", f"{WIDTH}x{HEIGHT}x24"],
+    # -noreset: the server resets when its last client leaves; a program starting then cannot connect.
+    xvfb = subprocess.Popen(["Xvfb", a.display, "-noreset", "-screen", "0", f"{WIDTH}x{HEIGHT}x24"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         time.sleep(1)
