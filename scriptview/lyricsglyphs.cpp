@@ -16,11 +16,8 @@ int64_t FloorDiv256(int64_t v) { return v >= 0 ? v / 256 : -((-v + 255) / 256); 
 
 }  // namespace
 
-bool PlaceLayoutGlyphs(cairo_t* cr, PangoLayout* layout, double x, double y, double height,
-                       std::vector<PlacedGlyph>& glyphs) {
-    glyphs.clear();
-    bool plain = true;
-    cairo_save(cr);
+void ForEachDrawnLine(cairo_t* cr, PangoLayout* layout, double x, double y, double height,
+                      const std::function<bool(PangoLayoutLine*)>& line) {
     PangoLayoutIter* it = pango_layout_get_iter(layout);
     do {
         PangoRectangle logical;
@@ -28,13 +25,25 @@ bool PlaceLayoutGlyphs(cairo_t* cr, PangoLayout* layout, double x, double y, dou
         double bottom = (double)(logical.y + logical.height) / PANGO_SCALE;
         if (logical.y > 0 && bottom > height + 0.5) break;
         double baseline = (double)pango_layout_iter_get_baseline(it) / PANGO_SCALE;
-        // The line's origin as the path's current point holds it (device fixed point, read back).
-        cairo_new_path(cr);
         cairo_move_to(cr, x + (double)logical.x / PANGO_SCALE, y + baseline);
+        if (!line(pango_layout_iter_get_line_readonly(it))) break;
+    } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+}
+
+bool PlaceLayoutGlyphs(cairo_t* cr, PangoLayout* layout, double x, double y, double height,
+                       std::vector<PlacedGlyph>& glyphs) {
+    glyphs.clear();
+    bool plain = true;
+    cairo_save(cr);
+    cairo_new_path(cr);
+    ForEachDrawnLine(cr, layout, x, y, height, [&](PangoLayoutLine* layoutLine) {
+        // The line's origin as the path's current point holds it (device fixed point, read back).
         double lineX = 0, lineY = 0;
         cairo_get_current_point(cr, &lineX, &lineY);
+        cairo_new_path(cr);
         int runX = 0;
-        for (GSList* l = pango_layout_iter_get_line_readonly(it)->runs; l && plain; l = l->next) {
+        for (GSList* l = layoutLine->runs; l && plain; l = l->next) {
             PangoGlyphItem* run = (PangoGlyphItem*)l->data;
             const double baseX = lineX + (double)runX / PANGO_SCALE, baseY = lineY;
             PangoFont* font = run->item->analysis.font;
@@ -68,8 +77,8 @@ bool PlaceLayoutGlyphs(cairo_t* cr, PangoLayout* layout, double x, double y, dou
             }
             runX += pango_glyph_string_get_width(run->glyphs);
         }
-    } while (plain && pango_layout_iter_next_line(it));
-    pango_layout_iter_free(it);
+        return plain;
+    });
     cairo_new_path(cr);
     cairo_restore(cr);
     if (!plain) glyphs.clear();

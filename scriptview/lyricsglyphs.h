@@ -7,9 +7,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <unordered_map>
 #include <vector>
+
+// Walks the layout lines that are drawn: every whole line whose bottom fits in `height` (the first
+// always), each with its origin from (x, y) moved to, as a path of the line starts; `line` returns
+// false to stop. The one rule for the path and for the glyphs, so both show the same lines.
+void ForEachDrawnLine(cairo_t* cr, PangoLayout* layout, double x, double y, double height,
+                      const std::function<bool(PangoLayoutLine*)>& line);
 
 // A glyph where a path of the text would put it, in device space of the target.
 struct PlacedGlyph {

@@ -61,17 +61,10 @@ PangoLayout* CreateLayout(cairo_t* cr, const LyricsLook& look, const std::string
 
 // The path of every whole line that fits in the rectangle's height, placed in it.
 void AddLayoutPath(cairo_t* cr, PangoLayout* layout, double x, double y, double height) {
-    PangoLayoutIter* it = pango_layout_get_iter(layout);
-    do {
-        PangoRectangle logical;
-        pango_layout_iter_get_line_extents(it, nullptr, &logical);
-        double bottom = (double)(logical.y + logical.height) / PANGO_SCALE;
-        if (logical.y > 0 && bottom > height + 0.5) break;
-        double baseline = (double)pango_layout_iter_get_baseline(it) / PANGO_SCALE;
-        cairo_move_to(cr, x + (double)logical.x / PANGO_SCALE, y + baseline);
-        pango_cairo_layout_line_path(cr, pango_layout_iter_get_line_readonly(it));
-    } while (pango_layout_iter_next_line(it));
-    pango_layout_iter_free(it);
+    ForEachDrawnLine(cr, layout, x, y, height, [cr](PangoLayoutLine* line) {
+        pango_cairo_layout_line_path(cr, line);
+        return true;
+    });
 }
 
 bool SameColour(const ArgbColor& a, const ArgbColor& b) { return a.a == b.a && a.r == b.r && a.g == b.g && a.b == b.b; }
