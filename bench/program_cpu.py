@@ -9,7 +9,11 @@ same minute of playback: CPU seconds (user and system, all threads) and the resi
 end, and of that memory the dirty part: the process's own (heap, stacks, written library data), which
 the kernel cannot drop; the rest is clean pages of libraries and fonts, shared with other processes.
 
-usage: program_cpu.py [--runs N] [--seconds S] [--display :N] [--program NAME] BUILD_FOLDER
+With --floor a third side runs in each turn: bench/toolkit_floor, a bare wxWidgets frame playing the
+same clip and subtitle into a window of the same size. What it costs above the anchor is what the
+toolkit alone costs; the program is then also compared with it.
+
+usage: program_cpu.py [--runs N] [--seconds S] [--display :N] [--program NAME] [--floor] BUILD_FOLDER
 (NAME: the program's file in the build folder, Talvex unless a copy of another build is compared)
 """
 import argparse
@@ -88,10 +92,10 @@ def players_subtitle(build, work):
     return kept
 
 
-def run_minimal(build, work, display, seconds, log):
+def run_minimal(build, work, display, seconds, log, anchor="minimal_player"):
     env = dict(os.environ, DISPLAY=display)
     clip, subtitle = os.path.join(work, CLIP + ".mp4"), players_subtitle(build, work)
-    proc = subprocess.Popen([os.path.join(build, "bench", "minimal_player"), clip, str(seconds + 15),
+    proc = subprocess.Popen([os.path.join(build, "bench", anchor), clip, str(seconds + 15),
                              str(VIDEO_SIZE[0]), str(VIDEO_SIZE[1]), subtitle],
                             cwd=build, env=env, stdout=log, stderr=subprocess.STDOUT)
     try:
@@ -127,6 +131,7 @@ def main():
     ap.add_argument("--seconds", type=int, default=60)
     ap.add_argument("--display", default=":205")
     ap.add_argument("--program", default="Talvex")
+    ap.add_argument("--floor", action="store_true")
     ap.add_argument("build")
     a = ap.parse_args()
     build = os.path.abspath(a.build)
@@ -138,14 +143,20 @@ def main():
     try:
         time.sleep(1)
         make_clip(work, a.seconds + 40)
-        cpu = {"minimal": [], "program": []}
-        mem = {"minimal": [], "program": []}
-        dirty = {"minimal": [], "program": []}
+        sides = ["program", "minimal"] + (["floor"] if a.floor else [])
+        cpu = {name: [] for name in sides}
+        mem = {name: [] for name in sides}
+        dirty = {name: [] for name in sides}
+        runs = {
+            # The program first: the anchors take the subtitle file it wrote for its player.
+            "program": lambda *args: run_program(*args, program=a.program),
+            "minimal": run_minimal,
+            "floor": lambda *args: run_minimal(*args, anchor="toolkit_floor"),
+        }
         for r in range(a.runs):
-            # The program first: the anchor takes the subtitle file it wrote for its player.
-            program = lambda *args: run_program(*args, program=a.program)  # noqa: E731
             got = {}
-            for name, run in (("program", program), ("minimal", run_minimal)):
+            for name in sides:
+                run = runs[name]
                 with open(os.path.join(work, f"{name}{r}.log"), "w") as log:
                     try:
                         got[name] = run(build, work, a.display, a.seconds, log)
@@ -154,8 +165,8 @@ def main():
                         break
                 c, m, d = got[name]
                 print(f"run {r + 1}, {name}: {c:.2f} s CPU over {a.seconds} s, {m:.0f} MiB resident, {d:.0f} dirty")
-            if len(got) < 2:
-                print(f"run {r + 1} left out: the two sides are compared run by run")
+            if len(got) < len(sides):
+                print(f"run {r + 1} left out: the sides are compared run by run")
                 continue
             for name, (c, m, d) in got.items():
                 cpu[name].append(c)
@@ -179,6 +190,16 @@ def main():
         print(f"  the program                     {figures(dirty['program'])}")
         print(f"  program minus anchor per run    "
               f"{figures([p - m for p, m in zip(dirty['program'], dirty['minimal'])])}")
+        if a.floor:
+            print("The toolkit's floor (bare wxWidgets frame, same player), per run:")
+            print(f"  CPU ratio floor/anchor          "
+                  f"{figures([f / m for f, m in zip(cpu['floor'], cpu['minimal']) if m > 0])}")
+            print(f"  resident, floor minus anchor    {figures([f - m for f, m in zip(mem['floor'], mem['minimal'])])}")
+            print(f"  dirty, floor minus anchor       "
+                  f"{figures([f - m for f, m in zip(dirty['floor'], dirty['minimal'])])}")
+            print(f"  resident, program minus floor   {figures([p - f for p, f in zip(mem['program'], mem['floor'])])}")
+            print(f"  dirty, program minus floor      "
+                  f"{figures([p - f for p, f in zip(dirty['program'], dirty['floor'])])}")
         print(f"(clip, script and logs in {work})")
     finally:
         sb.stop(xvfb)
