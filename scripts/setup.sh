@@ -6,7 +6,7 @@ PKGS=(
   libwxgtk3.2-dev libwxgtk-webview3.2-dev
   libvlc-dev vlc-plugin-base vlc-plugin-video-output libvlc-bin
   libsqlite3-dev libcurl4-openssl-dev portaudio19-dev
-  libcairo2-dev libpango1.0-dev libgtk-3-dev libx11-dev libxcb1-dev libxtst-dev
+  libcairo2-dev libpango1.0-dev libgtk-3-dev libx11-dev libxext-dev libxcb1-dev libxtst-dev
   ffmpeg curl wkhtmltopdf libqpdf-dev pocketsphinx pocketsphinx-en-us espeak-ng
   fonts-wqy-microhei
   googletest libgtest-dev libgmock-dev libbenchmark-dev

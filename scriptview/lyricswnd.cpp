@@ -13,6 +13,7 @@
 #include "platform/codepage.h"
 #include "platform/wx/fontface.h"
 #include "platform/wx/menuresource.h"
+#include "platform/wx/windowshape.h"
 #include "scriptview/fontsize.h"
 #include "scriptview/viewcommands.h"
 
@@ -180,6 +181,9 @@ void CLyricsWindow::Draw() {
     rows_ = LyricsDrawnRows(look_, text_, clientWidth_, clientHeight_);
     surface_ = RenderRows(rows_);
     UpdateShape(surface_, rows_.top);
+    // Without a compositor the shape is all that shows: a window cleared of its text needs no paint,
+    // and the next text's paint covers every pixel its shape shows.
+    if (!transparent_ && !surface_) return;
     wxRect dirty = wxRect(0, rows_.top, clientWidth_, rows_.height).Union(wxRect(0, before.top, clientWidth_, before.height));
     if (!dirty.IsEmpty()) {
         RefreshRect(dirty, false);
@@ -195,8 +199,10 @@ void CLyricsWindow::UpdateShape(cairo_surface_t* surface, int top) {
     GdkWindow* window = gtk_widget_get_window(widget);
     if (!window) return;
     cairo_region_t* region = OpaquePixelRegion(surface, top);
-    if (!transparent_) gdk_window_shape_combine_region(window, region, 0, 0);
-    gdk_window_input_shape_combine_region(window, region, 0, 0);
+    if (!SetXWindowShape(this, region, !transparent_, true)) {
+        if (!transparent_) gdk_window_shape_combine_region(window, region, 0, 0);
+        gdk_window_input_shape_combine_region(window, region, 0, 0);
+    }
     cairo_region_destroy(region);
 }
 

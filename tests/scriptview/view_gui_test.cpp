@@ -465,6 +465,71 @@ TEST(LyricsGui, DrawnRowsHoldEveryPixelOfTheText) {
     PumpEvents(100);
 }
 
+// Pixels of the screen at `at` (the size of the picture) that are not what the desktop subtitles
+// should leave there: the picture's colour where it is at least half opaque (the window's shape
+// without a compositor), and the window below everywhere else.
+int WrongScreenPixels(cairo_surface_t* picture, wxPoint at, const wxColour& below) {
+    const int w = cairo_image_surface_get_width(picture), h = cairo_image_surface_get_height(picture);
+    GdkPixbuf* screen = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), at.x, at.y, w, h);
+    if (!screen) return w * h;
+    const int stride = cairo_image_surface_get_stride(picture), screenStride = gdk_pixbuf_get_rowstride(screen);
+    const int channels = gdk_pixbuf_get_n_channels(screen);
+    const unsigned char* pic = cairo_image_surface_get_data(picture);
+    const unsigned char* scr = gdk_pixbuf_get_pixels(screen);
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = *(const uint32_t*)(pic + y * stride + x * 4);
+            const unsigned char* s = scr + y * screenStride + x * channels;
+            const bool shown = (p >> 24) >= 128;
+            // Painted over the window's own pixels, which hold no alpha: the premultiplied colour.
+            const unsigned r = shown ? (p >> 16) & 255 : below.Red(), g = shown ? (p >> 8) & 255 : below.Green(),
+                           b = shown ? p & 255 : below.Blue();
+            if (s[0] != r || s[1] != g || s[2] != b) ++wrong;
+        }
+    g_object_unref(screen);
+    return wrong;
+}
+
+// What the learner sees: each sentence over the window below, nothing left of it after a clear,
+// the next sentence whole after the gap, and all of it where the window is moved to.
+TEST(LyricsGui, TheScreenShowsEachSentenceOverTheWindowBelow) {
+    const wxColour below(200, 220, 255);
+    wxFrame* backdrop = new wxFrame(nullptr, wxID_ANY, "backdrop", wxPoint(0, 300), wxSize(1280, 500), wxBORDER_NONE);
+    backdrop->SetBackgroundColour(below);
+    backdrop->Show();
+    PumpEvents(100);
+    CLyricsWindow& lyrics = *new CLyricsWindow;  // a window destroys itself
+    ASSERT_TRUE(lyrics.Create());
+    ASSERT_FALSE(lyrics.UsesTransparency());
+    lyrics.SetTextFont(L"\u5fae\u8f6f\u96c5\u9ed1", 50.0f, 1, 2);
+    auto check = [&](const char* what) {
+        PumpEvents(300);
+        cairo_surface_t* picture = lyrics.RenderToSurface();
+        EXPECT_EQ(0, WrongScreenPixels(picture, lyrics.ClientToScreen(wxPoint(0, 0)), below)) << what;
+        cairo_surface_destroy(picture);
+    };
+    lyrics.SetText("Good morning, everyone.\n\xb4\xf3\xbc\xd2\xd4\xe7\xc9\xcf\xba\xc3\xa1\xa3", 50);
+    check("first sentence");
+    lyrics.SetText("This is the English text of sentence number 117, as a film has it.", 50);
+    check("next sentence, wrapped");
+    lyrics.SetText("", 50);
+    check("cleared");
+    lyrics.SetText("After the gap: gyp jQ WAVE", 50);
+    check("sentence after the gap");
+    lyrics.SetHighlightColor(ArgbColor(255, 0, 0, 255), ArgbColor(255, 0, 0, 255), 0);
+    lyrics.SetHighlightPercent(40);
+    check("highlight over its left part");
+    const wxPoint before = lyrics.GetPosition();
+    lyrics.Move(before + wxPoint(0, -120));
+    check("moved up");
+    lyrics.Move(before);
+    check("moved back");
+    lyrics.Destroy();
+    backdrop->Destroy();
+    PumpEvents(100);
+}
+
 // Glyphs drawn from kept masks against the text drawn as one path. A glyph alone gives the same
 // pixels; in a sentence, only pixels where two glyphs' edges meet differ (their coverages are laid
 // over each other rather than joined in one path), by anti-aliasing levels.
