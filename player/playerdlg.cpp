@@ -5,6 +5,7 @@
 
 #include "core/talvex.h"
 #include "platform/wx/fontface.h"
+#include "platform/wx/pointer.h"
 #include "platform/wx/wxstring.h"
 
 namespace {
@@ -223,7 +224,7 @@ void CPlayerDlg::SetButtonIcons(int id, IconPair icons) {
 
 void CPlayerDlg::OnTimer(UINT id) {
     if (id == PlayerInput::kCursorTimer) {
-        const wxPoint p = wxGetMousePosition();
+        const wxPoint p = PointerPosition();
         input_.OnCursorTimer(p.x, p.y);
         return;
     }

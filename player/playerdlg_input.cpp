@@ -6,6 +6,7 @@
 
 #include "core/talvex.h"
 #include "platform/wx/menuresource.h"
+#include "platform/wx/pointer.h"
 #include "platform/wx/wxstring.h"
 #include "player/playerdlg_hosts.h"
 
@@ -38,7 +39,7 @@ void CPlayerDlg::BindInput(wxWindow* window) {
 
 void CPlayerDlg::OnMouse(wxMouseEvent& event) {
     event.Skip();
-    const wxPoint screen = wxGetMousePosition();
+    const wxPoint screen = PointerPosition();
     const wxEventType type = event.GetEventType();
     if (type == wxEVT_RIGHT_UP) ShowPlayerMenu(screen);
     else if (type == wxEVT_LEFT_DCLICK) input_.OnLeftDoubleClick(screen.y);

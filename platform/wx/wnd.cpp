@@ -111,7 +111,6 @@ void PaintNow(wxWindow* w) {
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     gdk_window_process_updates(window, TRUE);
     G_GNUC_END_IGNORE_DEPRECATIONS
-    gdk_display_flush(gdk_window_get_display(window));
 }
 
 void HideOnClose(wxWindow* window, std::function<void()> hide) {

@@ -86,7 +86,8 @@ void ShowWindow(wxWindow* w, bool show);
 void MoveWindow(wxWindow* w, int x, int y, int width, int height);
 // Paints what waits to be painted in the window's top-level window now, as wxWindow::Update()
 // does, without the round trip to the display server Update() makes first (GTK draws through its
-// own buffer, nothing of an earlier request can overwrite it).
+// own buffer, nothing of an earlier request can overwrite it). The drawing goes out with the event
+// loop's next flush, which follows before it waits, together with whatever else the tick drew.
 void PaintNow(wxWindow* w);
 
 // Idle and UI-update events go only to the windows that ask for them. By default wxWidgets sends
