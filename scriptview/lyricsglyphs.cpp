@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -13,6 +14,12 @@ namespace {
 int64_t ToFixed(double v) { return std::llrint(v * 256); }
 
 int64_t FloorDiv256(int64_t v) { return v >= 0 ? v / 256 : -((-v + 255) / 256); }
+
+// a * b / 255, rounded as pixman rounds it.
+inline unsigned Mul255(unsigned a, unsigned b) {
+    const unsigned t = a * b + 0x80;
+    return (t + (t >> 8)) >> 8;
+}
 
 }  // namespace
 
@@ -83,6 +90,38 @@ bool PlaceLayoutGlyphs(cairo_t* cr, PangoLayout* layout, double x, double y, dou
     cairo_restore(cr);
     if (!plain) glyphs.clear();
     return plain;
+}
+
+void JoinCoverage(unsigned char* dst, int dstStride, const unsigned char* src, int srcStride, int w, int h,
+                  bool evenOdd) {
+    auto join = [evenOdd](unsigned char& d, unsigned s) {
+        if (evenOdd) {
+            const unsigned v = Mul255(s, 255 - d) + Mul255(d, 255 - s);
+            d = (unsigned char)(v > 255 ? 255 : v);
+        } else {
+            d = (unsigned char)(s + Mul255(d, 255 - s));
+        }
+    };
+    for (int y = 0; y < h; ++y) {
+        unsigned char* d = dst + (size_t)y * dstStride;
+        const unsigned char* s = src + (size_t)y * srcStride;
+        int x = 0;
+        // Eight bytes at a time: most of a glyph's box is not covered (nothing changes), most of the
+        // rest covers nothing yet (the coverage is copied), and full coverage is filled or inverted.
+        for (; x + 8 <= w; x += 8) {
+            uint64_t eight, under;
+            std::memcpy(&eight, s + x, 8);
+            if (eight == 0) continue;
+            std::memcpy(&under, d + x, 8);
+            if (under == 0 || eight == ~0ull) {
+                under = under == 0 ? eight : (evenOdd ? ~under : ~0ull);
+                std::memcpy(d + x, &under, 8);
+                continue;
+            }
+            for (int i = x; i < x + 8; ++i) join(d[i], s[i]);
+        }
+        for (; x < w; ++x) join(d[x], s[x]);
+    }
 }
 
 bool LyricsGlyphMasks::Key::operator==(const Key& o) const {
@@ -210,15 +249,18 @@ void LyricsGlyphMasks::Paint(cairo_t* cr, const std::vector<PlacedGlyph>& glyphs
     // The glyphs' coverages joined in one mask first, as one path joins them: overlapping outlines
     // are laid over each other, and overlapping insides cancel out as the even-odd rule has it.
     cairo_surface_t* joined = cairo_image_surface_create(CAIRO_FORMAT_A8, (int)(right - left), (int)(bottom - top));
-    cairo_t* j = cairo_create(joined);
     const bool evenOdd = lineWidth <= 0 && key.fillRule == CAIRO_FILL_RULE_EVEN_ODD;
-    cairo_set_operator(j, evenOdd ? CAIRO_OPERATOR_XOR : CAIRO_OPERATOR_OVER);
+    cairo_surface_flush(joined);
+    unsigned char* data = cairo_image_surface_get_data(joined);
+    const int stride = cairo_image_surface_get_stride(joined);
     for (const Placed& p : placed) {
-        cairo_set_source_surface(j, p.surface, (double)(p.x - left), (double)(p.y - top));
-        cairo_paint(j);
+        cairo_surface_flush(p.surface);
+        JoinCoverage(data + (size_t)(p.y - top) * stride + (p.x - left), stride, cairo_image_surface_get_data(p.surface),
+                     cairo_image_surface_get_stride(p.surface), cairo_image_surface_get_width(p.surface),
+                     cairo_image_surface_get_height(p.surface), evenOdd);
         cairo_surface_destroy(p.surface);
     }
-    cairo_destroy(j);
+    cairo_surface_mark_dirty(joined);
     cairo_save(cr);
     cairo_identity_matrix(cr);  // the source stays where it was set; the mask goes by device pixels
     cairo_mask_surface(cr, joined, (double)left, (double)top);

@@ -32,6 +32,12 @@ struct PlacedGlyph {
 bool PlaceLayoutGlyphs(cairo_t* cr, PangoLayout* layout, double x, double y, double height,
                        std::vector<PlacedGlyph>& glyphs);
 
+// Lays the A8 coverage `src` (w x h) over `dst` as cairo's OVER operator does (outlines), or with
+// evenOdd as its XOR (insides: where two insides overlap they cancel, as the even-odd rule has it).
+// A loop over the bytes: cairo's own compositing costs a setup per glyph.
+void JoinCoverage(unsigned char* dst, int dstStride, const unsigned char* src, int srcStride, int w, int h,
+                  bool evenOdd);
+
 class LyricsGlyphMasks {
 public:
     explicit LyricsGlyphMasks(size_t maxBytes = 2u << 20);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -133,15 +134,28 @@ cairo_region_t* OpaquePixelRegion(cairo_surface_t* surface, int top) {
         const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
         const int stride = cairo_image_surface_get_stride(surface);
         const unsigned char* data = cairo_image_surface_get_data(surface);
+        // At least half opaque: the alpha byte's top bit, tested four pixels at a time across the
+        // mostly clear band.
+        const uint64_t kTopBits = 0x8000000080000000ull;
+        runs.reserve(4096);
         for (int y = 0; y < h; ++y) {
             const uint32_t* row = (const uint32_t*)(data + (size_t)y * stride);
             for (int x = 0; x < w;) {
-                if ((row[x] >> 24) < 128) {
+                if (x + 4 <= w) {
+                    uint64_t a, b;
+                    std::memcpy(&a, row + x, 8);
+                    std::memcpy(&b, row + x + 2, 8);
+                    if (((a | b) & kTopBits) == 0) {
+                        x += 4;
+                        continue;
+                    }
+                }
+                if (!(row[x] & 0x80000000u)) {
                     ++x;
                     continue;
                 }
                 const int x0 = x;
-                while (x < w && (row[x] >> 24) >= 128) ++x;
+                while (x < w && (row[x] & 0x80000000u)) ++x;
                 runs.push_back(cairo_rectangle_int_t{x0, y + top, x - x0, 1});
             }
         }

@@ -665,6 +665,43 @@ TEST(LyricsRender, AGlyphAloneIsDrawnPixelForPixel) {
     }
 }
 
+// Glyph coverages are joined by a loop of our own: for every pair of levels it gives what cairo's
+// OVER and XOR give.
+TEST(LyricsRender, JoinedCoverageIsCairosForEveryPairOfLevels) {
+    cairo_surface_t* src = cairo_image_surface_create(CAIRO_FORMAT_A8, 256, 256);
+    cairo_surface_flush(src);
+    unsigned char* s = cairo_image_surface_get_data(src);
+    const int stride = cairo_image_surface_get_stride(src);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) s[y * stride + x] = (unsigned char)x;
+    cairo_surface_mark_dirty(src);
+    for (bool evenOdd : {false, true}) {
+        cairo_surface_t* ours = cairo_image_surface_create(CAIRO_FORMAT_A8, 256, 256);
+        cairo_surface_t* theirs = cairo_image_surface_create(CAIRO_FORMAT_A8, 256, 256);
+        for (cairo_surface_t* d : {ours, theirs}) {
+            cairo_surface_flush(d);
+            unsigned char* p = cairo_image_surface_get_data(d);
+            for (int y = 0; y < 256; ++y)
+                for (int x = 0; x < 256; ++x) p[y * stride + x] = (unsigned char)y;
+            cairo_surface_mark_dirty(d);
+        }
+        cairo_t* cr = cairo_create(theirs);
+        cairo_set_operator(cr, evenOdd ? CAIRO_OPERATOR_XOR : CAIRO_OPERATOR_OVER);
+        cairo_set_source_surface(cr, src, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(theirs);
+        JoinCoverage(cairo_image_surface_get_data(ours), stride, s, stride, 256, 256, evenOdd);
+        int differ = 0;
+        for (int i = 0; i < 256 * stride; ++i)
+            differ += cairo_image_surface_get_data(ours)[i] != cairo_image_surface_get_data(theirs)[i];
+        EXPECT_EQ(0, differ) << (evenOdd ? "XOR" : "OVER");
+        cairo_surface_destroy(ours);
+        cairo_surface_destroy(theirs);
+    }
+    cairo_surface_destroy(src);
+}
+
 TEST(LyricsRender, GlyphMasksStayWithinTheirLimit) {
     LyricsCase c{"", 50, 1, 2, 5, 0, 0, false};
     const LyricsLook look = LookOf(c);
