@@ -59,7 +59,7 @@ void BM_AnchorPictureWithoutWindow(benchmark::State& state) {
         cairo_translate(cr, 0, -rows.top);
         RenderLyrics(cr, w, h, look, text, 50, &masks);
         cairo_destroy(cr);
-        cairo_region_destroy(OpaquePixelRegion(s, rows.top));
+        benchmark::DoNotOptimize(OpaquePixelRuns(s, rows.top));
         cairo_surface_destroy(s);
     }
 }

@@ -127,7 +127,7 @@ LyricsRows LyricsDrawnRows(const LyricsLook& look, const std::string& utf8Text, 
     return rows;
 }
 
-cairo_region_t* OpaquePixelRegion(cairo_surface_t* surface, int top) {
+std::vector<cairo_rectangle_int_t> OpaquePixelRuns(cairo_surface_t* surface, int top) {
     std::vector<cairo_rectangle_int_t> runs;
     if (surface && cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32) {
         cairo_surface_flush(surface);
@@ -160,6 +160,11 @@ cairo_region_t* OpaquePixelRegion(cairo_surface_t* surface, int top) {
             }
         }
     }
+    return runs;
+}
+
+cairo_region_t* OpaquePixelRegion(cairo_surface_t* surface, int top) {
+    const std::vector<cairo_rectangle_int_t> runs = OpaquePixelRuns(surface, top);
     return cairo_region_create_rectangles(runs.data(), (int)runs.size());
 }
 

@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -55,9 +56,12 @@ struct LyricsRows {
 };
 LyricsRows LyricsDrawnRows(const LyricsLook& look, const std::string& utf8Text, int width, int height);
 
-// The pixels of an ARGB32 surface that are at least half opaque, as a region moved down by `top`
-// rows (what GDK makes of a picture for a window shape), built in one step: adding each row's runs
-// one at a time costs a pass over the region for every run of an outlined text.
+// The pixels of an ARGB32 surface that are at least half opaque (what GDK makes of a picture for a
+// window shape), moved down by `top` rows: as runs of one row, top to bottom and left to right in a
+// row (the order X takes a shape's rectangles in without sorting them), and as a region, built in
+// one step: adding each row's runs one at a time costs a pass over the region for every run of an
+// outlined text.
+std::vector<cairo_rectangle_int_t> OpaquePixelRuns(cairo_surface_t* surface, int top);
 cairo_region_t* OpaquePixelRegion(cairo_surface_t* surface, int top);
 
 class LyricsGlyphMasks;

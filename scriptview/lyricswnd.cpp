@@ -198,11 +198,11 @@ void CLyricsWindow::UpdateShape(cairo_surface_t* surface, int top) {
     if (!gtk_widget_get_realized(widget)) gtk_widget_realize(widget);
     GdkWindow* window = gtk_widget_get_window(widget);
     if (!window) return;
-    cairo_region_t* region = OpaquePixelRegion(surface, top);
-    if (!SetXWindowShape(this, region, !transparent_, true)) {
-        if (!transparent_) gdk_window_shape_combine_region(window, region, 0, 0);
-        gdk_window_input_shape_combine_region(window, region, 0, 0);
-    }
+    const std::vector<cairo_rectangle_int_t> runs = OpaquePixelRuns(surface, top);
+    if (SetXWindowShape(this, runs.data(), (int)runs.size(), !transparent_, true)) return;
+    cairo_region_t* region = cairo_region_create_rectangles(runs.data(), (int)runs.size());
+    if (!transparent_) gdk_window_shape_combine_region(window, region, 0, 0);
+    gdk_window_input_shape_combine_region(window, region, 0, 0);
     cairo_region_destroy(region);
 }
 
