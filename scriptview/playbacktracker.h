@@ -39,7 +39,8 @@ public:
     // Selects the range and scrolls forward to it when it is below the visible lines.
     virtual void SelectAndScroll(int start, int end) = 0;
     virtual void ShowLyrics(const CString& text) = 0;
-    // A new sentence was selected (the status bar's counter shows it at once).
+    // A new sentence was selected, after SelectAndScroll when it has a range (the status bar's
+    // counter and the selection show it at once).
     virtual void SentenceSelected(int i) { (void)i; }
     virtual void MarkRange(int start, int end) = 0;
     virtual void UnmarkRange(int start, int end) = 0;

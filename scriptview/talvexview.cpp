@@ -48,6 +48,12 @@ CTalvexView::CTalvexView(wxWindow* parent, CTalvexDoc* doc)
     // Nothing listens to the control's change events, and each one copies the whole text.
     SetModEventMask(0);
     UsePopUp(wxSTC_POPUP_NEVER);
+    // The lines on the screen keep their measured layout: a new sentence repaints only its own
+    // lines and the last one's, which would otherwise be measured again at every paint.
+    SetLayoutCache(wxSTC_CACHE_PAGE);
+    // Each paint's device context asks the window for its font and colours; without its own,
+    // every answer is a look-up in GTK's style.
+    KeepThemeLook(this);
     AskForIdleEvents(this);  // the control wraps and styles long texts in idle time
     SetReadOnly(true);
     Bind(wxEVT_RIGHT_UP, &CTalvexView::OnRightUp, this);
@@ -254,11 +260,12 @@ CString CTalvexView::OnFontFontsize(const CString& boxText) {
 
 // ---------------------------------------------------------------- lines and scrolling
 
+// The first character of a line is on the line's first display line, so the distance is in whole
+// display lines; counting them needs no layout of the text (PointFromPosition measures both lines).
 int CTalvexView::GetLineHeight() {
     if (GetLineCount() < 2) return 10;
-    int y0 = PointFromPosition(PositionFromLine(0)).y;
-    int y1 = PointFromPosition(PositionFromLine(1)).y;
-    return y1 == y0 ? 10 : y1 - y0;
+    const int d = (VisibleFromDocLine(1) - VisibleFromDocLine(0)) * TextHeight(0);
+    return d == 0 ? 10 : d;
 }
 
 void CTalvexView::UpdateVisibleLineCount() {
@@ -294,10 +301,12 @@ void CTalvexView::GetCharSelection(int& start, int& end) const {
     end = positions_.CharFromByte(GetSelectionEnd());
 }
 
-// Selects without scrolling: scrolling is the tracking tick's own decision.
+// Selects without scrolling: scrolling is the tracking tick's own decision. The anchor goes first
+// with an empty selection, so the X primary selection is claimed once, for the new text, and not
+// also for the stretch between the old selection and the new one.
 void CTalvexView::SetCharSelection(int start, int end) {
-    SetAnchor(positions_.ByteFromChar(start));
-    SetCurrentPos(positions_.ByteFromChar(end));
+    SetEmptySelection(positions_.ByteFromChar(start));
+    if (end != start) SetCurrentPos(positions_.ByteFromChar(end));
 }
 
 int CTalvexView::CharFromPoint(const wxPoint& p) const {
@@ -347,18 +356,21 @@ bool CTalvexView::GetSentenceRange(int i, int& start, int& end) {
     return ::GetSentenceRange(theApp, layout_, i, start, end);
 }
 
+// Painted in SentenceSelected, which the tick calls next.
 void CTalvexView::SelectAndScroll(int start, int end) {
     SetCharSelection(start, end);
     ScrollToSentence(start);
-    Update();  // now, with the desktop subtitles, not at the next paint of the screen
 }
 
 void CTalvexView::ShowLyrics(const CString& text) {
     if (lyricsWindow_) lyricsWindow_->SetText(text, 50);
 }
 
+// The new highlight and the counter are painted now, with the desktop subtitles, not at the next
+// paint of the screen; and in one paint of the window, as they change together.
 void CTalvexView::SentenceSelected(int) {
     if (showCounter_) showCounter_();
+    PaintNow(this);
 }
 
 void CTalvexView::RunPlayCommand() {

@@ -113,6 +113,12 @@ void PaintNow(wxWindow* w) {
     G_GNUC_END_IGNORE_DEPRECATIONS
 }
 
+void KeepThemeLook(wxWindow* w) {
+    w->SetOwnFont(w->GetFont());
+    w->SetOwnForegroundColour(w->GetForegroundColour());
+    w->SetOwnBackgroundColour(w->GetBackgroundColour());
+}
+
 void HideOnClose(wxWindow* window, std::function<void()> hide) {
     window->Bind(wxEVT_CLOSE_WINDOW, [window, hide](wxCloseEvent& e) {
         if (!e.CanVeto()) {

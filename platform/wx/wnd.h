@@ -89,6 +89,9 @@ void MoveWindow(wxWindow* w, int x, int y, int width, int height);
 // own buffer, nothing of an earlier request can overwrite it). The drawing goes out with the event
 // loop's next flush, which follows before it waits, together with whatever else the tick drew.
 void PaintNow(wxWindow* w);
+// Gives the window the font and colours GTK's theme gives it now, as its own: a device context
+// made on it asks for them, and a window without its own asks GTK's style each time.
+void KeepThemeLook(wxWindow* w);
 
 // Idle and UI-update events go only to the windows that ask for them. By default wxWidgets sends
 // both to every window of the tree, hidden ones included, after each wake of the UI thread (every

@@ -1,6 +1,8 @@
 // The reading view and the desktop subtitles in real windows under a virtual display.
 #include <gdk/gdk.h>
 #include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/utils.h>
@@ -40,6 +42,15 @@ protected:
         PumpEvents(100);
     }
     CString Selected() { return view->GetSelectedText(); }
+    // What a middle click in another program would paste.
+    static std::string PrimarySelection() {
+        wxTheClipboard->UsePrimarySelection(true);
+        wxTextDataObject text;
+        bool got = wxTheClipboard->Open() && wxTheClipboard->GetData(text);
+        if (wxTheClipboard->IsOpened()) wxTheClipboard->Close();
+        wxTheClipboard->UsePrimarySelection(false);
+        return got ? std::string(text.GetText().utf8_str()) : std::string();
+    }
 
     CTalvexDoc doc;
     FakePlayer player;
@@ -64,6 +75,7 @@ TEST_F(ViewGuiTest, ShowsTheScriptInTheLearnersFontAndFollowsPlayback) {
     PumpEvents(100);
     EXPECT_EQ(40, theApp.currentSentence);
     EXPECT_EQ(theApp.engTexts[40], Selected());
+    EXPECT_EQ(std::string(theApp.engTexts[40].str()), PrimarySelection());
     int first = view->GetFirstVisibleLine();
     EXPECT_GT(first, 0);  // scrolled forward to the sentence
     EXPECT_LE(first, 40);
@@ -80,6 +92,30 @@ TEST_F(ViewGuiTest, ShowsTheScriptInTheLearnersFontAndFollowsPlayback) {
     PumpEvents(100);
     EXPECT_EQ(CString("This is sentence number 40. "), Selected());
     EXPECT_EQ(wxSTC_WRAP_WORD, view->GetWrapMode());
+}
+
+// The line height is the pixel distance between the first characters of lines 0 and 1, in every
+// mode: a paragraph's first line wraps into several display lines.
+TEST_F(ViewGuiTest, LineHeightIsTheDistanceBetweenTheFirstTwoLines) {
+    FillTable(Bilingual(60));
+    view->ApplySubtitleFont();
+    auto pixelDistance = [this] {
+        return view->PointFromPosition(view->PositionFromLine(1)).y - view->PointFromPosition(view->PositionFromLine(0)).y;
+    };
+    frame->SetSize(300, 400);
+    for (void (CTalvexView::*mode)() : {&CTalvexView::OnScriptScript, &CTalvexView::OnScriptDouble,
+                                        &CTalvexView::OnScriptPara}) {
+        (view->*mode)();
+        PumpEvents(100);
+        SCOPED_TRACE(theApp.displayMode.str());
+        EXPECT_GT(view->GetLineHeight(), 0);
+        EXPECT_EQ(pixelDistance(), view->GetLineHeight());
+    }
+    EXPECT_GT(view->GetLineHeight(), view->TextHeight(0));  // the paragraph wrapped
+
+    FillTable(Bilingual(0));
+    view->OnScriptScript();
+    EXPECT_EQ(10, view->GetLineHeight());  // no second line
 }
 
 // Runs the wrapping Scintilla leaves to idle time until it asks for no more.
