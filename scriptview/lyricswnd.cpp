@@ -14,6 +14,7 @@
 #include "platform/wx/fontface.h"
 #include "platform/wx/menuresource.h"
 #include "platform/wx/windowshape.h"
+#include "platform/wx/wnd.h"
 #include "scriptview/fontsize.h"
 #include "scriptview/viewcommands.h"
 
@@ -70,13 +71,9 @@ BOOL CLyricsWindow::CreateWithClass(const char* className, int width, int height
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnFontSmaller(); }, MenuItemIdFromCommand(ID_LYRICS_FONT_SMALLER));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnChooseColour(); }, MenuItemIdFromCommand(ID_LYRICS_MENU_COLOR));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCloseLyrics(); }, MenuItemIdFromCommand(ID_LYRICS_CLOSE));
-    // Its own font: a painting context asks the window for one, and a top-level window's default
-    // is a style look-up in GTK at every paint.
-    SetOwnFont(GetFont());
-    // Its own colours too (the same, the theme's): a painting context asks for them as well, and
-    // every pixel a paint reaches is replaced by the picture.
-    SetOwnForegroundColour(GetForegroundColour());
-    SetOwnBackgroundColour(GetBackgroundColour());
+    // A painting context asks the window for its font and colours, and a top-level window's
+    // defaults are style look-ups in GTK at every paint (every pixel it paints is the picture's).
+    KeepThemeLook(this);
     // Visible from the start, yet nothing shows until a text is drawn.
     GetClientSize(&clientWidth_, &clientHeight_);
     Show(true);
