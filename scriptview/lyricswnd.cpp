@@ -12,6 +12,7 @@
 #include "core/talvex.h"
 #include "platform/codepage.h"
 #include "platform/wx/fontface.h"
+#include "platform/wx/windowimage.h"
 #include "platform/wx/menuresource.h"
 #include "platform/wx/windowshape.h"
 #include "platform/wx/wnd.h"
@@ -157,8 +158,12 @@ cairo_surface_t* CLyricsWindow::RenderToSurface() const {
 
 cairo_surface_t* CLyricsWindow::RenderRows(const LyricsRows& rows) const {
     if (rows.height <= 0 || clientWidth_ <= 0) return nullptr;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, clientWidth_, rows.height);
+    cairo_surface_t* s = CreateImageForWindow(const_cast<CLyricsWindow*>(this), clientWidth_, rows.height);
     cairo_t* cr = cairo_create(s);
+    // Shared memory comes back with the pixels of an earlier image.
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_translate(cr, 0, -rows.top);
     RenderLyrics(cr, clientWidth_, clientHeight_, look_, text_, percent_, &masks_);
     cairo_destroy(cr);
