@@ -449,7 +449,7 @@ public:
 
     // Reading view, desktop subtitles and subtitle editor
     CString clickReadSwitch, mouseCaptureSwitch, annotationSwitch, lookupStarted, lookupRequested,
-        lookupPageReady, lookupPopupShown, popupDialogsCreated, scriptShown, scriptTextShown;
+        lookupPageReady, lookupPopupShown, scriptShown, scriptTextShown;
     int scriptLoaded;
     int editRangeStart, editRangeEnd, editSentenceIndex;
     int visibleLineCount, lineHeight;

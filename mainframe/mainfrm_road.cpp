@@ -60,14 +60,8 @@ void CMainFrame::LoadScriptIntoView() {
     if (lyricsWindow) view->SetLyricsWindow(lyricsWindow);
     view->ApplySubtitleFont();
     view->ShowScriptText();
-    if (theApp.popupDialogsCreated.IsEmpty()) {
-        theApp.popupDialogsCreated = "true";
-        // Made right after the film has been started: they take tens of milliseconds that the
-        // first picture would wait for, and the view makes them itself should it need them first.
-        CallAfter([this, view] {
-            if (!closing_) view->CreatePopupDialogs();
-        });
-    }
+    // The annotation window and the subtitle editor are made by the view when first opened: kept
+    // hidden from the first script on, their text boxes held memory all through playback.
     view->StartTracking();
     view->SetReadOnly(true);
     view->ScrollToLine(0);
