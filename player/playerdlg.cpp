@@ -103,13 +103,19 @@ CButtonST* CPlayerDlg::Button(int id) const {
     return nullptr;
 }
 
-void CPlayerDlg::SetupSeekBar() {
+// The bar shows only in full screen: its three 2000-pixel strips are loaded the first time.
+void CPlayerDlg::LoadSeekBarImages() {
+    if (strips_[0]) return;
     strips_[0].reset(new CBitItem(488, 0, 0));
     strips_[1].reset(new CBitItem(489, 0, 0));
     strips_[2].reset(new CBitItem(491, 6, 12));
-    seekBar_->SetBarCursor(handCursor_);
     if (strips_[2]->IsOk()) seekBar_->SetThumbItem(strips_[2].get());
     if (strips_[0]->IsOk() && strips_[1]->IsOk()) seekBar_->SetChannelItems(strips_[1].get(), strips_[0].get());
+    seekBar_->SetBarCursor(handCursor_);
+}
+
+void CPlayerDlg::SetupSeekBar() {
+    seekBar_->SetBarCursor(handCursor_);
     seekBar_->SetThumbOffset(0);
     seekBar_->SetRange(0, 10000);
     seekBar_->SetLineSize(0);
@@ -186,6 +192,7 @@ void CPlayerDlg::ShowFullscreenControlBar() {
 void CPlayerDlg::LayOutControlBar(int w, int h) {
     const int c = w / 2;
     videoArea_->SetSize(0, 0, w, h - 65);
+    LoadSeekBarImages();
     seekBar_->SetSize(0, h - 65, w, 15);
     statusStrip_->SetSize(0, h - 50, w, 50);
     struct Place {

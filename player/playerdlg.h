@@ -97,6 +97,7 @@ private:
     void SetFullscreenWindows(bool on);
 
     void SetupSeekBar();
+    void LoadSeekBarImages();
     void OnSize(wxSizeEvent& event);
     void OnButton(wxCommandEvent& event);
     void SetButtonText(int id, const CString& text);
