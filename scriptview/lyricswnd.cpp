@@ -159,8 +159,13 @@ cairo_surface_t* CLyricsWindow::RenderToSurface() const {
 cairo_surface_t* CLyricsWindow::RenderRows(const LyricsRows& rows) const {
     if (rows.height <= 0 || clientWidth_ <= 0) return nullptr;
     cairo_surface_t* s = CreateImageForWindow(const_cast<CLyricsWindow*>(this), clientWidth_, rows.height);
+    RenderRowsInto(s, rows);
+    return s;
+}
+
+void CLyricsWindow::RenderRowsInto(cairo_surface_t* s, const LyricsRows& rows) const {
     cairo_t* cr = cairo_create(s);
-    // Shared memory comes back with the pixels of an earlier image.
+    // The image holds an earlier sentence (or, in shared memory, an earlier image's pixels).
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
@@ -168,7 +173,6 @@ cairo_surface_t* CLyricsWindow::RenderRows(const LyricsRows& rows) const {
     RenderLyrics(cr, clientWidth_, clientHeight_, look_, text_, percent_, &masks_);
     cairo_destroy(cr);
     cairo_surface_flush(s);
-    return s;
 }
 
 // A sentence's text takes a band of the window's 300 rows: only that band is rendered, shaped
@@ -179,9 +183,16 @@ void CLyricsWindow::Draw() {
     lookChanged_ = false;
     drawn_ = true;
     const LyricsRows before = rows_;
-    if (surface_) cairo_surface_destroy(surface_);
     rows_ = LyricsDrawnRows(look_, text_, clientWidth_, clientHeight_);
-    surface_ = RenderRows(rows_);
+    // A band of the same size is drawn over: one image lives in the memory shared with the server,
+    // where a new one would take a second block while the server still reads the first.
+    if (surface_ && (rows_.height <= 0 || cairo_image_surface_get_width(surface_) != clientWidth_ ||
+                     cairo_image_surface_get_height(surface_) != rows_.height)) {
+        cairo_surface_destroy(surface_);
+        surface_ = nullptr;
+    }
+    if (surface_) RenderRowsInto(surface_, rows_);
+    else surface_ = RenderRows(rows_);
     UpdateShape(surface_, rows_.top);
     // Without a compositor the shape is all that shows: a window cleared of its text needs no paint,
     // and the next text's paint covers every pixel its shape shows.

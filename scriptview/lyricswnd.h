@@ -61,6 +61,7 @@ public:
 
 private:
     void ApplyFontSize(int size);
+    void RenderRowsInto(cairo_surface_t* surface, const LyricsRows& rows) const;
     void UpdateShape(cairo_surface_t* surface, int top = 0);
     void OnPaint(wxPaintEvent& e);
     void OnLeftDown(wxMouseEvent& e);
