@@ -16,28 +16,40 @@ int Utf8Length(unsigned char lead) {
 
 void PositionMap::Build(const CString& text) {
     utf8_ = AnsiToUtf8(text.str());
-    byteOfChar_.clear();
-    byteOfChar_.reserve(utf8_.size() + 1);
+    byteOfStep_.clear();
+    chars_ = 0;
     // One code point of UTF-8 for every character of the program text (an invalid byte becomes
     // one replacement character), so the character index of both sides is the same.
-    const unsigned char* p = (const unsigned char*)utf8_.data();
-    const size_t n = utf8_.size();
-    size_t i = 0;
-    while (i < n) {
-        byteOfChar_.push_back((int)i);
-        i += (size_t)Utf8Length(p[i]);
+    const int n = (int)utf8_.size();
+    for (int i = 0; i < n; i = NextChar(i)) {
+        if (chars_ % kStep == 0) byteOfStep_.push_back(i);
+        ++chars_;
     }
-    byteOfChar_.push_back((int)n);
+    if (byteOfStep_.empty()) byteOfStep_.push_back(0);
+}
+
+// The byte after the character at `byte`; a sequence cut short by the end ends there.
+int PositionMap::NextChar(int byte) const {
+    return std::min(byte + Utf8Length((unsigned char)utf8_[(size_t)byte]), (int)utf8_.size());
 }
 
 int PositionMap::ByteFromChar(int pos) const {
     if (pos <= 0) return 0;
-    if (pos >= CharCount()) return byteOfChar_.back();
-    return byteOfChar_[(size_t)pos];
+    if (pos >= chars_) return (int)utf8_.size();
+    int byte = byteOfStep_[(size_t)(pos / kStep)];
+    for (int k = pos % kStep; k > 0; --k) byte = NextChar(byte);
+    return byte;
 }
 
 int PositionMap::CharFromByte(int byte) const {
     if (byte <= 0) return 0;
-    auto it = std::upper_bound(byteOfChar_.begin(), byteOfChar_.end(), byte);
-    return (int)(it - byteOfChar_.begin()) - 1;
+    const size_t step = (size_t)(std::upper_bound(byteOfStep_.begin(), byteOfStep_.end(), byte) - byteOfStep_.begin()) - 1;
+    int c = (int)step * kStep, at = byteOfStep_[step];
+    while (c < chars_) {
+        const int next = NextChar(at);
+        if (next > byte) break;
+        at = next;
+        ++c;
+    }
+    return c;
 }

@@ -131,6 +131,29 @@ TEST(PositionMap, CharactersToUtf8BytesAndBack) {
     EXPECT_EQ(11, m.CharFromByte(999));
 }
 
+// Positions are found from every 32nd character on: texts longer than that, of one-, two- and
+// three-byte characters and cut sequences, against a map of every character.
+TEST(PositionMap, LongTextsMapEveryCharacterAndByte) {
+    std::string mixed;
+    for (int i = 0; i < 40; ++i) mixed += i % 3 ? "word \xc4\xe3\xba\xc3 " : "\xa1\xa3x\n";
+    const std::string cases[] = {std::string(100, 'a'), mixed, mixed + "\x81", std::string("\xc4\xe3", 2) + std::string(64, 'b')};
+    for (const std::string& text : cases) {
+        PositionMap m;
+        m.Build(CString(text.c_str(), (int)text.size()));
+        const std::string& u = m.Utf8();
+        std::vector<int> starts;  // every character's first byte, then the end
+        for (size_t i = 0; i < u.size(); ++i)
+            if (((unsigned char)u[i] & 0xC0) != 0x80) starts.push_back((int)i);
+        starts.push_back((int)u.size());
+        ASSERT_EQ((int)starts.size() - 1, m.CharCount()) << text;
+        for (int c = 0; c <= m.CharCount(); ++c) ASSERT_EQ(starts[(size_t)c], m.ByteFromChar(c)) << text << " char " << c;
+        for (int b = 0, c = 0; b <= (int)u.size() + 1; ++b) {
+            while (c < m.CharCount() && starts[(size_t)c + 1] <= b) ++c;
+            ASSERT_EQ(c, m.CharFromByte(b)) << text << " byte " << b;
+        }
+    }
+}
+
 TEST(PositionMap, InvalidBytesStillCountOneCharacterEach) {
     CString text("a\x81 b\xff" "c", 6);
     PositionMap m;
