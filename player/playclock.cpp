@@ -81,9 +81,12 @@ double PlayClockPlayer::Carry(bool& carrying) {
         lastPublished_ = published;
     } else if (settling_ && told && toldAt > settleFrom_) {
         // Told again with the same value (libvlc's 0 at the first pictures of a film): the film
-        // is under way since the moment it was told.
+        // is under way since the moment it was told, which may be a few ms ahead still.
         t = (double)published + (double)std::min<int64_t>(std::max<int64_t>(0, now - toldAt), kMaxCarryMs) * rate;
         settling_ = false;
+        carried_ = t;
+        lastReadAt_ = std::max(now, toldAt);
+        return t;
     } else if (settling_) {
         t = (double)published;
     } else {
@@ -124,6 +127,9 @@ bool PublishedTime::Publish(int64_t timeMs) {
     const int64_t now = clock_();
     std::lock_guard<std::mutex> l(lock_);
     const bool first = !known_;
+    startExpected_ = false;
+    // libvlc may publish the 0 of a told start just before the clock it told starts.
+    if (known_ && timeMs == time_ && at_ > now) return first;
     known_ = true;
     time_ = timeMs;
     at_ = now;
@@ -133,6 +139,23 @@ bool PublishedTime::Publish(int64_t timeMs) {
 void PublishedTime::Forget() {
     std::lock_guard<std::mutex> l(lock_);
     known_ = false;
+    startExpected_ = false;
+}
+
+void PublishedTime::ExpectStart() {
+    std::lock_guard<std::mutex> l(lock_);
+    known_ = false;
+    startExpected_ = true;
+}
+
+bool PublishedTime::TellStart(int64_t startMs) {
+    std::lock_guard<std::mutex> l(lock_);
+    if (!startExpected_ || known_) return false;
+    startExpected_ = false;
+    known_ = true;
+    time_ = 0;
+    at_ = startMs;
+    return true;
 }
 
 bool PublishedTime::Last(int64_t& timeMs, int64_t& atMs) const {

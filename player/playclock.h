@@ -77,6 +77,11 @@ public:
     bool Publish(int64_t timeMs);
     // What was published belongs to the past (a start, a seek, another media).
     void Forget();
+    // The player was started afresh: its time is 0 until it plays. Forget and Publish end it.
+    void ExpectStart();
+    // While a fresh start is expected and nothing was published: the clock starts from 0 at
+    // `startMs` (which may still be ahead). True when taken, as the first publication.
+    bool TellStart(int64_t startMs);
     // The last publication and its moment; false when nothing was published since the last Forget.
     bool Last(int64_t& timeMs, int64_t& atMs) const;
 
@@ -84,5 +89,6 @@ private:
     PlayClockPlayer::MonotonicMs clock_;
     mutable std::mutex lock_;
     bool known_ = false;
+    bool startExpected_ = false;
     int64_t time_ = 0, at_ = 0;
 };

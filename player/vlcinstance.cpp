@@ -5,12 +5,16 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "player/clockstart.h"
+#include "player/playclock.h"
 #include "player/videooutput.h"
 
 namespace {
@@ -20,9 +24,24 @@ bool g_started = false;  // a worker was started or the instance made
 std::atomic<bool> g_finished{false};
 libvlc_instance_t* g_instance = nullptr;
 
+// libvlc's log: its errors still go to the standard error, as libvlc's own logger printed them;
+// the line that says a film's decoders are ready tells its player when the film's clock starts.
+void OnVlcLog(void*, int level, const libvlc_log_t* context, const char* format, va_list args) {
+    clockstart::OnLogLine(format, SteadyClockMs());
+    if (level < LIBVLC_ERROR) return;
+    const char* module = nullptr;
+    const char* file = nullptr;
+    unsigned line = 0;
+    libvlc_log_get_context(context, &module, &file, &line);
+    char text[1024];
+    vsnprintf(text, sizeof text, format, args);
+    fprintf(stderr, "libvlc %s error: %s\n", module ? module : "", text);
+}
+
 void MakeInstance() {
     const std::vector<const char*> args = VlcStartArguments(AskDisplayGraphics());
     libvlc_instance_t* made = libvlc_new((int)args.size(), args.data());
+    if (made) libvlc_log_set(made, OnVlcLog, nullptr);
     std::lock_guard<std::mutex> l(g_lock);
     g_instance = made;
     g_finished = true;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/talvex.h"
+#include "player/clockstart.h"
 #include "player/playclock.h"
 #include "player/tracklist.h"
 #include "player/vlcinstance.h"
@@ -54,9 +55,15 @@ public:
         if (instance_) player_ = libvlc_media_player_new(instance_);
         if (player_) events_ = libvlc_media_player_event_manager(player_);
         if (events_) libvlc_event_attach(events_, libvlc_MediaPlayerTimeChanged, &VLCWrapperImpl::OnTimeChanged, this);
+        if (events_) libvlc_event_attach(events_, libvlc_MediaPlayerBuffering, &VLCWrapperImpl::OnBuffering, this);
+        clockStart_ = clockstart::Register([this](int64_t startMs) {
+            if (published_.TellStart(startMs) && timeKnown_) timeKnown_();
+        });
         if (!player_) theApp.PostStatusMessage(1, "播放组件无法启动，不能播放媒体。", 10);
     }
     ~VLCWrapperImpl() {
+        clockstart::Unregister(clockStart_);
+        if (events_) libvlc_event_detach(events_, libvlc_MediaPlayerBuffering, &VLCWrapperImpl::OnBuffering, this);
         if (events_) libvlc_event_detach(events_, libvlc_MediaPlayerTimeChanged, &VLCWrapperImpl::OnTimeChanged, this);
         if (media_) libvlc_media_release(media_);
         if (player_) libvlc_media_player_release(player_);
@@ -69,6 +76,12 @@ public:
     static void OnTimeChanged(const libvlc_event_t* e, void* self) {
         VLCWrapperImpl* impl = static_cast<VLCWrapperImpl*>(self);
         if (impl->published_.Publish(e->u.media_player_time_changed.new_time) && impl->timeKnown_) impl->timeKnown_();
+    }
+
+    // On the input thread, which logs the decoders ready next (after a start or a seek).
+    static void OnBuffering(const libvlc_event_t* e, void* self) {
+        if (e->u.media_player_buffering.new_cache >= 100.0f)
+            clockstart::BufferingDone(static_cast<VLCWrapperImpl*>(self)->clockStart_);
     }
 
     void Open(libvlc_media_t* media) {
@@ -105,6 +118,7 @@ public:
     TimeChangedHandler timeChanged_ = nullptr;
     PublishedTime published_;  // libvlc's last time update and its moment
     std::function<void()> timeKnown_;
+    uint64_t clockStart_ = 0;
 };
 
 VLCWrapper::VLCWrapper() : impl_(new VLCWrapperImpl) {}
@@ -127,7 +141,12 @@ void VLCWrapper::SetVideoWindow(VideoWindowHandle window) {
 
 int VLCWrapper::Play() {
     PLAYER_OR(-1);
-    impl_->published_.Forget();
+    // Started afresh (not resumed), the film plays from 0, and libvlc tells when its clock starts.
+    const libvlc_state_t state = libvlc_media_player_get_state(p);
+    if (state == libvlc_NothingSpecial || state == libvlc_Stopped || state == libvlc_Ended || state == libvlc_Error)
+        impl_->published_.ExpectStart();
+    else
+        impl_->published_.Forget();
     return libvlc_media_player_play(p);
 }
 void VLCWrapper::Pause() {

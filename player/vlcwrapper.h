@@ -64,7 +64,8 @@ public:
     int GetReadBytes();
     int SetTimeChangedHandler(TimeChangedHandler handler, void* userData);
     // Called on libvlc's own thread when the player publishes its first play time since it was
-    // started, paused, moved or given another media: the film is under way. Set it before playing.
+    // started, paused, moved or given another media, or tells when a film started afresh starts
+    // its clock: the film is (about to be) under way. Set it before playing.
     void SetTimeKnownHandler(std::function<void()> handler);
 
     // Refill theApp.audioTrackList / theApp.subtitleTrackList from the playing media.

@@ -32,13 +32,14 @@ public:
     // As libvlc's time events: each publication with its moment.
     bool GetPublishedTime(int64_t& timeMs, int64_t& atMs) override {
         if (!tells || state != 3 || clock_ < since) return false;
-        atMs = clock_ - (clock_ - since) % publishEveryMs;
+        atMs = clock_ - (clock_ - since) % publishEveryMs + toldAheadMs;
         timeMs = GetTime();
         return true;
     }
     bool tells = false;
     double fps = 0;
     int64_t startMs = 0, since = 0, frozen = 0, publishEveryMs = 250;
+    int64_t toldAheadMs = 0;  // a start told before the clock starts
     float rate = 1.0f;
     int state = 3;
 
@@ -141,21 +142,30 @@ TEST(PlayClockTest, ATellingPlayersFirstPublicationStartsTheClock) {
         int64_t later;
         float rate;
         int64_t expected;
+        int64_t ahead;  // the start told this much before the clock starts
+        int64_t thenLater, thenExpected;  // a second read
     } cases[] = {
         {0, 1.0f, 0},     {40, 1.0f, 40},   {101, 1.0f, 101}, {100, 2.0f, 200},
         {100, 0.5f, 50},  {100, 0.0f, 100},  // a rate not known counts as normal
         {499, 1.0f, 499}, {500, 1.0f, 500}, {2000, 1.0f, 500},  // a stalled player is not carried on
+        // Carried from the told start, never from the moment it was told.
+        {0, 1.0f, 0, 10, 110, 100}, {4, 1.0f, 0, 10, 9, 0}, {4, 1.0f, 0, 10, 111, 101},
+        {30, 1.0f, 20, 10, 110, 100}, {4, 2.0f, 0, 10, 60, 100},
     };
     for (const Case& c : cases) {
         Fixture f;
         f.inner.tells = true;
         f.inner.publishEveryMs = 1000000;  // nothing more after the first
         f.inner.rate = c.rate;
+        f.inner.toldAheadMs = c.ahead;
         f.inner.since = 1030;  // its first publication comes 30 ms after the first read
         f.clock = 1000;
         EXPECT_EQ(f.player.GetTimeNow(), 0);  // the player's own value: nothing told yet
         f.clock = 1030 + c.later;
         EXPECT_EQ(f.player.GetTimeNow(), c.expected) << c.later << " ms at " << c.rate;
+        if (c.thenLater == 0) continue;
+        f.clock = 1030 + c.thenLater;
+        EXPECT_EQ(f.player.GetTimeNow(), c.thenExpected) << c.later << " then " << c.thenLater;
     }
     // The same player polled: the 0 it published is no news, and the wait goes on.
     Fixture f;
@@ -182,4 +192,36 @@ TEST(PublishedTimeTest, KeepsTheLastPublicationUntilForgotten) {
     t.Forget();  // a seek: the old publication says nothing of the new place
     EXPECT_FALSE(t.Last(time, at));
     EXPECT_TRUE(t.Publish(4000));
+}
+
+// A start told by the player (its clock starts from 0 at a moment it names) counts as its first
+// publication, only after a fresh start and before anything else was published.
+TEST(PublishedTimeTest, TakesAToldStartOnlyWhenAFreshStartIsExpected) {
+    int64_t clock = 1000;
+    PublishedTime t([&clock] { return clock; });
+    int64_t time = -1, at = -1;
+    EXPECT_FALSE(t.TellStart(1010));  // no start expected
+    t.ExpectStart();
+    EXPECT_TRUE(t.TellStart(1010));
+    ASSERT_TRUE(t.Last(time, at));
+    EXPECT_EQ(time, 0);
+    EXPECT_EQ(at, 1010);
+    EXPECT_FALSE(t.TellStart(1500));  // told once
+    // libvlc's own 0, published just before the told clock starts, does not move it earlier;
+    // its next value does.
+    clock = 1002;
+    EXPECT_FALSE(t.Publish(0));
+    ASSERT_TRUE(t.Last(time, at));
+    EXPECT_EQ(at, 1010);
+    clock = 1161;
+    t.Publish(151);
+    ASSERT_TRUE(t.Last(time, at));
+    EXPECT_EQ(at, 1161);
+    // A seek or a pause ends the expectation; so does a publication.
+    t.ExpectStart();
+    t.Forget();
+    EXPECT_FALSE(t.TellStart(2000));
+    t.ExpectStart();
+    EXPECT_TRUE(t.Publish(0));
+    EXPECT_FALSE(t.TellStart(2000));
 }

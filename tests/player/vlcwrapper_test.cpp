@@ -2,6 +2,7 @@
 // dummy outputs through the test folder's Player.cfg; the five start arguments stay as shipped.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -72,6 +73,28 @@ TEST_F(VLCWrapperTest, SeeksSetsRateAndVolume) {
     p.SeekTime(500);
     EXPECT_TRUE(WaitUntil(3000, [&] { return p.GetTime() < 1500; })) << p.GetTime();
     EXPECT_GT(p.GetReadBytes(), 0);
+}
+
+// libvlc starts a film's clock when its decoders are ready and says so in its log: the facade
+// tells that start as a publication of 0, once, not ahead of the clock that libvlc's next time
+// update carries (its moment less its value) by more than a frame. A seek tells no start.
+TEST_F(VLCWrapperTest, TellsWhenAFilmsClockStarts) {
+    VLCWrapper p;
+    std::atomic<int> told{0};
+    p.SetTimeKnownHandler([&told] { ++told; });
+    p.OpenMedia(CString(Clip("clip.mkv")));
+    ASSERT_EQ(p.Play(), 0);
+    int64_t time = -1, at = -1;
+    ASSERT_TRUE(WaitUntil(5000, [&] { return p.GetPublishedTime(time, at); }));
+    EXPECT_EQ(time, 0);
+    int64_t next = 0, nextAt = 0;
+    ASSERT_TRUE(WaitUntil(5000, [&] { return p.GetPublishedTime(next, nextAt) && next > 0; }));
+    EXPECT_LE(at, nextAt - next + 40) << "the start told is ahead of libvlc's clock";
+    EXPECT_EQ(told.load(), 1);
+    p.SetTime(2000);
+    ASSERT_TRUE(WaitUntil(5000, [&] { return p.GetPublishedTime(time, at); }));
+    EXPECT_GE(time, 1000) << "a seek was told as a start";
+    p.Stop();
 }
 
 TEST_F(VLCWrapperTest, TwoFacadesPlayIndependently) {
