@@ -360,4 +360,6 @@ void CMainFrame::OnTimer(UINT id) {
     // A quiet tick that acted asks for the idle pass a wxTimer's tick would have started, so the
     // ribbon's and status bar's command states follow at once.
     if (logic.OnTimer(id, &acted) && acted && FrameLogic::IsQuietTimer(id)) RequestIdlePass();
+    // The play progress tick moves the progress slider: it is redrawn with the tick.
+    if (id == 300 && statusBar) statusBar->PaintChangesNow();
 }

@@ -46,6 +46,8 @@ wxString TooltipText(const CString& tip) {
 CRibbonStatusBar::CRibbonStatusBar(wxWindow* parent, wxWindowID id) : wxPanel(parent, id) {
     // Repainted below each changed text: the theme's background, without an erase event's device context.
     SetBackgroundStyle(wxBG_STYLE_SYSTEM);
+    // The play time, the counter and the progress slider change several times a second.
+    KeepLayoutInside(this);
 }
 
 bool CRibbonStatusBar::CreateElements() {
@@ -131,6 +133,8 @@ void CRibbonStatusBar::SetElementText(UINT id, const CString& text) {
     // The bar is laid out again only when the element's size changed (the play time's digits keep
     // their width): a layout moves and repaints every element of the bar.
     if (w->GetSize() != sizeBefore || w->GetEffectiveMinSize() != minBefore) Layout();
+    // The progress slider moved on the same tick: one paint shows both where they now are.
+    LayOutNow(this);
     PaintNow(w);
 }
 
@@ -152,6 +156,11 @@ int CRibbonStatusBar::GetSliderPos(UINT id) const {
 
 void CRibbonStatusBar::SetSliderPos(UINT id, int position) {
     if (auto* s = dynamic_cast<wxSlider*>(GetElement(id))) s->SetValue(position);
+}
+
+void CRibbonStatusBar::PaintChangesNow() {
+    LayOutNow(this);
+    PaintNow(this);
 }
 
 // Command ids lie above the range of window ids, so the elements ask the main window's update

@@ -24,6 +24,9 @@ public:
     void SetElementTooltip(UINT id, const CString& tip);
     int GetSliderPos(UINT id) const;
     void SetSliderPos(UINT id, int position);
+    // Lays out and paints what changed in the bar now, rather than in a frame of its own a moment
+    // later (a new text is painted at once anyway).
+    void PaintChangesNow();
     wxWindow* GetElement(UINT id) const;
     // Enables the elements as the target's update handlers say, by command id.
     void UpdateElementsUI(wxEvtHandler* target);

@@ -119,6 +119,21 @@ void KeepThemeLook(wxWindow* w) {
     w->SetOwnBackgroundColour(w->GetBackgroundColour());
 }
 
+void KeepLayoutInside(wxWindow* w) {
+    GtkWidget* widget = w ? w->GetHandle() : nullptr;
+    if (!widget || !GTK_IS_CONTAINER(widget)) return;
+    // Deprecated, but GTK 3 still stops a queued resize or allocation at such a container. Its own
+    // size is whatever wxWidgets' layout gives it, as for every window wxWidgets places.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gtk_container_set_resize_mode(GTK_CONTAINER(widget), GTK_RESIZE_QUEUE);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
+void LayOutNow(wxWindow* w) {
+    GtkWidget* widget = w ? w->GetHandle() : nullptr;
+    if (widget && GTK_IS_CONTAINER(widget) && gtk_widget_get_mapped(widget)) gtk_container_check_resize(GTK_CONTAINER(widget));
+}
+
 void HideOnClose(wxWindow* window, std::function<void()> hide) {
     window->Bind(wxEVT_CLOSE_WINDOW, [window, hide](wxCloseEvent& e) {
         if (!e.CanVeto()) {

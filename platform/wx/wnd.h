@@ -92,6 +92,13 @@ void PaintNow(wxWindow* w);
 // Gives the window the font and colours GTK's theme gives it now, as its own: a device context
 // made on it asks for them, and a window without its own asks GTK's style each time.
 void KeepThemeLook(wxWindow* w);
+// A new size or value of a control inside the window (a label's text, a slider's position) lays out
+// only the window's own children; GTK otherwise lays out the whole top-level window again for each.
+// The window's own size still comes from its parent.
+void KeepLayoutInside(wxWindow* w);
+// Lays out now what waits to be laid out inside such a window, so that a paint that follows at once
+// shows its children where they now go (otherwise GTK lays them out at its next frame).
+void LayOutNow(wxWindow* w);
 
 // Idle and UI-update events go only to the windows that ask for them. By default wxWidgets sends
 // both to every window of the tree, hidden ones included, after each wake of the UI thread (every

@@ -37,6 +37,14 @@ gboolean CountDraw(GtkWidget*, cairo_t*, gpointer count) {
     ++*static_cast<int*>(count);
     return FALSE;
 }
+
+void CountAllocation(GtkWidget*, GdkRectangle*, gpointer count) { ++*static_cast<int*>(count); }
+
+int KnobStart(wxWindow* slider) {
+    int start = 0, end = 0;
+    gtk_range_get_slider_range(GTK_RANGE(slider->GetHandle()), &start, &end);
+    return start;
+}
 }  // namespace
 
 TEST(StatusBarGui, IconPaneTextsChangeInPlaceAndLayOutOnlyWhenTheirSizeChanges) {
@@ -108,6 +116,64 @@ TEST(StatusBarGui, IconPaneTextsChangeInPlaceAndLayOutOnlyWhenTheirSizeChanges) 
     click.SetEventObject(bar->GetElement(32805));
     bar->GetElement(32805)->GetEventHandler()->ProcessEvent(click);
     EXPECT_EQ(command, 32805);
+
+    frame->Destroy();
+    PumpEvents(100);
+}
+
+// The progress tick's slider and play time change inside the bar: the window around it is not laid
+// out again, and what changed is painted with the tick, the knob already where it now goes.
+TEST(StatusBarGui, TheProgressTickIsLaidOutInsideTheBarAndPaintedAtOnce) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "status", wxDefaultPosition, wxSize(1280, 60));
+    auto* bar = new CRibbonStatusBar(frame, wxID_ANY);
+    ASSERT_TRUE(bar->CreateElements());
+    frame->Show();
+    PumpEvents(3000, [frame] { return frame->IsShownOnScreen() && gtk_widget_get_mapped(frame->GetHandle()); });
+    PumpEvents(200);
+
+    wxWindow* slider = bar->GetElement(ID_STATUS_PROGRESS_SLIDER);
+    ASSERT_NE(slider, nullptr);
+    ASSERT_TRUE(GTK_IS_RANGE(slider->GetHandle()));
+    int frameAllocations = 0, sliderDraws = 0;
+    g_signal_connect(frame->GetHandle(), "size-allocate", G_CALLBACK(CountAllocation), &frameAllocations);
+    g_signal_connect(slider->GetHandle(), "draw", G_CALLBACK(CountDraw), &sliderDraws);
+
+    struct Tick {
+        int position;
+        const char* time;  // the same text as before: only the slider changed
+    };
+    const Tick ticks[] = {{5000, "00:05/00:34"}, {9000, "00:05/00:34"}, {9000, "00:06/00:34"}, {9000, "00:06/00:34"}};
+    int before = KnobStart(slider);
+    for (const Tick& t : ticks) {
+        SCOPED_TRACE(t.position);
+        const bool moves = bar->GetSliderPos(ID_STATUS_PROGRESS_SLIDER) != t.position;
+        sliderDraws = 0;
+        bar->SetSliderPos(ID_STATUS_PROGRESS_SLIDER, t.position);
+        bar->SetElementText(ID_STATUS_PROGRESS_PANE, t.time);
+        bar->PaintChangesNow();
+        EXPECT_EQ(sliderDraws > 0, moves);
+        const int painted = KnobStart(slider);
+        EXPECT_EQ(painted != before, moves);
+        PumpEvents(150);
+        // Nothing left to lay out or paint at the next frame.
+        EXPECT_EQ(KnobStart(slider), painted);
+        EXPECT_EQ(sliderDraws > 0, moves);
+        EXPECT_EQ(bar->GetSliderPos(ID_STATUS_PROGRESS_SLIDER), t.position);
+        before = painted;
+    }
+    EXPECT_EQ(frameAllocations, 0);
+
+    // The bar still takes the size the window gives it, in GTK's layout too.
+    auto allocated = [bar] {
+        GtkAllocation a;
+        gtk_widget_get_allocation(bar->GetHandle(), &a);
+        return wxSize(a.width, a.height);
+    };
+    frame->SetSize(900, 80);
+    PumpEvents(3000, [&] { return allocated() == frame->GetClientSize() && bar->GetSize() == frame->GetClientSize(); });
+    EXPECT_EQ(bar->GetSize(), frame->GetClientSize());
+    EXPECT_EQ(allocated(), frame->GetClientSize());
+    EXPECT_EQ(allocated(), wxSize(900, 80));
 
     frame->Destroy();
     PumpEvents(100);
