@@ -91,9 +91,15 @@ TEST_F(VLCWrapperTest, TellsWhenAFilmsClockStarts) {
     ASSERT_TRUE(WaitUntil(5000, [&] { return p.GetPublishedTime(next, nextAt) && next > 0; }));
     EXPECT_LE(at, nextAt - next + 40) << "the start told is ahead of libvlc's clock";
     EXPECT_EQ(told.load(), 1);
+    // libvlc may still publish the old place before it seeks; a told start would be a 0.
     p.SetTime(2000);
-    ASSERT_TRUE(WaitUntil(5000, [&] { return p.GetPublishedTime(time, at); }));
-    EXPECT_GE(time, 1000) << "a seek was told as a start";
+    bool toldZero = false;
+    ASSERT_TRUE(WaitUntil(5000, [&] {
+        if (!p.GetPublishedTime(time, at)) return false;
+        toldZero = toldZero || time == 0;
+        return time >= 1000;
+    }));
+    EXPECT_FALSE(toldZero) << "a seek was told as a start";
     p.Stop();
 }
 
