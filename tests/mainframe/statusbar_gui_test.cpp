@@ -45,15 +45,20 @@ int KnobStart(wxWindow* slider) {
     gtk_range_get_slider_range(GTK_RANGE(slider->GetHandle()), &start, &end);
     return start;
 }
+// Makes the bar's elements and waits until the frame holding it is on the screen.
+bool ShowBar(wxFrame* frame, CRibbonStatusBar* bar) {
+    if (!bar->CreateElements()) return false;
+    frame->Show();
+    PumpEvents(3000, [frame] { return frame->IsShownOnScreen() && gtk_widget_get_mapped(frame->GetHandle()); });
+    PumpEvents(200);
+    return true;
+}
 }  // namespace
 
 TEST(StatusBarGui, IconPaneTextsChangeInPlaceAndLayOutOnlyWhenTheirSizeChanges) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "status", wxDefaultPosition, wxSize(1280, 60));
     auto* bar = new CRibbonStatusBar(frame, wxID_ANY);
-    ASSERT_TRUE(bar->CreateElements());
-    frame->Show();
-    PumpEvents(3000, [frame] { return frame->IsShownOnScreen() && gtk_widget_get_mapped(frame->GetHandle()); });
-    PumpEvents(200);
+    ASSERT_TRUE(ShowBar(frame, bar));
 
     wxWindow* progress = bar->GetElement(ID_STATUS_PROGRESS_PANE);
     wxWindow* slider = bar->GetElement(ID_STATUS_PROGRESS_SLIDER);
@@ -126,10 +131,7 @@ TEST(StatusBarGui, IconPaneTextsChangeInPlaceAndLayOutOnlyWhenTheirSizeChanges) 
 TEST(StatusBarGui, TheProgressTickIsLaidOutInsideTheBarAndPaintedAtOnce) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "status", wxDefaultPosition, wxSize(1280, 60));
     auto* bar = new CRibbonStatusBar(frame, wxID_ANY);
-    ASSERT_TRUE(bar->CreateElements());
-    frame->Show();
-    PumpEvents(3000, [frame] { return frame->IsShownOnScreen() && gtk_widget_get_mapped(frame->GetHandle()); });
-    PumpEvents(200);
+    ASSERT_TRUE(ShowBar(frame, bar));
 
     wxWindow* slider = bar->GetElement(ID_STATUS_PROGRESS_SLIDER);
     ASSERT_NE(slider, nullptr);
