@@ -126,7 +126,7 @@ void CMainFrame::SetLyricsText(const CString& text) {
 }
 
 void CMainFrame::ShowLyrics(bool show) {
-    if (lyricsWindow) lyricsWindow->Show(show);
+    ShowWindow(lyricsWindow, show);
 }
 
 void CMainFrame::StopBarePlayer() {

@@ -96,7 +96,13 @@ void AskForUpdateUiEvents(wxWindow* window) {
 }
 
 void ShowWindow(wxWindow* w, bool show) {
-    if (w) w->Show(show);
+    if (!w) return;
+    // The server's notice that a top-level window was mapped can arrive after it was hidden again
+    // (shown and hidden at once on creation): wxWidgets then marks it shown while GTK keeps it
+    // hidden, and Show(true) would do nothing. The widget's own state is the one that counts.
+    GtkWidget* widget = (GtkWidget*)w->GetHandle();
+    if (show && widget && w->IsShown() && !gtk_widget_get_visible(widget)) w->wxWindowBase::Show(false);
+    w->Show(show);
 }
 
 void MoveWindow(wxWindow* w, int x, int y, int width, int height) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/frame.h>
 #include <wx/evtloop.h>
 #include <wx/toplevel.h>
@@ -155,4 +156,24 @@ TEST(WindowBase, HideOnCloseHidesOnARefusableCloseAndDestroysOnAForcedOne) {
     EXPECT_EQ(instead, 1);
     PumpEvents(50);
     EXPECT_EQ(wxTopLevelWindows.GetCount(), 0u);
+}
+
+// Shown and hidden at once, as a window made hidden is: the server's notice of the first show
+// arrives after the hide. Showing it later must still put it on the screen.
+TEST(WindowBase, ShowWindowShowsAWindowHiddenRightAfterItsFirstShow) {
+    for (long style : {(long)wxDEFAULT_FRAME_STYLE, (long)(wxBORDER_NONE | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR)}) {
+        auto* w = new wxFrame(nullptr, wxID_ANY, "shown and hidden", wxPoint(0, 0), wxSize(300, 100), style);
+        w->Show(true);
+        w->Hide();
+        PumpEvents(200);
+        auto* widget = (GtkWidget*)w->GetHandle();
+        EXPECT_FALSE(gtk_widget_get_mapped(widget));
+        ShowWindow(w, true);
+        EXPECT_TRUE(PumpEvents(2000, [&] { return gtk_widget_get_mapped(widget); })) << style;
+        ShowWindow(w, false);
+        EXPECT_FALSE(gtk_widget_get_visible(widget));
+        EXPECT_FALSE(w->IsShown());
+        w->Destroy();
+        PumpEvents(50);
+    }
 }
