@@ -13,7 +13,12 @@ With --floor a third side runs in each turn: bench/toolkit_floor, a bare wxWidge
 same clip and subtitle into a window of the same size. What it costs above the anchor is what the
 toolkit alone costs; the program is then also compared with it.
 
-usage: program_cpu.py [--runs N] [--seconds S] [--display :N] [--program NAME] [--floor] BUILD_FOLDER
+With --together the program and the anchor play at the same time, each on a display of its own (:N
+and :N+1), and are measured over the same seconds: the machine's speed, which drifts from minute to
+minute on a shared machine, then weighs on both sides of each ratio alike.
+
+usage: program_cpu.py [--runs N] [--seconds S] [--display :N] [--program NAME] [--floor | --together]
+                      BUILD_FOLDER
 (NAME: the program's file in the build folder, Talvex unless a copy of another build is compared)
 """
 import argparse
@@ -92,19 +97,24 @@ def players_subtitle(build, work):
     return kept
 
 
-def run_minimal(build, work, display, seconds, log, anchor="minimal_player"):
+def start_minimal(build, work, display, seconds, log, anchor="minimal_player"):
     env = dict(os.environ, DISPLAY=display)
     clip, subtitle = os.path.join(work, CLIP + ".mp4"), players_subtitle(build, work)
-    proc = subprocess.Popen([os.path.join(build, "bench", anchor), clip, str(seconds + 15),
+    return subprocess.Popen([os.path.join(build, "bench", anchor), clip, str(seconds + 15),
                              str(VIDEO_SIZE[0]), str(VIDEO_SIZE[1]), subtitle],
                             cwd=build, env=env, stdout=log, stderr=subprocess.STDOUT)
+
+
+def run_minimal(build, work, display, seconds, log, anchor="minimal_player"):
+    proc = start_minimal(build, work, display, seconds, log, anchor)
     try:
         return measure(proc.pid, 8, seconds)
     finally:
         sb.stop(proc)
 
 
-def run_program(build, work, display, seconds, log, program="Talvex"):
+def start_program(build, work, display, log, program):
+    """The program playing the clip with its desktop subtitles on: (process, drag source)."""
     home = tempfile.mkdtemp(prefix="talvex-cpu-home-")
     env = sb.program_env(display, home)
     app = source = None
@@ -114,9 +124,41 @@ def run_program(build, work, display, seconds, log, program="Talvex"):
                               os.path.join(work, CLIP + ".mp4"), env)
         if not sb.wait_for(30, lambda: CLIP in (sb.xdotool(env, "getwindowname", window).stdout or "")):
             raise RuntimeError("the clip was not opened")
-        sb.show_desktop_subtitles(env)
+        sb.show_desktop_subtitles(env, os.path.join(build, program))
+        return app, source
+    except BaseException:
+        sb.stop(source)
+        sb.stop(app)
+        raise
+
+
+def run_program(build, work, display, seconds, log, program="Talvex"):
+    app, source = start_program(build, work, display, log, program)
+    try:
         return measure(app.pid, 6, seconds)
     finally:
+        sb.stop(source)
+        sb.stop(app)
+
+
+def run_together(build, work, displays, seconds, logs, program="Talvex"):
+    """The program and the anchor playing at the same time, each on a display of its own, measured
+    over the same seconds: what the machine's speed does in that minute it does to both."""
+    app, source = start_program(build, work, displays[0], logs[0], program)
+    anchor = None
+    try:
+        anchor = start_minimal(build, work, displays[1], seconds, logs[1])
+        time.sleep(8)
+        pids = (app.pid, anchor.pid)
+        try:
+            c0 = [cpu_seconds(pid) for pid in pids]
+            time.sleep(seconds)
+            c1 = [cpu_seconds(pid) for pid in pids]
+            return [(b - a, rss_mib(pid), dirty_mib(pid)) for a, b, pid in zip(c0, c1, pids)]
+        except (FileNotFoundError, ProcessLookupError):
+            raise RuntimeError("a process ended before it was measured (see its log)")
+    finally:
+        sb.stop(anchor)
         sb.stop(source)
         sb.stop(app)
 
@@ -132,14 +174,18 @@ def main():
     ap.add_argument("--display", default=":205")
     ap.add_argument("--program", default="Talvex")
     ap.add_argument("--floor", action="store_true")
+    ap.add_argument("--together", action="store_true")
     ap.add_argument("build")
     a = ap.parse_args()
+    if a.together and a.floor:
+        ap.error("--floor takes turns; it can't be combined with --together")
     build = os.path.abspath(a.build)
     work = tempfile.mkdtemp(prefix="talvex-cpu-")
     # -noreset: the server resets when its last client leaves, and a player starting during the
     # reset cannot connect.
-    xvfb = subprocess.Popen(["Xvfb", a.display, "-noreset", "-screen", "0", f"{sb.WIDTH}x{sb.HEIGHT}x24"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    displays = [a.display] + ([f":{int(a.display[1:]) + 1}"] if a.together else [])
+    servers = [subprocess.Popen(["Xvfb", d, "-noreset", "-screen", "0", f"{sb.WIDTH}x{sb.HEIGHT}x24"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) for d in displays]
     try:
         time.sleep(1)
         make_clip(work, a.seconds + 40)
@@ -155,7 +201,18 @@ def main():
         }
         for r in range(a.runs):
             got = {}
-            for name in sides:
+            if a.together:
+                logs = [open(os.path.join(work, f"{name}{r}.log"), "w") for name in sides]
+                try:
+                    got = dict(zip(sides, run_together(build, work, displays, a.seconds, logs, a.program)))
+                except RuntimeError as e:
+                    print(f"run {r + 1}: {e}")
+                finally:
+                    for log in logs:
+                        log.close()
+                for name, (c, m, d) in got.items():
+                    print(f"run {r + 1}, {name}: {c:.2f} s CPU over {a.seconds} s, {m:.0f} MiB resident, {d:.0f} dirty")
+            for name in sides if not a.together else []:
                 run = runs[name]
                 with open(os.path.join(work, f"{name}{r}.log"), "w") as log:
                     try:
@@ -177,7 +234,8 @@ def main():
         pairs = list(zip(cpu["program"], cpu["minimal"]))
         ratios = [p / m for p, m in pairs if m > 0]
         extra = [p - m for p, m in zip(mem["program"], mem["minimal"])]
-        print(f"\nCPU seconds over {a.seconds} s of playback ({len(pairs)} runs each, taking turns):")
+        how = "at the same time, on two displays" if a.together else "taking turns"
+        print(f"\nCPU seconds over {a.seconds} s of playback ({len(pairs)} runs each, {how}):")
         print(f"  anchor (minimal libvlc player)  {figures(cpu['minimal'])}")
         print(f"  the program                     {figures(cpu['program'])}")
         print(f"  ratio program/anchor per run    {figures(ratios)}   (goal: at most 1.05)")
@@ -202,7 +260,8 @@ def main():
                   f"{figures([p - f for p, f in zip(dirty['program'], dirty['floor'])])}")
         print(f"(clip, script and logs in {work})")
     finally:
-        sb.stop(xvfb)
+        for server in servers:
+            sb.stop(server)
     return 0
 
 

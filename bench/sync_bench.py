@@ -94,11 +94,6 @@ def lyrics_window(env):
     return None
 
 
-def viewable(env, wid):
-    info = subprocess.run(["xwininfo", "-id", wid], capture_output=True, text=True, env=env).stdout
-    return "IsViewable" in info
-
-
 def stop(proc, sig=signal.SIGTERM):
     if proc and proc.poll() is None:
         proc.send_signal(sig)
@@ -141,10 +136,22 @@ def drop_film(drag_source, film, env):
     return source
 
 
-def show_desktop_subtitles(env, move_to=None):
+def desktop_subtitles_saved_on(program):
+    """Whether the program starts with the desktop subtitles on: its settings file beside it says so
+    (line 18). Their window can't tell: it is unmapped between sentences while they are on."""
+    path = os.path.join(os.path.dirname(os.path.abspath(program)), "AppData", "UserData", "UI.data")
+    try:
+        with open(path, "rb") as f:
+            lines = f.read().split(b"\n")
+    except OSError:
+        return False
+    return len(lines) >= 18 and lines[17].strip() == b"1"
+
+
+def show_desktop_subtitles(env, program, move_to=None):
     """Switches the desktop subtitles on (the ribbon's button) when they are off; moves them."""
     lyrics = wait_for(10, lambda: lyrics_window(env))
-    if lyrics and not viewable(env, lyrics):
+    if lyrics and not desktop_subtitles_saved_on(program):
         xdotool(env, "mousemove", *map(str, DESKTOP_SUBTITLE_BUTTON), "click", "1")
     if lyrics and move_to:
         xdotool(env, "windowmove", lyrics, *map(str, move_to))
@@ -169,7 +176,7 @@ def record_run(program, film_folder, display, frames_tool, drag_source, out_path
             if not wait_for(30, lambda: FILM in (xdotool(env, "getwindowname", window).stdout or "")):
                 raise RuntimeError("the film was not opened")
             # Over the ribbon, where it covers neither the film nor the reading view.
-            show_desktop_subtitles(env, (0, -90))
+            show_desktop_subtitles(env, program, (0, -90))
             time.sleep(FILM_SECONDS - 6)
             stop(grab, signal.SIGINT)
             reader.wait(60)
