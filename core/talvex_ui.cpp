@@ -16,6 +16,7 @@
 #include "platform/recentfiles.h"
 #include "platform/shellreg.h"
 #include "platform/wx/doctemplate.h"
+#include "platform/wx/fontface.h"
 #include "platform/wx/menuresource.h"
 #include "platform/wx/msgbox.h"
 #include "platform/wx/resources.h"
@@ -188,6 +189,7 @@ bool PrepareProcessForWindows() {
     // The windows draw with cairo alone: GDK would otherwise load OpenGL (here a software renderer
     // and its compiler, tens of megabytes) when the display opens, for widgets the program never has.
     setenv("GDK_GL", "disable", 0);
+    DrawCharactersWithoutLigatures();
     CString folder = GetProgramFolder();
     std::string fs;
     if (folder.IsEmpty() || !ToFsPath(folder, fs) || chdir(fs.c_str()) != 0) return false;

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "core/talvexwxapp.h"
+#include "platform/wx/fontface.h"
 
 namespace {
 // A failed wxWidgets check must not open a dialog that nobody answers under Xvfb: it fails the test.
@@ -20,6 +21,7 @@ void ReportAssert(const wxString& file, int line, const wxString& func, const wx
 
 int main(int argc, char** argv) {
     setenv("GDK_BACKEND", "x11", 1);
+    DrawCharactersWithoutLigatures();  // as the program draws its text
     ::testing::InitGoogleTest(&argc, argv);
     wxApp::SetInstance(new CTalvexWxApp);
     if (!wxEntryStart(argc, argv)) {

@@ -1,5 +1,6 @@
 #include "platform/wx/fontface.h"
 
+#include <fontconfig/fontconfig.h>
 #include <wx/fontenum.h>
 #include <wx/settings.h>
 
@@ -18,6 +19,15 @@ wxString ResolveFontFace(const wxString& face) {
 }
 
 wxString ResolveFontFace(const CString& face) { return ResolveFontFace(ToWx(face)); }
+
+bool DrawCharactersWithoutLigatures() {
+    static const char kRule[] =
+        "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\"><fontconfig>"
+        "<match target=\"font\"><edit name=\"fontfeatures\" mode=\"append\"><string>liga off</string>"
+        "</edit></match></fontconfig>";
+    if (!FcInit()) return false;
+    return FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), (const FcChar8*)kRule, FcTrue) == FcTrue;
+}
 
 CString FitFaceName(const CString& face) {
     int end = 0;

@@ -12,6 +12,12 @@
 wxString ResolveFontFace(const wxString& face);
 wxString ResolveFontFace(const CString& face);
 
+// Every character is drawn as a glyph of its own ("fi" not as one ligature glyph). The editor
+// control keeps one position per character but measures text by glyph clusters: after a ligature
+// every later position of the line was a character ahead, and highlights and clicks with it.
+// Called before the window system starts.
+bool DrawCharactersWithoutLigatures();
+
 // A face name fits the 32 bytes of a font record: at most 31 bytes, whole characters only.
 CString FitFaceName(const CString& face);
 // A colour of the program's settings; -1 stands for the system's colour `automatic`.
