@@ -10,6 +10,7 @@
 
 #include "mainframe/statusbarmodel.h"
 #include "platform/wx/buttontext.h"
+#include "platform/wx/slidervalue.h"
 #include "platform/wx/wnd.h"
 #include "platform/wx/wxstring.h"
 
@@ -155,7 +156,8 @@ int CRibbonStatusBar::GetSliderPos(UINT id) const {
 }
 
 void CRibbonStatusBar::SetSliderPos(UINT id, int position) {
-    if (auto* s = dynamic_cast<wxSlider*>(GetElement(id))) s->SetValue(position);
+    // The play progress changes at every tick; its knob moves a pixel far more rarely.
+    if (auto* s = dynamic_cast<wxSlider*>(GetElement(id))) SetSliderValueKeepingStillKnob(s, position);
 }
 
 void CRibbonStatusBar::PaintChangesNow() {

@@ -1,11 +1,12 @@
 // The status bar in a window of its own: an icon pane's text changes in the label it shows, the
 // bar is laid out again only when the pane's size changes, an unchanged text does nothing, and a
-// click on an icon pane sends its command to the window. (Texts are in the program's code page;
-// GTK shows UTF-8.)
+// click on an icon pane sends its command to the window; a new play progress repaints the slider only
+// when its knob moves. (Texts are in the program's code page; GTK shows UTF-8.)
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/frame.h>
+#include <wx/slider.h>
 
 #include <string>
 
@@ -176,6 +177,99 @@ TEST(StatusBarGui, TheProgressTickIsLaidOutInsideTheBarAndPaintedAtOnce) {
     EXPECT_EQ(bar->GetSize(), frame->GetClientSize());
     EXPECT_EQ(allocated(), frame->GetClientSize());
     EXPECT_EQ(allocated(), wxSize(900, 80));
+
+    frame->Destroy();
+    PumpEvents(100);
+}
+
+// The play progress changes at every tick while its knob moves a pixel only every ~60 values (a
+// 200-pixel slider over 0..10000): a value that keeps the knob (and the filled trough left of it)
+// on its pixels is neither laid out nor painted, one that moves it is painted with the tick. The
+// value itself is always exact: what GetValue, a keyboard or mouse move and accessibility start from.
+TEST(StatusBarGui, AProgressValueIsPaintedOnlyWhenItsKnobMoves) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "status", wxDefaultPosition, wxSize(1280, 60));
+    auto* bar = new CRibbonStatusBar(frame, wxID_ANY);
+    ASSERT_TRUE(ShowBar(frame, bar));
+
+    auto* slider = dynamic_cast<wxSlider*>(bar->GetElement(ID_STATUS_PROGRESS_SLIDER));
+    ASSERT_NE(slider, nullptr);
+    GtkWidget* scale = slider->GetHandle();
+    ASSERT_TRUE(GTK_IS_RANGE(scale));
+    int draws = 0, allocations = 0, barAllocations = 0, accessibleValues = 0, commands = 0;
+    g_signal_connect(scale, "draw", G_CALLBACK(CountDraw), &draws);
+    g_signal_connect(scale, "size-allocate", G_CALLBACK(CountAllocation), &allocations);
+    g_signal_connect(bar->GetHandle(), "size-allocate", G_CALLBACK(CountAllocation), &barAllocations);
+    g_signal_connect_swapped(gtk_widget_get_accessible(scale), "notify::accessible-value",
+                             G_CALLBACK(+[](int* count) { ++*count; }), &accessibleValues);
+    frame->Bind(wxEVT_MENU, [&commands](wxCommandEvent&) { ++commands; });
+
+    struct Step {
+        int position;
+        bool knobMoves;
+    };
+    const Step steps[] = {
+        {5000, true},   // from 0
+        {5010, false},  // a sixth of a pixel further
+        {5020, false},
+        {5020, false},  // unchanged
+        {6000, true},
+        {6001, false},
+        {10000, true},
+        {9999, true},   // the knob's place is truncated: just below the end is a pixel to the left
+        {0, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.position);
+        const bool changes = bar->GetSliderPos(ID_STATUS_PROGRESS_SLIDER) != s.position;
+        int start = 0, end = 0;
+        gtk_range_get_slider_range(GTK_RANGE(scale), &start, &end);
+        draws = allocations = barAllocations = accessibleValues = 0;
+        bar->SetSliderPos(ID_STATUS_PROGRESS_SLIDER, s.position);
+        bar->PaintChangesNow();
+        int nowStart = 0, nowEnd = 0;
+        gtk_range_get_slider_range(GTK_RANGE(scale), &nowStart, &nowEnd);
+        EXPECT_EQ(nowStart != start, s.knobMoves);
+        EXPECT_EQ(nowEnd - nowStart, end - start);
+        EXPECT_EQ(draws > 0, s.knobMoves);
+        EXPECT_EQ(allocations > 0 || barAllocations > 0, s.knobMoves);
+        EXPECT_EQ(slider->GetValue(), s.position);
+        EXPECT_EQ(gtk_range_get_value(GTK_RANGE(scale)), s.position);
+        EXPECT_EQ(accessibleValues > 0, changes);
+        PumpEvents(150);
+        EXPECT_EQ(draws > 0, s.knobMoves);
+        // GTK's own layout of the slider, from scratch, puts the knob where it is shown.
+        gtk_widget_queue_resize_no_redraw(scale);
+        gtk_container_check_resize(GTK_CONTAINER(bar->GetHandle()));
+        int laidStart = 0, laidEnd = 0;
+        gtk_range_get_slider_range(GTK_RANGE(scale), &laidStart, &laidEnd);
+        EXPECT_EQ(laidStart, nowStart);
+        EXPECT_EQ(laidEnd, nowEnd);
+    }
+    // Setting the value sends no command (it is not the learner's seek); a move of the learner's
+    // does, from the exact value.
+    EXPECT_EQ(commands, 0);
+    bar->SetSliderPos(ID_STATUS_PROGRESS_SLIDER, 5010);
+    g_signal_emit_by_name(scale, "move-slider", GTK_SCROLL_STEP_RIGHT);
+    EXPECT_EQ(slider->GetValue(), 5011);
+    EXPECT_EQ(commands, 1);
+
+    // With the pointer over the slider every value goes GTK's way, which works out each time whether
+    // the knob has come under the pointer (it is drawn hovered then).
+    GdkDisplay* display = gtk_widget_get_display(scale);
+    GdkDevice* mouse = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+    GtkAllocation area;
+    gtk_widget_get_allocation(scale, &area);
+    int x = 0, y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(scale), &x, &y);
+    gdk_device_warp(mouse, gdk_display_get_default_screen(display), x + area.x + area.width - 5, y + area.y + area.height / 2);
+    EXPECT_TRUE(PumpEvents(2000, [scale] { return (gtk_widget_get_state_flags(scale) & GTK_STATE_FLAG_PRELIGHT) != 0; }));
+    PumpEvents(200);
+    draws = 0;
+    bar->SetSliderPos(ID_STATUS_PROGRESS_SLIDER, 5020);  // the knob stays
+    bar->PaintChangesNow();
+    EXPECT_GT(draws, 0);
+    EXPECT_EQ(slider->GetValue(), 5020);
+    gdk_device_warp(mouse, gdk_display_get_default_screen(display), 0, 0);
 
     frame->Destroy();
     PumpEvents(100);
