@@ -18,7 +18,7 @@
 
 TEST(AppGui, StartsMaximisedAcceptsDropsAndClosesCleanly) {
     setenv("XDG_DATA_HOME", "/tmp/talvex-gui-test-data", 1);
-    std::string config = "/tmp/talvex-gui-test-config-" + std::to_string(getpid());
+    std::string config = FreshTestFolder("/tmp/talvex-gui-test-config-");
     CreateDirectoryTree(config.c_str());
     setenv("HOME", config.c_str(), 1);  // the profile lives in the home folder
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
@@ -53,7 +53,7 @@ TEST(AppGui, StartsMaximisedAcceptsDropsAndClosesCleanly) {
 
     // Opening documents: the title follows, the profile keeps the four most recent, newest first,
     // and New gives the empty document back.
-    std::string folder = "/tmp/talvex-gui-test-docs-" + std::to_string(getpid()) + "/";
+    std::string folder = FreshTestFolder("/tmp/talvex-gui-test-docs-") + "/";
     CreateDirectoryTree(folder.c_str());
     for (int i = 1; i <= 5; ++i) {
         std::string doc = folder + "lesson" + std::to_string(i) + ".Tavlex";

@@ -29,7 +29,7 @@ void Click(CLocalViewTree* tree, PlayListItem item, bool twice) {
 }  // namespace
 
 TEST(PlayListWindow, ADoubleClickOnTheSampleTalkPlaysIt) {
-    UseHomeFolder("/tmp/talvex-playlist-gui-" + std::to_string((long)getpid()));
+    UseHomeFolder(FreshTestFolder("/tmp/talvex-playlist-gui-"));
     theApp.programFolder = TALVEX_BINARY_DIR "/";
     CString sample = TALVEX_BINARY_DIR "/CacheFolder/Sample Talk.mp4";
     ASSERT_TRUE(PathFileExists(sample)) << "the build makes the sample";

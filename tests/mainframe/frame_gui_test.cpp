@@ -39,7 +39,7 @@ bool WaitFor(int ms, const std::function<bool()>& done) { return PumpEvents(ms, 
 }  // namespace
 
 TEST(FrameGui, MainWindowWithRibbonStatusBarNoticesCommandsAndPanes) {
-    g_root = CString("/tmp/talvex-frame-gui-") + CString(std::to_string(getpid()));
+    g_root = CString(FreshTestFolder("/tmp/talvex-frame-gui-").c_str());
     CString program = g_root + "/program/";
     CString home = g_root + "/home";
     ASSERT_TRUE(CreateDirectoryTree(program + "AppData/UserData"));

@@ -85,7 +85,7 @@ std::vector<SeenItem> ClickAndReadMenu(const wxPoint& at, bool right) {
 CString g_root;
 
 CMainFrame* StartProgram() {
-    g_root = CString("/tmp/talvex-frame-menus-") + CString(std::to_string(getpid()));
+    g_root = CString(FreshTestFolder("/tmp/talvex-frame-menus-").c_str());
     CString program = g_root + "/program/";
     CString home = g_root + "/home";
     CreateDirectoryTree(program + "AppData/UserData");

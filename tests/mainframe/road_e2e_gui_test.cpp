@@ -61,7 +61,7 @@ void Drop(CMainFrame* frame, const CString& path) {
 }  // namespace
 
 TEST(RoadEndToEnd, DroppedSampleIsMatchedPlayedAndFollowed) {
-    std::string home = "/tmp/talvex-road-e2e-" + std::to_string((long)getpid());
+    std::string home = FreshTestFolder("/tmp/talvex-road-e2e-");
     UseHomeFolder(home);
     theApp.programFolder = TALVEX_BINARY_DIR "/";
     CString sample = TALVEX_BINARY_DIR "/CacheFolder/Sample Talk.mp4";

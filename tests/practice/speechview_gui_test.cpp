@@ -37,7 +37,7 @@ void LoadGroups() {
 }  // namespace
 
 TEST(SpeechViewGui, SpeakingCategoryShowsTheGroupsAndHomeReturnsToReading) {
-    CString root = CString("/tmp/talvex-speech-gui-") + CString(std::to_string(getpid()));
+    CString root = CString(FreshTestFolder("/tmp/talvex-speech-gui-").c_str());
     CString program = root + "/program/";
     ASSERT_TRUE(CreateDirectoryTree(program + "AppData/UserData"));
     ASSERT_TRUE(CreateDirectoryTree(program + "AppData/Temp"));
