@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "core/talvex.h"
+#include "platform/wx/fontface.h"
 
 void UseStartingScriptLook() {
     theApp.scriptFontFace = "微软雅黑";
@@ -18,6 +19,7 @@ void UseStartingScriptLook() {
 
 int RunInShownFrame(int argc, char** argv, wxSize size, const std::function<void(wxFrame*)>& build) {
     setenv("GDK_BACKEND", "x11", 1);
+    DrawCharactersWithoutLigatures();  // as the program draws its text
     benchmark::Initialize(&argc, argv);
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv)) {
