@@ -75,12 +75,13 @@ def dirty_mib(pid):
     return total / 1024
 
 
-def measure(pid, settle, seconds):
+def measure(pids, settle, seconds):
+    """Each process's CPU seconds over the same `seconds`, and its memory at their end."""
     try:
         time.sleep(settle)
-        c0 = cpu_seconds(pid)
+        c0 = [cpu_seconds(pid) for pid in pids]
         time.sleep(seconds)
-        return cpu_seconds(pid) - c0, rss_mib(pid), dirty_mib(pid)
+        return [(cpu_seconds(pid) - c, rss_mib(pid), dirty_mib(pid)) for pid, c in zip(pids, c0)]
     except (FileNotFoundError, ProcessLookupError):
         raise RuntimeError("the process ended before it was measured (see its log)")
 
@@ -108,7 +109,7 @@ def start_minimal(build, work, display, seconds, log, anchor="minimal_player"):
 def run_minimal(build, work, display, seconds, log, anchor="minimal_player"):
     proc = start_minimal(build, work, display, seconds, log, anchor)
     try:
-        return measure(proc.pid, 8, seconds)
+        return measure([proc.pid], 8, seconds)[0]
     finally:
         sb.stop(proc)
 
@@ -135,7 +136,7 @@ def start_program(build, work, display, log, program):
 def run_program(build, work, display, seconds, log, program="Talvex"):
     app, source = start_program(build, work, display, log, program)
     try:
-        return measure(app.pid, 6, seconds)
+        return measure([app.pid], 6, seconds)[0]
     finally:
         sb.stop(source)
         sb.stop(app)
@@ -148,15 +149,7 @@ def run_together(build, work, displays, seconds, logs, program="Talvex"):
     anchor = None
     try:
         anchor = start_minimal(build, work, displays[1], seconds, logs[1])
-        time.sleep(8)
-        pids = (app.pid, anchor.pid)
-        try:
-            c0 = [cpu_seconds(pid) for pid in pids]
-            time.sleep(seconds)
-            c1 = [cpu_seconds(pid) for pid in pids]
-            return [(b - a, rss_mib(pid), dirty_mib(pid)) for a, b, pid in zip(c0, c1, pids)]
-        except (FileNotFoundError, ProcessLookupError):
-            raise RuntimeError("a process ended before it was measured (see its log)")
+        return measure([app.pid, anchor.pid], 8, seconds)
     finally:
         sb.stop(anchor)
         sb.stop(source)
@@ -210,17 +203,14 @@ def main():
                 finally:
                     for log in logs:
                         log.close()
-                for name, (c, m, d) in got.items():
-                    print(f"run {r + 1}, {name}: {c:.2f} s CPU over {a.seconds} s, {m:.0f} MiB resident, {d:.0f} dirty")
             for name in sides if not a.together else []:
-                run = runs[name]
                 with open(os.path.join(work, f"{name}{r}.log"), "w") as log:
                     try:
-                        got[name] = run(build, work, a.display, a.seconds, log)
+                        got[name] = runs[name](build, work, a.display, a.seconds, log)
                     except RuntimeError as e:
                         print(f"run {r + 1}, {name}: {e}")
                         break
-                c, m, d = got[name]
+            for name, (c, m, d) in got.items():
                 print(f"run {r + 1}, {name}: {c:.2f} s CPU over {a.seconds} s, {m:.0f} MiB resident, {d:.0f} dirty")
             if len(got) < len(sides):
                 print(f"run {r + 1} left out: the sides are compared run by run")

@@ -138,7 +138,7 @@ def drop_film(drag_source, film, env):
 
 def desktop_subtitles_saved_on(program):
     """Whether the program starts with the desktop subtitles on: its settings file beside it says so
-    (line 18). Their window can't tell: it is unmapped between sentences while they are on."""
+    (line 18), before their window has anything to show."""
     path = os.path.join(os.path.dirname(os.path.abspath(program)), "AppData", "UserData", "UI.data")
     try:
         with open(path, "rb") as f:
