@@ -55,6 +55,9 @@ public:
     // The update rule of a command: whether it is enabled and ticked; false for other ids.
     bool OnUpdateCommand(UINT id, bool& enabled, bool& checked);
     void SetRate(float rate, int index);
+    // "UpdateScript:": a sentence was edited. The learner's subtitle file is saved and the player
+    // gets its subtitle files written again, so the video shows the edit at once.
+    void OnScriptEntrySaved();
 
     // ---- Subtitle search ----
     void MatchSubtitleForMedia(CString mediaFile);
@@ -102,6 +105,8 @@ private:
     void HandSubtitleFile(const CString& utf8Path);
     void SwitchOffEmbeddedSubtitles();
     void RewritePlayerSubtitles();
+    // Writes the player's files for the current table and offset and hands the current one over.
+    void HandCurrentSubtitles();
     CString PlayerSubtitlePathForMode() const;
     void FallBackWithoutSubtitle();
     void SeekToSlider();

@@ -120,6 +120,11 @@ void FrameLogic::SaveLearnerSubtitle() {
     }
 }
 
+void FrameLogic::OnScriptEntrySaved() {
+    SaveLearnerSubtitle();
+    HandCurrentSubtitles();
+}
+
 void FrameLogic::ApplyLyricsSize() {
     int size = atoi(host_.GetElementText(33430).GetString());
     if (size < 20 || size > 100) return;

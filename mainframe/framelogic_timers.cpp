@@ -245,6 +245,10 @@ void FrameLogic::OnTimer3500() {
 
 void FrameLogic::OnTimer6000() {
     host_.KillTimer(6000);
+    HandCurrentSubtitles();
+}
+
+void FrameLogic::HandCurrentSubtitles() {
     RewritePlayerSubtitles();
     if (theApp.scriptPath != theApp.blankScriptPath && PathFileExists(theApp.scriptPath))
         HandSubtitleFile(theApp.ToUtf8(PlayerSubtitlePathForMode()));

@@ -19,7 +19,6 @@
 
 namespace {
 constexpr UINT ID_SCRIPT_DIFF_NEW = 33337;
-constexpr UINT ID_SAVE_SCRIPTCHANGE = 33383;
 constexpr UINT ID_LYRICS_FONTSIZE = 33430;
 constexpr UINT ID_LYRICS_FONTCOLOR = 33431;
 }  // namespace
@@ -102,7 +101,7 @@ bool CMainFrame::PollCommandMailboxes() {
                 DispatchCommand("VopaSoftUpdateLyricsUI:", "VopaSoftUpdateLyricsUI:");
                 break;
             case MailboxCommand::UpdateScript:
-                logic.OnCommand(ID_SAVE_SCRIPTCHANGE);
+                logic.OnScriptEntrySaved();
                 // The view's own replace keeps its sentence positions right for later selections.
                 if (a.currentViewClass == "CTalvexView" && view_)
                     view_->ReplaceCharRange(a.editRangeStart, a.editRangeEnd, a.scriptEditText);

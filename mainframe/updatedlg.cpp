@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/talvex.h"
+#include "practice/dialogueturns.h"
 #include "platform/thread.h"
 
 CUpdateDlg::~CUpdateDlg() {
@@ -48,10 +49,7 @@ UINT CUpdateDlg::StartLanguageModelJob() {
     FreshParams(CString(), CString());
     unsigned number = ++theApp.languageModelJobNumber;
     theApp.languageModelReady = 0;
-    AfxBeginThread([number] {
-        BOOL written = theApp.WriteSentenceLanguageModel();
-        if (written && number == theApp.languageModelJobNumber) theApp.languageModelReady = 1;
-    });
+    AfxBeginThread([number] { RunLanguageModelJob(number); });
     return 1;
 }
 

@@ -25,8 +25,7 @@ public:
 
     UINT StartWordListAnalysisJob();
     UINT StartWordAnalysisJob();
-    // Writes the next dialogue turn's language model; languageModelReady is set when this job,
-    // still the latest one, wrote both files whole.
+    // Writes the next dialogue turn's language model (RunLanguageModelJob, practice/dialogueturns.h).
     UINT StartLanguageModelJob();
     UINT StartSizeCheckJob12(CString url, CString localPath);
     UINT StartDownloadJob(CString url, CString targetPath, int tag = 0);

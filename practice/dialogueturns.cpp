@@ -27,6 +27,11 @@ CString NumberedChoice(int index, const CString& text) {
 }
 }  // namespace
 
+void RunLanguageModelJob(unsigned number) {
+    const BOOL written = theApp.WriteSentenceLanguageModel();
+    if (number == theApp.languageModelJobNumber) theApp.languageModelReady = written ? 1 : kLanguageModelFailed;
+}
+
 bool DialogueTurns::CanBegin() {
     return !theApp.mediaPath.IsEmpty() && PathFileExists(theApp.mediaPath) && !PathIsDirectory(theApp.mediaPath);
 }
@@ -70,6 +75,11 @@ bool DialogueTurns::OnTimer(UINT id) {
 }
 
 void DialogueTurns::OnTimer66() {
+    // No model could be written (no sentences): the job's notice stays and the dialogue ends.
+    if (theApp.languageModelReady == kLanguageModelFailed) {
+        Stop();
+        return;
+    }
     if (!theApp.languageModelReady) return;
     host_.KillTimer(66);
     host_.ClearBox(1);

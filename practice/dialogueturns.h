@@ -75,6 +75,12 @@ private:
     bool answerReached_ = false;
 };
 
+// languageModelReady when the latest language-model job could write no model (no sentences).
+constexpr int kLanguageModelFailed = -1;
+// The language-model job's work: when job `number` is still the latest, languageModelReady
+// becomes 1 for a written model and kLanguageModelFailed when none could be written.
+void RunLanguageModelJob(unsigned number);
+
 // The word to look up in a selection of a dialogue text box: its first line, without brackets and
 // sentence marks.
 CString DialogueLookupText(CString selected);

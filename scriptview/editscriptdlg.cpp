@@ -66,6 +66,8 @@ bool CEditScriptDlg::OpenForSentence(int index) {
     if (!OpenSentenceEntry(theApp, index, entry)) return false;
     theApp.editSentenceIndex = index;
     opened_ = entry;
+    openedMedia_ = theApp.mediaPath;
+    openedScript_ = theApp.scriptPath;
     start_->SetValue(ToWx(entry.start));
     end_->SetValue(ToWx(entry.end));
     eng_->SetValue(ToWx(entry.eng));
@@ -83,7 +85,18 @@ SentenceEntry CEditScriptDlg::ReadFields() const {
 }
 
 void CEditScriptDlg::OnSaveChanges() {
+    // Between a stop and the next film's script the table still holds the old film's sentences.
+    if (theApp.editSentenceIndex < 0 || theApp.mediaPath != openedMedia_ || theApp.scriptPath != openedScript_ ||
+        !theApp.scriptLoaded) {
+        Forget();
+        return;
+    }
     if (SaveSentenceEntry(theApp, theApp.editSentenceIndex, ReadFields(), opened_) == EntryCheck::Ok) Hide();
+}
+
+void CEditScriptDlg::Forget() {
+    theApp.editSentenceIndex = -1;
+    if (IsShown()) Hide();
 }
 
 void CEditScriptDlg::OnSize(wxSizeEvent& event) {

@@ -16,6 +16,9 @@ public:
     bool OpenForSentence(int index);
     // The save button: checks, then writes; the dialog hides only when the entry was saved.
     void OnSaveChanges();
+    // The script it was opened on is gone (another film, script or display mode): hides the
+    // editor and forgets its sentence, so a later save cannot write into the new script.
+    void Forget();
     wxTextCtrl* Field(int id) const;
     CButtonST* SaveButton() const { return save_; }
 
@@ -26,4 +29,5 @@ private:
     wxTextCtrl *start_, *end_, *eng_, *chn_;
     CButtonST* save_;
     SentenceEntry opened_;
+    CString openedMedia_, openedScript_;  // the film and script the sentence belongs to
 };

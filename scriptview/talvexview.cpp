@@ -20,6 +20,7 @@
 #include "platform/wx/shell.h"
 #include "platform/wx/wxstring.h"
 #include "scriptview/clipexport.h"
+#include "scriptview/editscriptdlg.h"
 #include "scriptview/fontsize.h"
 #include "scriptview/scriptprint.h"
 #include "scriptview/lyricswnd.h"
@@ -71,6 +72,8 @@ CTalvexView::~CTalvexView() = default;
 // ---------------------------------------------------------------- text
 
 void CTalvexView::SetLayout(ScriptLayout layout, bool wrap) {
+    // A new script or display mode: the sentence the editor was opened on is not this text's.
+    if (subtitleEditor) subtitleEditor->Forget();
     layout_ = std::move(layout);
     positions_.Build(layout_.text);
     SetReadOnly(false);
@@ -260,12 +263,12 @@ CString CTalvexView::OnFontFontsize(const CString& boxText) {
 
 // ---------------------------------------------------------------- lines and scrolling
 
-// The first character of a line is on the line's first display line, so the distance is in whole
-// display lines; counting them needs no layout of the text (PointFromPosition measures both lines).
+// The distance from the first display line to the second. Every line is one font's height; in
+// paragraph mode the second text line would be a whole wrapped paragraph further down.
 int CTalvexView::GetLineHeight() {
-    if (GetLineCount() < 2) return 10;
-    const int d = (VisibleFromDocLine(1) - VisibleFromDocLine(0)) * TextHeight(0);
-    return d == 0 ? 10 : d;
+    const bool twoLines = GetLineCount() > 1 || (GetWrapMode() != wxSTC_WRAP_NONE && WrapCount(0) > 1);
+    const int h = twoLines ? TextHeight(0) : 0;
+    return h > 0 ? h : 10;
 }
 
 void CTalvexView::UpdateVisibleLineCount() {
@@ -289,9 +292,13 @@ void CTalvexView::ScrollToSentence(int charIndex) {
     if (theApp.displayMode == "engchn") n -= 5;
     if (!theApp.annotationSwitch.IsEmpty()) n -= n / 4;
     theApp.visibleLineCount = n;
-    // Forward only. A sentence further down than the window (after a seek) lands where the
-    // next sentence of a page would: two lines below the top.
-    if (line - first > n - 5) LineScroll(0, std::max({n - 6, line - first - 2, 1}));
+    // Forward only, and never past the sentence. One further down than the window (after a
+    // seek) lands where the next sentence of a page would: two lines below the top.
+    const int down = std::min(std::max({n - 6, line - first - 2, 1}), line - first);
+    if (line - first > n - 5 && down > 0) LineScroll(0, down);
+    // A view left scrolled sideways (an edit's caret, the learner) would hide the sentence's start.
+    const int x = PointFromPosition(pos).x;
+    if (x < 0 || x >= GetClientSize().x) SetXOffset(std::max(0, GetXOffset() + x - GetMarginLeft()));
 }
 
 // ---------------------------------------------------------------- selection and marking

@@ -1,6 +1,8 @@
 // The frame timers, the playback commands and the subtitle search, driven on a fake clock.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "core/sqlitedb.h"
@@ -13,6 +15,11 @@
 #include "road_testserver.h"
 
 namespace {
+
+std::string ReadWholeFile(const std::string& utf8Path) {
+    std::ifstream in(utf8Path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 // A SubRip text of n cues: English and Chinese lines, or Chinese only.
 std::string MakeSrt(int n, bool english) {
@@ -486,6 +493,24 @@ TEST_F(RoadFrame, ProgramSubtitleStaysShownWhicheverOfTimers500And600ComesFirst)
     h.Advance(400);
     EXPECT_EQ(h.shownSubtitle, h.subtitleFiles[0]);
     theApp.timeOffsetMs = 0;
+    theApp.ScriptTable::ResetTable();
+}
+
+// An edited sentence is saved in the learner's file and, at once, in the files the player shows.
+TEST_F(RoadFrame, AnEditedSentenceGoesToThePlayerAtOnce) {
+    std::string media = Media("Edited Film.mp4");
+    std::string srt = Media("Edited Film.srt", MakeSrt(5, true));
+    theApp.mediaPath = media.c_str();
+    theApp.scriptPath = srt.c_str();
+    theApp.ResetTable();
+    theApp.LoadScriptForMedia();
+    ASSERT_EQ(theApp.sentenceCount, 5);
+    theApp.scriptLoaded = 1;
+    theApp.engTexts[2] = "Edited at once.\n";  // what the editor's save leaves in the table
+    host.logic.OnScriptEntrySaved();
+    ASSERT_EQ(host.subtitleFiles.size(), 1u);
+    EXPECT_NE(ReadWholeFile(host.subtitleFiles[0]).find("Edited at once."), std::string::npos);
+    EXPECT_NE(ReadWholeFile(dir + "media/Edited Film.mysub").find("Edited at once."), std::string::npos);
     theApp.ScriptTable::ResetTable();
 }
 

@@ -54,7 +54,7 @@ public:
         // The job's work, done at once.
         ++jobs;
         theApp.languageModelReady = 0;
-        if (theApp.WriteSentenceLanguageModel()) theApp.languageModelReady = 1;
+        RunLanguageModelJob(++theApp.languageModelJobNumber);
     }
     void ShowNotice(int, const CString& text, int) override { notices.push_back(text.str()); }
     IMediaPlayer* DialoguePlayer() override { return &player; }
@@ -248,6 +248,25 @@ TEST_F(DialogueTurnsTest, TheWaitForAnAnswerEndsAndIsReported) {
     EXPECT_FALSE(host.On(67));
     EXPECT_EQ(host.notices.size(), 2u);
     EXPECT_FALSE(turns.dialogueActive);
+}
+
+// A film without sentences (or none the recogniser could hear) has no turn to offer: the notice
+// stays and the dialogue ends instead of waiting for a model that never comes.
+TEST_F(DialogueTurnsTest, AFilmWithoutSentencesEndsTheDialogueWithItsNotice) {
+    for (bool noSentences : {true, false}) {
+        SCOPED_TRACE(noSentences ? "no sentences" : "no word the recogniser knows");
+        theApp.ResetTable();
+        if (!noSentences) theApp.AddSentence(1000, 1800, "Qux jug!", Gbk(u8"中文"));
+        theApp.noticeText.Empty();
+        turns.Start();
+        EXPECT_TRUE(host.On(66));
+        turns.OnTimer(66);
+        EXPECT_FALSE(host.On(66));
+        EXPECT_FALSE(host.On(67));
+        EXPECT_FALSE(turns.dialogueActive);
+        EXPECT_FALSE(host.paneShown);
+        EXPECT_EQ(theApp.noticeText, CString("没有可以用于人机对话的句子。"));
+    }
 }
 
 TEST_F(DialogueTurnsTest, AnswerWaitsForTheSeekAndRepeatsNothingByDefault) {

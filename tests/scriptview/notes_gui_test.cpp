@@ -4,6 +4,8 @@
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
+#include <functional>
+
 #include "fakes.h"
 #include "guitest.h"
 #include "platform/wx/wxstring.h"
@@ -126,4 +128,45 @@ TEST_F(NotesGuiTest, EditorOpensForTheSelectedSentenceAndTheViewTakesTheSavedTex
     ASSERT_TRUE(::GetSentenceRange(theApp, view->Layout(), 2, start, end));
     view->SetCharSelection(start, end);
     EXPECT_EQ(view->GetSelectedText(), CString("This is the last one.\n"));
+}
+
+// The editor belongs to the script and display mode it was opened on: another mode, another
+// script or another film closes it, and nothing it still holds is written into the new script.
+TEST_F(NotesGuiTest, EditorForgetsItsSentenceWhenTheScriptOrModeChanges) {
+    auto openOnSentence1 = [this] {
+        int start = 0, end = 0;
+        EXPECT_TRUE(::GetSentenceRange(theApp, view->Layout(), 1, start, end));
+        view->SetCharSelection(start, end);
+        EXPECT_TRUE(view->ExecuteCommand(ID_VIEW_EDIT_SCRIPT));
+        PumpEvents(100);
+        EXPECT_TRUE(view->subtitleEditor->IsShown());
+        view->subtitleEditor->Field(1139)->SetValue("Written into the wrong script.");
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    } changes[] = {
+        {"display mode", [this] { view->OnScriptDouble(); }},
+        {"another script", [this] {
+             theApp.scriptPath = TALVEX_FIXTURES "/scriptview/lesson.srt";
+             view->ShowScriptText();
+         }},
+        {"another film, its script not yet shown", [] { theApp.mediaPath = "/films/other.mp4"; }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        theApp.displayMode = "script";
+        view->OnScriptScript();
+        openOnSentence1();
+        c.apply();
+        PumpEvents(100);
+        const CString before = theApp.engTexts[1];
+        theApp.commandMailbox.Empty();
+        view->subtitleEditor->OnSaveChanges();
+        EXPECT_FALSE(view->subtitleEditor->IsShown());
+        EXPECT_EQ(theApp.editSentenceIndex, -1);
+        EXPECT_TRUE(theApp.commandMailbox.IsEmpty());
+        EXPECT_EQ(theApp.engTexts[1], before);
+    }
+    theApp.mediaPath.Empty();
 }

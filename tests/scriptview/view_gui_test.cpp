@@ -94,24 +94,25 @@ TEST_F(ViewGuiTest, ShowsTheScriptInTheLearnersFontAndFollowsPlayback) {
     EXPECT_EQ(wxSTC_WRAP_WORD, view->GetWrapMode());
 }
 
-// The line height is the pixel distance between the first characters of lines 0 and 1, in every
-// mode: a paragraph's first line wraps into several display lines.
-TEST_F(ViewGuiTest, LineHeightIsTheDistanceBetweenTheFirstTwoLines) {
+// The line height is the pixel distance between the first two display lines, in every mode: in
+// paragraph mode the second text line is a whole wrapped paragraph further down.
+TEST_F(ViewGuiTest, LineHeightIsTheDistanceBetweenTheFirstTwoDisplayLines) {
     FillTable(Bilingual(60));
     view->ApplySubtitleFont();
-    auto pixelDistance = [this] {
-        return view->PointFromPosition(view->PositionFromLine(1)).y - view->PointFromPosition(view->PositionFromLine(0)).y;
-    };
     frame->SetSize(300, 400);
     for (void (CTalvexView::*mode)() : {&CTalvexView::OnScriptScript, &CTalvexView::OnScriptDouble,
                                         &CTalvexView::OnScriptPara}) {
         (view->*mode)();
         PumpEvents(100);
         SCOPED_TRACE(theApp.displayMode.str());
+        const int h = view->TextHeight(0);
+        const int secondLine = view->PositionFromPoint(wxPoint(1, h + h / 2));
         EXPECT_GT(view->GetLineHeight(), 0);
-        EXPECT_EQ(pixelDistance(), view->GetLineHeight());
+        EXPECT_EQ(view->PointFromPosition(secondLine).y - view->PointFromPosition(0).y, view->GetLineHeight());
+        view->UpdateVisibleLineCount();
+        EXPECT_EQ(view->GetClientSize().y / h, theApp.visibleLineCount);
     }
-    EXPECT_GT(view->GetLineHeight(), view->TextHeight(0));  // the paragraph wrapped
+    EXPECT_GT(view->WrapCount(0), 1);  // the paragraph wrapped
 
     FillTable(Bilingual(0));
     view->OnScriptScript();
@@ -248,6 +249,79 @@ TEST_F(ViewGuiTest, ReplacingASentenceKeepsTheLaterOnesSelectable) {
     ASSERT_TRUE(GetSentenceRange(theApp, view->Layout(), 1, s, e));
     view->SetCharSelection(s, e);
     EXPECT_EQ(CString("改过的句子 edited.\n"), Selected());
+}
+
+// A ten-minute talk of sentences of every length, 4 s each.
+std::vector<TestSentence> Talk(int n) {
+    static std::vector<std::string> eng;
+    eng.clear();
+    const char* words[] = {"and", "we", "found", "that", "the", "people", "who", "listened", "were", "happier"};
+    for (int i = 0; i < n; ++i) {
+        std::string t = (i % 3 == 0 ? "So " : "And ") + std::to_string(i);
+        for (int w = 0; w < 3 + (i * 7) % 23; ++w) t += std::string(" ") + words[(i + w) % 10];
+        eng.push_back(t + ".");
+    }
+    std::vector<TestSentence> v;
+    for (int i = 0; i < n; ++i) v.push_back({i * 4000 + 100, i * 4000 + 3900, eng[(size_t)i].c_str(), "中文。"});
+    return v;
+}
+
+// The display line of character c of an ASCII text, wrapped paragraphs counted line by line.
+int DisplayLineOf(CTalvexView* view, int c) {
+    const int y = view->PointFromPosition(c).y, h = view->TextHeight(0);
+    return view->GetFirstVisibleLine() + (y >= 0 ? y / h : -((-y + h - 1) / h));
+}
+
+// Paragraph mode follows a whole talk: the spoken sentence's start is on the screen at every
+// sentence, in a tall and a short window.
+TEST_F(ViewGuiTest, ParagraphModeKeepsTheSpokenSentenceInView) {
+    FillTable(Talk(150));
+    view->ApplySubtitleFont();
+    for (int height : {400, 250}) {
+        SCOPED_TRACE(height);
+        frame->SetSize(900, height);
+        theApp.currentSentence = 0;
+        view->OnScriptPara();
+        view->SetFirstVisibleLine(0);
+        PumpEvents(100);
+        WrapAll(view);
+        const int onScreen = view->LinesOnScreen();
+        for (int i = 1; i < 150; ++i) {
+            player.now = i * 4000 + 2000;
+            view->Tracker().OnTrackTimer();
+            ASSERT_EQ(i, theApp.currentSentence);
+            int start = 0, end = 0;
+            ASSERT_TRUE(GetSentenceRange(theApp, view->Layout(), i, start, end));
+            const int line = DisplayLineOf(view, start);
+            const int first = view->GetFirstVisibleLine();
+            ASSERT_GE(line, first) << "sentence " << i << " above the view";
+            ASSERT_LT(line, first + onScreen) << "sentence " << i << " below the view";
+            if (height == 400 && i % 50 == 0) SaveScreen(("view-para-" + std::to_string(i)).c_str());
+        }
+    }
+}
+
+// A view left scrolled sideways (the caret of an edit at a long sentence's end) shows the start
+// of the next sentence it moves to.
+TEST_F(ViewGuiTest, MovingToASentenceShowsItsStart) {
+    std::vector<TestSentence> talk = Bilingual(6);
+    const std::string longText = "This sentence is much longer than the window is wide, " + std::string(60, 'x') + " end.";
+    talk[2].eng = longText.c_str();
+    FillTable(talk);
+    view->ApplySubtitleFont();
+    frame->SetSize(300, 400);
+    view->OnScriptScript();
+    PumpEvents(100);
+    int s = 0, e = 0;
+    ASSERT_TRUE(GetSentenceRange(theApp, view->Layout(), 2, s, e));
+    view->ReplaceCharRange(s, e - 1, CString((longText + " Edited.").c_str()));
+    PumpEvents(100);
+    ASSERT_GT(view->GetXOffset(), 0) << "the edit's caret scrolled the view sideways";
+    player.now = 3 * 3000 + 1000;
+    view->Tracker().OnTrackTimer();
+    PumpEvents(100);
+    ASSERT_EQ(3, theApp.currentSentence);
+    EXPECT_EQ(0, view->GetXOffset());
 }
 
 TEST_F(ViewGuiTest, FontSizeBox) {
