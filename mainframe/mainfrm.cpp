@@ -7,7 +7,6 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
-#include "core/pendingcommands.h"
 #include "core/talvex.h"
 #include "core/talvexwxapp.h"
 #include "dictionary/detailwordpane.h"
@@ -258,12 +257,13 @@ void CMainFrame::PreTranslateMessage(int keyCode) {
 // then to the frame's own.
 void CMainFrame::OnCommandRange(wxCommandEvent& event) {
     UINT id = (UINT)event.GetId();
-    if (closing_ || IsCommandPending(id)) return;
+    if (closing_) return;
     if (id == kDoubleLanguageViewCommand) {
         OnDoubleLanguageView();
         return;
     }
     if (speechView && speechView->IsShown() && speechView->ExecuteCommand(id)) return;
+    if (SpeechPractice::IsPracticeCommand(id)) return;  // only the speaking view acts on them
     if (view_ && view_->IsShown()) {
         if (id == 32787 || id == 32788) {
             COLORREF c = ribbonBar->GetElementColour(id);
@@ -303,17 +303,17 @@ void CMainFrame::OnCommandRange(wxCommandEvent& event) {
 
 void CMainFrame::OnUpdateCommandRange(wxUpdateUIEvent& event) {
     UINT id = (UINT)event.GetId();
-    if (IsCommandPending(id)) {
-        event.Enable(false);
-        if (event.IsCheckable()) event.Check(false);
-        return;
-    }
     bool enabled = true, checked = false;
     if ((speechView && speechView->IsShown() && speechView->GetCommandState(id, enabled, checked)) ||
         (view_ && view_->IsShown() && view_->GetCommandState(id, enabled, checked)) ||
         logic.OnUpdateCommand(id, enabled, checked)) {
         event.Enable(enabled);
         if (event.IsCheckable() || checked) event.Check(checked);
+        return;
+    }
+    if (SpeechPractice::IsPracticeCommand(id)) {
+        event.Enable(false);
+        if (event.IsCheckable()) event.Check(false);
         return;
     }
     if (id == 33485) {

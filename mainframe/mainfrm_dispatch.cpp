@@ -15,6 +15,7 @@
 #include "mainframe/updatedlg.h"
 #include "platform/file.h"
 #include "platform/wx/wxstring.h"
+#include "practice/speechformview.h"
 #include "scriptview/talvexview.h"
 
 namespace {
@@ -133,6 +134,7 @@ void CMainFrame::PlayPreviousInQueue() {
 
 void CMainFrame::PlayQueueEntry() {
     CTalvexApp& a = theApp;
+    if (speechView) speechView->StopPractice();  // its groups and recordings belong to this film
     a.lastFollowSeekMs = 0;
     OnMediaStop();
     currentMediaPath.Empty();

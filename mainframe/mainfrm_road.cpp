@@ -8,6 +8,7 @@
 #include "platform/wx/shell.h"
 #include "platform/wx/wxstring.h"
 #include "player/playerdlg.h"
+#include "player/purewmpdlg.h"
 #include "scriptview/doublelangview.h"
 #include "scriptview/lookupservice.h"
 #include "scriptview/lyricswnd.h"
@@ -19,9 +20,11 @@ CPlayerDlg* CMainFrame::GetPlayerDlg() const {
     return pane ? pane->GetPlayerDlg() : nullptr;
 }
 
-// The speaking-practice view is not part of this program yet: the dialogue window's player is
-// the only other one that takes the volume.
-void CMainFrame::SetOtherPlayersVolume(int volume) { SetDialoguePlayerVolume(volume); }
+// The bare player that plays the speaking practice's recordings and the dialogue window's player.
+void CMainFrame::SetOtherPlayersVolume(int volume) {
+    if (theApp.barePlayer) theApp.barePlayer->Player().SetVolume(volume);
+    SetDialoguePlayerVolume(volume);
+}
 
 void CMainFrame::SelectPlayerSubtitleTrack(int track) {
     if (CPlayerDlg* dlg = GetPlayerDlg()) dlg->Player().SelectSubtitleTrack(track);

@@ -43,6 +43,9 @@ void CMainFrame::SwitchToView(int id) {
         newView = speechView;
     }
     if (!newView || newView == oldView) return;
+    // A practice goes with its view at once; found only at its next tick, its reset would replace
+    // a film that was opened in the meantime.
+    if (oldView == speechView) speechView->StopPractice();
     if (oldView == bilingualView) {
         // The bilingual view is left as its own command leaves it.
         bilingualView->KillTimer(100);

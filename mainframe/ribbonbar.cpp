@@ -267,6 +267,17 @@ wxRect CTalvexRibbon::DropdownScreenRect(const CString& label) const {
     return wxRect();
 }
 
+wxRect CTalvexRibbon::ButtonScreenRect(UINT id) const {
+    auto range = buttons_.equal_range(id);
+    for (auto b = range.first; b != range.second; ++b) {
+        if (!b->second.bar->IsShownOnScreen()) continue;
+        wxRect r = b->second.bar->GetItemRect(b->second.buttonId);
+        r.SetPosition(b->second.bar->ClientToScreen(r.GetPosition()));
+        return r;
+    }
+    return wxRect();
+}
+
 void CTalvexRibbon::SendCommand(UINT id) {
     wxCommandEvent ev(wxEVT_MENU, (int)id);
     ev.SetEventObject(this);

@@ -45,6 +45,8 @@ public:
     // Where the drop-down with that label opens its menu, in screen coordinates (empty when the
     // label is unknown or its category is not built yet).
     wxRect DropdownScreenRect(const CString& label) const;
+    // Where the button of a command is on the screen (empty when its category is not shown).
+    wxRect ButtonScreenRect(UINT id) const;
 
     CString GetCategoryName(int index) const;
     CString GetActiveCategoryName() const;

@@ -2,6 +2,7 @@
 
 #include <portaudio.h>
 
+#include <atomic>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -95,22 +96,28 @@ public:
     }
 
     void Start() override {
-        if (stream_ && !Pa().IsStreamActive(stream_)) Pa().StartStream(stream_);
+        if (stream_ && !Pa().IsStreamActive(stream_)) started_ = Pa().StartStream(stream_) == paNoError;
     }
 
     void Stop() override {
+        started_ = false;
         if (stream_ && Pa().IsStreamActive(stream_)) Pa().StopStream(stream_);
         std::lock_guard<std::mutex> hold(lock_);
         if (!queue_.empty() && queue_.front()->dwBytesRecorded > 0) ReturnFront();
     }
 
     void Reset() override {
+        started_ = false;
         if (stream_ && Pa().IsStreamActive(stream_)) Pa().StopStream(stream_);
         std::lock_guard<std::mutex> hold(lock_);
         while (!queue_.empty()) ReturnFront();
     }
 
+    // PortAudio ends a stream whose device reports an error: it is no longer active though started.
+    bool Failed() override { return started_ && stream_ && Pa().IsStreamActive(stream_) != 1; }
+
     void Close() override {
+        started_ = false;
         if (stream_) {
             Pa().AbortStream(stream_);
             Pa().CloseStream(stream_);
@@ -156,6 +163,7 @@ private:
     std::deque<WAVEHDR*> queue_;
     PaStream* stream_ = nullptr;
     bool initialised_ = false;
+    std::atomic<bool> started_{false};
     int inChannels_ = 2, outChannels_ = 2;
     WaveInCallback callback_ = nullptr;
     ULONG_PTR instance_ = 0;
@@ -232,6 +240,15 @@ MMRESULT waveInStop(HWAVEIN device) {
 MMRESULT waveInReset(HWAVEIN device) {
     if (!device) return MMSYSERR_INVALHANDLE;
     device->Reset();
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT waveInGetPosition(HWAVEIN device, MMTIME* time, UINT size) {
+    if (!device) return MMSYSERR_INVALHANDLE;
+    if (!time || size < sizeof(MMTIME)) return MMSYSERR_INVALPARAM;
+    if (device->Failed()) return MMSYSERR_NODRIVER;
+    time->wType = TIME_BYTES;
+    time->u.cb = 0;  // nothing here asks for the position itself
     return MMSYSERR_NOERROR;
 }
 

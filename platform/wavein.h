@@ -59,6 +59,8 @@ public:
     // Stops capture and returns every queued buffer.
     virtual void Reset() = 0;
     virtual void Close() = 0;
+    // The device stopped delivering on its own while started (unplugged, or its driver failed).
+    virtual bool Failed() { return false; }
 };
 
 typedef std::function<std::unique_ptr<WaveInDevice>()> WaveInDeviceFactory;
@@ -77,3 +79,14 @@ MMRESULT waveInStart(HWAVEIN device);
 MMRESULT waveInStop(HWAVEIN device);
 MMRESULT waveInReset(HWAVEIN device);
 MMRESULT waveInClose(HWAVEIN device);
+
+// Only the byte position is kept.
+constexpr UINT TIME_BYTES = 4;
+struct MMTIME {
+    UINT wType;
+    union {
+        DWORD cb;
+    } u;
+};
+// MMSYSERR_NODRIVER once the device has failed, as for a device that was removed.
+MMRESULT waveInGetPosition(HWAVEIN device, MMTIME* time, UINT size);

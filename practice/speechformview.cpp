@@ -6,6 +6,7 @@
 #include <wx/textctrl.h>
 
 #include "core/talvex.h"
+#include "platform/file.h"
 #include "platform/wavein.h"
 #include "platform/wx/fontface.h"
 #include "platform/wx/wxstring.h"
@@ -48,8 +49,8 @@ CSpeechFormView::~CSpeechFormView() { Shutdown(); }
 void CSpeechFormView::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
-    for (UINT id : {100u, 200u, 300u, 400u, 1100u, 1200u, 1300u, 2100u, 2200u, 2300u, 2400u, 3100u, 3200u, 4100u,
-                    8000u})
+    for (UINT id : {100u, 200u, 300u, 400u, 500u, 1100u, 1200u, 1300u, 2100u, 2200u, 2300u, 2400u, 3100u, 3200u,
+                    4100u, 8000u})
         TimerHost::KillTimer(id);
     if (practice_.IsRecordingOpen()) practice_.StopRecording();
 }
@@ -150,7 +151,10 @@ bool CSpeechFormView::ExecuteCommand(UINT id) {
 }
 
 void CSpeechFormView::OnSpeechExport() {
-    wxFileDialog dlg(this, wxEmptyString, wxEmptyString, "record.wav", ToWx(CString("MyType Files (*.wav)|*.wav")),
+    // The dialog opens in the export folder, where the program's other exports go.
+    CString folder = theApp.outputFolder;
+    if (!folder.IsEmpty() && !PathFileExists(folder)) CreateDirectoryTree(folder);
+    wxFileDialog dlg(this, wxEmptyString, ToWx(folder), "record.wav", ToWx(CString("MyType Files (*.wav)|*.wav")),
                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dlg.ShowModal() != wxID_OK) return;
     CString path = FromWx(dlg.GetPath());

@@ -33,6 +33,7 @@ public:
 
     // ---- What the main window calls ----
     void ResetPractice() override { practice_.ResetPractice(); }
+    void StopPractice() { practice_.StopPractice(); }
     void RefreshFont() override;
     bool CheckMicrophone() override;
     void ResetLayout() override;

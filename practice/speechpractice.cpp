@@ -7,7 +7,8 @@
 namespace {
 constexpr DWORD kRate = 44100;
 constexpr WORD kBits = 16, kChannels = 2;
-const UINT kPracticeTimers[] = {100, 200, 300, 400, 1100, 1200, 1300, 2100, 2200, 2300, 2400, 3100, 3200, 4100};
+const UINT kPracticeTimers[] = {100,  200,  300,  400,  1100, 1200, 1300, 2100,
+                                2200, 2300, 2400, 3100, 3200, 4100, kDeviceWatchTimer};
 
 bool MicReady() { return theApp.microphoneReady.GetLength() >= 2; }
 CString Utf8(const CString& path) { return theApp.FilePathToUtf8(path); }
@@ -57,16 +58,49 @@ bool SpeechPractice::OpenRecorder(const CString& path, int noticeMs) {
     }
     recorder.Close();
     if (waveWriter) waveWriter->Close();
+    waveWriter.reset();
+    // A device that does not open would leave a file of no sound that looks like a recording.
+    if (!recorder.Open(writer.get()) || !recorder.Start()) {
+        recorder.Close();
+        writer->Discard();
+        ++failedRecordings;
+        theApp.PostStatusMessageByKind("录音失败！", "error", noticeMs);
+        return false;
+    }
     waveWriter = std::move(writer);
-    recorder.Open(waveWriter.get());
-    recorder.Start();
     return true;
 }
 
+// A device that fails while recording ends the recording; what was recorded is kept complete.
+bool SpeechPractice::CheckRecordingDevice() {
+    if (!waveWriter || !recorder.DeviceFailed()) return true;
+    StopRecording();
+    CTalvexApp& a = theApp;
+    if (a.practiceMode == "DIY") {
+        a.recordState.Empty();
+        a.practiceMode.Empty();
+        host_.KillTimer(kDeviceWatchTimer);
+    }
+    ++failedRecordings;
+    a.PostStatusMessageByKind(kDeviceFailedNotice, "error", 5000);
+    return false;
+}
+
 void SpeechPractice::StartRecording(const CString& path) {
+    recordStartMs_ = host_.NowMs();
     if (path.IsEmpty() || !OpenRecorder(path, 3000)) return;
+    recordStartMs_ = host_.NowMs();  // the device runs from here
     recordPaused = false;
     recordingOpen = 1;
+}
+
+// Progress of a group's recording; true once it has lasted the group's length. The time is read
+// from the clock: counted in ticks, a busy window thread would lengthen every recording.
+bool SpeechPractice::GroupRecordingDone() {
+    host_.SetProgress(elapsedMs);
+    elapsedMs = (int)(host_.NowMs() - recordStartMs_);
+    // Within half a tick of the end is the end: the nearest tick stops it.
+    return elapsedMs + 25 >= sentenceDurationMs;
 }
 
 void SpeechPractice::StopRecording() {
@@ -121,9 +155,7 @@ void SpeechPractice::StartGroup(int group) {
 
 // Timers 300 and 1200: progress while the learner speaks, then the play-back.
 void SpeechPractice::FinishGroupRecording(UINT followTimer) {
-    host_.SetProgress(elapsedMs);
-    elapsedMs += 50;
-    if (elapsedMs <= sentenceDurationMs) return;
+    if (!GroupRecordingDone()) return;
     host_.KillTimer(followTimer == 400 ? 300 : 1200);
     host_.SetProgress(0);
     StopRecording();
@@ -154,6 +186,7 @@ void SpeechPractice::OnRecordStart() {
     a.practiceMode = "DIY";
     recordPaused = false;
     recordingOpen = 1;
+    host_.SetTimer(kDeviceWatchTimer, 250);  // the modes' own ticks watch the device; this one has none
 }
 
 void SpeechPractice::OnRecordPause() {
@@ -172,6 +205,7 @@ void SpeechPractice::OnRecordStop() {
     recordPaused = false;
     a.recordState.Empty();
     a.practiceMode.Empty();
+    host_.KillTimer(kDeviceWatchTimer);
     StopRecording();
     recordingOpen = 0;
 }
@@ -185,7 +219,14 @@ void SpeechPractice::OnRecordReplay() {
 }
 
 bool SpeechPractice::ExportRecording(const CString& target) {
-    if (target.IsEmpty() || !CopyFile(theApp.recordWavePath, target, false)) return false;
+    if (target.IsEmpty()) return false;
+    // Written beside the target first: a copy that fails leaves a file already there as it was.
+    const CString part = target + ".part";
+    if (!CopyFile(theApp.recordWavePath, part, false) || !MoveFile(part, target)) {
+        DeleteFile(part);
+        theApp.PostStatusMessageByKind(kExportFailedNotice, "error", 5000);
+        return false;
+    }
     theApp.PostStatusMessageByKind("保存完了！", "msg", 5000);
     return true;
 }
@@ -351,9 +392,7 @@ void SpeechPractice::OnTimer2200() {
 }
 
 void SpeechPractice::OnTimer2300() {
-    host_.SetProgress(elapsedMs);
-    elapsedMs += 50;
-    if (elapsedMs <= sentenceDurationMs) return;
+    if (!GroupRecordingDone()) return;
     host_.KillTimer(2300);
     host_.SetProgress(0);
     StopRecording();
@@ -482,9 +521,36 @@ void SpeechPractice::OnTimer4100() {
 
 // ---- Reset, temporary files, the timer dispatch ----
 
+void SpeechPractice::StopPractice() {
+    if (theApp.practiceMode.IsEmpty() && theApp.recordState.IsEmpty() && !recordingOpen && !waveWriter) return;
+    if (recordingOpen || waveWriter) StopRecording();
+    for (UINT id : kPracticeTimers) host_.KillTimer(id);
+    host_.KillTimer(8000);
+    ReleaseBarePlayer();
+    ClearPracticeState();
+}
+
+// What every stop of a practice leaves: no mode, no free recording, no marks, no highlight.
+void SpeechPractice::ClearPracticeState() {
+    CTalvexApp& a = theApp;
+    host_.SetStatusLine(CString());
+    host_.SetProgress(0);
+    recordingOpen = 0;
+    recordPaused = false;
+    a.practiceMode.Empty();
+    // A free recording stopped by the reset is over: left at "record", the next "录音" would only
+    // warn that one runs, and "停止" would stay disabled.
+    a.recordState.Empty();
+    for (int i = 0; i < kMaxSentenceGroups; ++i) {
+        if (sentenceMarks[i]) ToggleSentenceMark(i);
+    }
+    HighlightManualLine(-1);
+    host_.ScrollListToTop();
+}
+
 void SpeechPractice::ResetPractice() {
     CTalvexApp& a = theApp;
-    if (recordingOpen) StopRecording();
+    if (recordingOpen || waveWriter) StopRecording();
     for (UINT id : kPracticeTimers) host_.KillTimer(id);
     if (IMediaPlayer* film = host_.Film()) {
         film->Play();
@@ -496,15 +562,7 @@ void SpeechPractice::ResetPractice() {
     if (IMediaPlayer* bare = host_.Bare()) bare->Stop();
     host_.OpenBare(Utf8(a.completeWavePath));
     if (IMediaPlayer* bare = host_.Bare()) bare->Stop();
-    host_.SetStatusLine(CString());
-    host_.SetProgress(0);
-    recordingOpen = 0;
-    a.practiceMode.Empty();
-    for (int i = 0; i < kMaxSentenceGroups; ++i) {
-        if (sentenceMarks[i]) ToggleSentenceMark(i);
-    }
-    HighlightManualLine(-1);
-    host_.ScrollListToTop();
+    ClearPracticeState();
 }
 
 void SpeechPractice::DeleteTempWaveFiles() {
@@ -526,6 +584,11 @@ void SpeechPractice::OnTimer(UINT id) {
         ResetPractice();
         return;
     }
+    if (id == kDeviceWatchTimer) {
+        CheckRecordingDevice();
+        return;
+    }
+    CheckRecordingDevice();
     switch (id) {
         case 100: OnTimer100(); break;
         case 200: OnTimer200(); break;
@@ -565,6 +628,14 @@ bool SpeechPractice::ExecuteCommand(UINT id) {
         case 33132: OnAllTextFinish(); return true;
         case 33128: OnSpeechReset(); return true;
         case 33131: OnRecordReplay(); return true;
+        default: return false;
+    }
+}
+
+bool SpeechPractice::IsPracticeCommand(UINT id) {
+    switch (id) {
+        case 33096: case 33116: case 33118: case 33120: case 33121: case 33124: case 33125:
+        case 33126: case 33127: case 33128: case 33129: case 33131: case 33132: return true;
         default: return false;
     }
 }

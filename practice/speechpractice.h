@@ -3,6 +3,7 @@
 // timers, commands and mouse to it; everything shown goes through SpeechHost, so tests drive it
 // with a fake clock, fake players and a fake capture device.
 #pragma once
+#include <chrono>
 #include <memory>
 
 #include "core/scripttable.h"
@@ -34,7 +35,17 @@ public:
     virtual void ClearLineFormats() = 0;
     virtual void ScrollListToTop() = 0;
     virtual void SetHandCursor() {}
+    // A steady clock in milliseconds.
+    virtual int64_t NowMs() {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
 };
+
+// Watches the capture device during a free recording.
+constexpr UINT kDeviceWatchTimer = 500;
+constexpr const char kDeviceFailedNotice[] = "录音设备出错，录音已停止，录下的部分已保存。";
+constexpr const char kExportFailedNotice[] = "导出失败！";
 
 class SpeechPractice {
 public:
@@ -45,6 +56,8 @@ public:
     void StartRecording(const CString& path);
     void StopRecording();
     bool IsRecordingOpen() const { return recordingOpen != 0; }
+    // False (and the recording ended with a notice) when the capture device has failed.
+    bool CheckRecordingDevice();
 
     // ---- Commands ----
     void OnRecordStart();
@@ -59,13 +72,15 @@ public:
     void OnAllTextFinish();
     void OnSpeechReset() { ResetPractice(); }
     void OnRecordReplay();
-    // Copies the recording to the path the learner chose; false when there was nothing to copy
-    // or the copy failed.
+    // Copies the recording to the path the learner chose; false (with a notice) when there was
+    // nothing to copy or the copy failed.
     bool ExportRecording(const CString& target);
     // Enabled and check state of a practice command; false for other ids.
     bool GetCommandState(UINT id, bool& enabled, bool& checked) const;
     // Runs a practice command (except the export, which asks for a path first).
     bool ExecuteCommand(UINT id);
+    // The ribbon's practice commands; only the speaking view acts on them.
+    static bool IsPracticeCommand(UINT id);
 
     // ---- Mouse over the list ----
     // The group whose line holds character c strictly inside it, -1 none; line i starts at
@@ -84,6 +99,10 @@ public:
 
     // ---- What the frame calls ----
     void ResetPractice();
+    // Stops a practice whose view goes away or whose film is replaced: the recording is closed
+    // complete and kept, the timers end and the bare player lets go of it. The film is left alone:
+    // the next one may already be playing in it.
+    void StopPractice();
     void DeleteTempWaveFiles();
     // The list text: "1. text\n" per group.
     static CString SentenceListText();
@@ -121,6 +140,8 @@ private:
     void PlayFilmFrom(int group);
     void PauseFilm();
     void ReleaseBarePlayer();
+    void ClearPracticeState();
+    bool GroupRecordingDone();
     void PlayRecording(const CString& path);
     void FinishGroupRecording(UINT followTimer);
     void StartGroup(int group);
@@ -142,4 +163,5 @@ private:
     int FilmTime();
 
     SpeechHost& host_;
+    int64_t recordStartMs_ = 0;
 };

@@ -54,12 +54,14 @@ public:
     void GetFormat(DWORD& samplesPerSec, WORD& bitsPerSample, WORD& channels) override;
     bool Rewind(DWORD position, bool fromStart) override;
 
+    // Drops the file being written; a file already at the target stays as it was.
+    void Discard();
+
     DWORD DataBytes() const { return dataBytes; }
     const CString& Path() const { return path; }
 
 private:
     bool WriteHeader();
-    void Discard();
 
     FILE* stream = nullptr;
     CString path;

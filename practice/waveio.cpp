@@ -263,6 +263,12 @@ void CWaveRecorder::CloseDevice() {
     device = nullptr;
 }
 
+bool CWaveRecorder::DeviceFailed() {
+    MMTIME position{};
+    position.wType = TIME_BYTES;
+    return device && waveInGetPosition(device, &position, sizeof position) == MMSYSERR_NODRIVER;
+}
+
 void CWaveRecorder::StartDevice() { waveInStart(device); }
 void CWaveRecorder::PauseDevice() { waveInStop(device); }
 void CWaveRecorder::ResumeDevice() { waveInStart(device); }

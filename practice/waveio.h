@@ -65,6 +65,8 @@ public:
     int WaitLimitHits() const { return waitLimitHits_; }
 
     virtual void OnBufferDone() { finishedCount.Increment(); }
+    // The open device stopped on its own (unplugged, driver failure) while recording.
+    virtual bool DeviceFailed() { return false; }
 
 protected:
     virtual void QueueBuffer(CWaveHdr* header) = 0;
@@ -111,6 +113,7 @@ class CWaveRecorder : public CWaveIOBase {
 public:
     CWaveRecorder();
     ~CWaveRecorder() override;
+    bool DeviceFailed() override;
 
 protected:
     void QueueBuffer(CWaveHdr* header) override;

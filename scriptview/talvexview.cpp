@@ -10,7 +10,6 @@
 #include <memory>
 #include <thread>
 
-#include "core/pendingcommands.h"
 #include "core/talvex.h"
 #include "core/toolrunner.h"
 #include "platform/file.h"
@@ -570,7 +569,7 @@ void CTalvexView::ShowContextMenu(const wxPoint& screen) {
 }
 
 void CTalvexView::UpdateContextMenu(wxMenu* menu) const {
-    // An item is available only when this view has a rule for its command and the feature exists.
+    // An item is available only when this view has a rule for its command.
     for (wxMenuItem* item : menu->GetMenuItems()) {
         if (item->IsSubMenu()) {
             UpdateContextMenu(item->GetSubMenu());
@@ -580,7 +579,7 @@ void CTalvexView::UpdateContextMenu(wxMenu* menu) const {
         UINT id = CommandFromMenuItemId(item->GetId());
         bool enabled = false, checked = false;
         bool known = GetCommandState(id, enabled, checked);
-        item->Enable(known && enabled && !IsCommandPending(id));
+        item->Enable(known && enabled);
         if (item->IsCheckable()) item->Check(known && checked);
     }
 }

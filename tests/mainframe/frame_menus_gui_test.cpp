@@ -1,6 +1,6 @@
 // The main window's menus opened by real clicks under a virtual display: every ribbon drop-down
 // and every context menu opens with its items (a failed wxWidgets check fails the test), the
-// commands whose feature is not built yet are shown disabled, and closing the window while its
+// speaking practice's commands follow their rules in each mode, and closing the window while its
 // timers are due runs none of them.
 #include <gtest/gtest.h>
 #include <wx/menu.h>
@@ -10,10 +10,10 @@
 #include <wx/uiaction.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
-#include "core/pendingcommands.h"
 #include "core/talvex.h"
 #include "guitest.h"
 #include "mainframe/mainfrm.h"
@@ -22,6 +22,9 @@
 #include "platform/wx/menuresource.h"
 #include "platform/wx/wxstring.h"
 #include "scriptview/lyricswnd.h"
+#include "practice/fakewavein.h"
+#include "practice/speechformview.h"
+#include "practice/wavefile.h"
 #include "scriptview/talvexview.h"
 
 namespace {
@@ -102,6 +105,20 @@ CMainFrame* StartProgram() {
 }
 
 CMainFrame* g_frame = nullptr;
+
+struct WaveInfo {
+    uint32_t dataBytes = 0;
+    size_t fileBytes = 0;
+};
+
+// The data size a WAV file's header gives, and the file's size.
+bool ReadWave(const CString& path, WaveInfo& info) {
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes) || bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0) return false;
+    std::memcpy(&info.dataBytes, bytes.data() + 40, 4);
+    info.fileBytes = bytes.size();
+    return true;
+}
 }  // namespace
 
 TEST(FrameMenusGui, EveryRibbonDropdownOpensByAClickWithItsItems) {
@@ -171,18 +188,126 @@ TEST(FrameMenusGui, ContextMenusOpenByAClickWithTheirItems) {
     EXPECT_TRUE(seen[2].checkable);
 }
 
-TEST(FrameMenusGui, RibbonCommandsOfUnbuiltFeaturesAreDisabledAndDoNothing) {
+// The speaking practice's ribbon commands sent to the frame as the ribbon sends them, in each
+// mode, with what each mode leaves available; a fake capture device records.
+TEST(FrameMenusGui, PracticeCommandsFollowTheirRulesInEachMode) {
     ASSERT_NE(g_frame, nullptr);
-    for (UINT id : kPendingCommands) {
-        wxUpdateUIEvent ev((int)id);
-        ev.SetEventObject(g_frame);
-        EXPECT_TRUE(g_frame->GetEventHandler()->ProcessEvent(ev)) << id;
-        EXPECT_TRUE(ev.GetSetEnabled() && !ev.GetEnabled()) << id;
+    CTalvexApp& a = theApp;
+    FakeWaveInScope device;
+    device.StartPacing(44100 * 4);
+    g_frame->deviceCounter = [] { return 1u; };
+    ASSERT_TRUE(CreateDirectoryTree(a.programFolder + "AppData/Temp"));
+    a.groupEngTexts.RemoveAll();
+    a.groupChnTexts.RemoveAll();
+    for (int i = 0; i < 3; ++i) {
+        a.groupEngTexts.Add(" One line.");
+        a.groupChnTexts.Add("一句。");
+        a.groupStartTimes[i] = 1000 + 3000 * i;
+        a.groupEndTimes[i] = 3000 + 3000 * i;
     }
-    // A command that works stays enabled.
-    wxUpdateUIEvent play(32899);
-    g_frame->GetEventHandler()->ProcessEvent(play);
-    EXPECT_TRUE(!play.GetSetEnabled() || play.GetEnabled());
+    a.scriptLoaded = 1;
+    a.scriptPath = a.programFolder + "film.srt";
+    a.displayMode = "script";
+    a.mediaPath = a.programFolder + "film.mp4";
+    a.speechViewPrepared.Empty();
+
+    auto send = [](UINT id) {
+        wxCommandEvent ev(wxEVT_MENU, (int)id);
+        g_frame->GetEventHandler()->ProcessEvent(ev);
+        PumpEvents(50);
+    };
+    // "E" enabled, "C" enabled and checked, "-" disabled, for the commands in this order.
+    const UINT ids[] = {33096, 33116, 33118, 33120, 33124, 33125, 33121, 33126, 33127, 33132, 33128, 33129, 33131};
+    auto states = [&] {
+        std::string out;
+        for (UINT id : ids) {
+            wxUpdateUIEvent ev((int)id);
+            ev.SetEventObject(g_frame);
+            g_frame->GetEventHandler()->ProcessEvent(ev);
+            bool enabled = !ev.GetSetEnabled() || ev.GetEnabled();
+            out += !enabled ? '-' : (ev.GetSetChecked() && ev.GetChecked() ? 'C' : 'E');
+        }
+        return out;
+    };
+    CTalvexRibbon* ribbon = g_frame->ribbonBar;
+    auto select = [&](const char* category) {
+        ribbon->SetActivePage((size_t)ribbon->Model().CategoryIndex(category));
+        g_frame->OnChangeRibbonCategory(0, 0);
+        PumpEvents(100);
+    };
+
+    // The reading view does not act on them.
+    EXPECT_EQ(states(), "-------------");
+    send(33096);
+    EXPECT_TRUE(a.recordState.IsEmpty());
+
+    select("口语练习");
+    ASSERT_NE(g_frame->speechView, nullptr);
+    ASSERT_TRUE(g_frame->speechView->IsShown());
+    //                    录 停 止 逐 自 手 角 开 全 结 重 导 回
+    EXPECT_EQ(states(), "E--EEEEEE-E--");
+
+    // Free recording: record, pause, record again, stop.
+    send(33096);
+    EXPECT_EQ(states(), "CEE-EE-E-----");
+    send(33116);
+    EXPECT_EQ(a.recordState, "pause");
+    EXPECT_EQ(states(), "ECE-EE-E-----");
+    send(33096);
+    EXPECT_EQ(a.recordState, "record");
+    PumpEvents(300);
+    send(33118);
+    EXPECT_EQ(states(), "E--EEEEEE-EEE");
+    WaveInfo info;
+    ASSERT_TRUE(ReadWave(a.recordWavePath, info));
+    EXPECT_GT(info.dataBytes, 0u);
+
+    // Follow reading, automatic and manual: the mode shows on its buttons.
+    send(33120);
+    EXPECT_EQ(a.practiceMode, "sentenceauto");
+    EXPECT_EQ(states(), "---CCEEEE-EEE");
+    send(33125);
+    EXPECT_EQ(a.practiceMode, "sentencemanu");
+    EXPECT_EQ(states(), "---CECEEE-EEE");
+
+    // Role play without a marked group: a notice, and no practice runs.
+    send(33121);
+    EXPECT_EQ(states(), "---EEECEE-EEE");
+    a.noticeText.Empty();
+    send(33126);
+    EXPECT_EQ(a.practiceMode, "sentenceselectfinish");
+    EXPECT_EQ(a.noticeText, "请选择要模仿的句子！");
+
+    // Dubbing of the whole text: one recording runs until "结束".
+    send(33127);
+    EXPECT_EQ(a.practiceMode, "sentenceall");
+    EXPECT_EQ(states(), "----EE-ECEE--");
+    PumpEvents(300);
+    send(33132);
+    EXPECT_EQ(a.practiceMode, "sentenceallfinish");
+    EXPECT_EQ(states(), "---EEEEEE-EEE");
+    EXPECT_TRUE(PathFileExists(a.tempRecordWavePath));
+    send(33128);
+    EXPECT_TRUE(a.practiceMode.IsEmpty());
+
+    // A category change in the middle of a free recording ends it complete; the next "录音"
+    // starts a new one.
+    send(33096);
+    PumpEvents(300);
+    select("主页");
+    EXPECT_TRUE(a.recordState.IsEmpty());
+    EXPECT_FALSE(g_frame->speechView->Practice().IsRecordingOpen());
+    ASSERT_TRUE(ReadWave(a.recordWavePath, info));
+    EXPECT_EQ(info.fileBytes, 44u + info.dataBytes) << "the header counts every byte written";
+    select("口语练习");
+    send(33096);
+    EXPECT_EQ(a.recordState, "record");
+    EXPECT_TRUE(g_frame->speechView->Practice().IsRecordingOpen());
+    send(33118);
+    select("主页");
+    EXPECT_EQ(states(), "-------------");
+    a.scriptLoaded = 0;
+    g_frame->deviceCounter = nullptr;
 }
 
 TEST(FrameMenusGui, NoTimerActsOnceTheCloseHasBegun) {

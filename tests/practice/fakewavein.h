@@ -19,6 +19,7 @@ struct FakeWaveInState {
     bool running = false;
     bool opened = false;
     bool failOpen = false;
+    std::atomic<bool> failed{false};  // the device stopped on its own
     WaveInCallback callback = nullptr;
     ULONG_PTR instance = 0;
     HWAVEIN handle = nullptr;
@@ -92,6 +93,7 @@ public:
         s_->running = false;
         while (!s_->queue.empty()) s_->ReturnFront();
     }
+    bool Failed() override { return s_->failed; }
     void Close() override {
         std::lock_guard<std::mutex> h(s_->lock);
         s_->opened = false;

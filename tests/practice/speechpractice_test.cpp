@@ -78,6 +78,7 @@ public:
     void SetLineHighlight(int i, bool on) override { highlight[i] = on; }
     void ClearLineFormats() override { highlight.clear(); }
     void ScrollListToTop() override {}
+    int64_t NowMs() override { return clock; }
 
     // Runs the clock in 10 ms steps, firing the timers that fall due.
     void Advance(SpeechPractice& p, int64_t ms) {
@@ -278,6 +279,59 @@ TEST_F(SpeechPracticeTest, RecordingThatCannotBeCreatedIsReportedAndThePracticeG
     EXPECT_FALSE(practice.IsRecordingOpen());
 }
 
+// "导出" replaces a file the learner chose to overwrite; a copy that cannot be made is reported
+// and leaves a file already there as it was.
+TEST_F(SpeechPracticeTest, ExportReplacesOrReportsAndKeepsWhatWasThere) {
+    const CString kept = dir.Path("kept.wav");
+    ASSERT_TRUE(WriteFileAtomically(kept, "an earlier export"));
+    std::string bytes;
+    EXPECT_FALSE(practice.ExportRecording(kept)) << "no recording yet";
+    EXPECT_EQ(theApp.noticeText, kExportFailedNotice);
+    ASSERT_TRUE(ReadWholeFile(kept, bytes));
+    EXPECT_EQ(bytes, "an earlier export");
+
+    practice.ExecuteCommand(33096);
+    ASSERT_TRUE(fake.WaitForQueued(1));
+    practice.ExecuteCommand(33118);
+    theApp.noticeText.Empty();
+    EXPECT_FALSE(practice.ExportRecording(dir.Path("missing/folder/record.wav")));
+    EXPECT_EQ(theApp.noticeText, kExportFailedNotice);
+    EXPECT_TRUE(practice.ExportRecording(kept));
+    EXPECT_EQ(theApp.noticeText, "保存完了！");
+    std::string recorded;
+    ASSERT_TRUE(ReadWholeFile(kept, bytes));
+    ASSERT_TRUE(ReadWholeFile(theApp.recordWavePath, recorded));
+    EXPECT_EQ(bytes, recorded);
+    EXPECT_FALSE(PathFileExists(kept + ".part"));
+}
+
+// A device that does not open, or fails while recording, is reported; what was recorded is kept
+// complete and no file of no sound is left looking like a recording.
+TEST_F(SpeechPracticeTest, ADeviceThatDoesNotOpenOrFailsIsReported) {
+    fake.state->failOpen = true;
+    practice.ExecuteCommand(33096);
+    EXPECT_EQ(theApp.noticeText, "录音失败！");
+    EXPECT_TRUE(theApp.recordState.IsEmpty());
+    EXPECT_FALSE(practice.IsRecordingOpen());
+    EXPECT_FALSE(Exists("record.wav"));
+    EXPECT_FALSE(Exists("record.wav.part"));
+
+    fake.state->failOpen = false;
+    practice.ExecuteCommand(33096);
+    ASSERT_TRUE(practice.IsRecordingOpen());
+    ASSERT_TRUE(fake.WaitForQueued(1));
+    host.Advance(practice, 300);
+    EXPECT_TRUE(practice.IsRecordingOpen());
+    fake.state->failed = true;
+    host.Advance(practice, 300);
+    EXPECT_EQ(theApp.noticeText, kDeviceFailedNotice);
+    EXPECT_FALSE(practice.IsRecordingOpen());
+    EXPECT_TRUE(theApp.recordState.IsEmpty() && theApp.practiceMode.IsEmpty());
+    EXPECT_TRUE(Exists("record.wav"));
+    EXPECT_FALSE(Exists("record.wav.part"));
+    EXPECT_FALSE(host.AnyTimer());
+}
+
 TEST_F(SpeechPracticeTest, AnotherViewStopsThePracticeAtTheNextTick) {
     practice.ExecuteCommand(33127);
     ASSERT_TRUE(practice.IsRecordingOpen());
@@ -287,6 +341,47 @@ TEST_F(SpeechPracticeTest, AnotherViewStopsThePracticeAtTheNextTick) {
     EXPECT_TRUE(theApp.practiceMode.IsEmpty());
     EXPECT_FALSE(host.AnyTimer());
     EXPECT_EQ(host.filmOpened.back(), "complete.wav") << "the reset replaces the film's media";
+}
+
+// A free recording ended by a reset (another practice, a category change) is over: the file is
+// complete and the next "录音" starts a new recording instead of warning that one runs.
+TEST_F(SpeechPracticeTest, AResetEndsTheFreeRecordingAndTheNextOneStarts) {
+    practice.ExecuteCommand(33096);
+    ASSERT_TRUE(fake.WaitForQueued(1));
+    practice.ExecuteCommand(33116);
+    practice.ResetPractice();
+    EXPECT_TRUE(theApp.recordState.IsEmpty());
+    EXPECT_FALSE(practice.recordPaused);
+    EXPECT_TRUE(Exists("record.wav"));
+    EXPECT_FALSE(Exists("record.wav.part"));
+    theApp.noticeText.Empty();
+    practice.ExecuteCommand(33096);
+    EXPECT_TRUE(theApp.noticeText.IsEmpty());
+    EXPECT_EQ(theApp.recordState, "record");
+    EXPECT_TRUE(practice.IsRecordingOpen());
+    EXPECT_TRUE(Exists("record.wav.part")) << "a new recording is being written";
+}
+
+// A practice whose view goes (a new film, another view) stops at once and keeps its recording
+// complete, without touching the film, which may already be the next one.
+TEST_F(SpeechPracticeTest, StoppingForANewFilmKeepsTheRecordingAndLeavesTheFilm) {
+    for (UINT command : {33127u, 33096u}) {
+        SCOPED_TRACE(command);
+        practice.ExecuteCommand(command);
+        ASSERT_TRUE(practice.IsRecordingOpen());
+        host.Advance(practice, 300);
+        const size_t filmOpens = host.filmOpened.size();
+        host.film.state = 3;
+        practice.StopPractice();
+        EXPECT_FALSE(practice.IsRecordingOpen());
+        EXPECT_TRUE(Exists("record.wav"));
+        EXPECT_FALSE(Exists("record.wav.part"));
+        EXPECT_TRUE(host.bareOpened.back().name == "complete.wav");
+        EXPECT_TRUE(theApp.practiceMode.IsEmpty() && theApp.recordState.IsEmpty());
+        EXPECT_FALSE(host.AnyTimer());
+        EXPECT_EQ(host.filmOpened.size(), filmOpens);
+        EXPECT_EQ(host.film.state, 3);
+    }
 }
 
 TEST(SpeechPracticeStatic, GroupFilesHitTestListAndTemporaryFiles) {

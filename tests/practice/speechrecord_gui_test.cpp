@@ -1,0 +1,170 @@
+// Follow reading end to end in the real window: the sample film plays with its subtitle, the
+// learner clicks "逐句跟读" on the ribbon, the film plays the first group, the learner's voice is
+// recorded through PortAudio from an ALSA capture device (a test device that delivers espeak-ng
+// speech at a real device's pace), and the recording plays back in the bare player.
+#include <gtest/gtest.h>
+#include <wx/dnd.h>
+#include <wx/uiaction.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/talvex.h"
+#include "guitest.h"
+#include "mainframe/mainfrm.h"
+#include "mainframe/ribbonbar.h"
+#include "platform/file.h"
+#include "platform/process.h"
+#include "player/mediaplayer.h"
+#include "player/purewmpdlg.h"
+#include "practice/speechformview.h"
+#include "programtest.h"
+
+namespace {
+bool RunTool(const std::vector<std::string>& args) {
+    CStringArray argv;
+    for (const auto& a : args) argv.Add(a.c_str());
+    pid_t pid = SpawnProcess(argv, nullptr);
+    return pid > 0 && WaitForProcess(pid) == 0;
+}
+
+// The ALSA configuration of the test's home folder: capture from the paced device, play into
+// ALSA's null device (the film's and the bare player's sound).
+bool WriteAlsaConfig(const std::string& home, const std::string& raw) {
+    std::ofstream rc(home + "/.asoundrc");
+    rc << "pcm_type.paced { lib \"" TALVEX_PACED_ALSA_MODULE "\" }\n"
+       << "pcm.pacedcapture { type paced infile \"" << raw << "\" }\n"
+       << "pcm.!default { type asym capture.pcm \"pacedcapture\" playback.pcm \"null\" }\n";
+    return (bool)rc;
+}
+
+struct Wave {
+    uint32_t riffSize = 0, rate = 0, byteRate = 0, dataBytes = 0;
+    uint16_t format = 0, channels = 0, blockAlign = 0, bits = 0;
+    std::string riff, wave, fmt, data;
+    std::vector<int16_t> samples;
+    size_t fileBytes = 0;
+};
+
+bool ReadWave(const CString& path, Wave& w) {
+    std::string b;
+    if (!ReadWholeFile(path, b) || b.size() < 44) return false;
+    w.fileBytes = b.size();
+    w.riff = b.substr(0, 4);
+    w.wave = b.substr(8, 4);
+    w.fmt = b.substr(12, 4);
+    w.data = b.substr(36, 4);
+    std::memcpy(&w.riffSize, &b[4], 4);
+    std::memcpy(&w.format, &b[20], 2);
+    std::memcpy(&w.channels, &b[22], 2);
+    std::memcpy(&w.rate, &b[24], 4);
+    std::memcpy(&w.byteRate, &b[28], 4);
+    std::memcpy(&w.blockAlign, &b[32], 2);
+    std::memcpy(&w.bits, &b[34], 2);
+    std::memcpy(&w.dataBytes, &b[40], 4);
+    w.samples.resize((b.size() - 44) / 2);
+    std::memcpy(w.samples.data(), b.data() + 44, w.samples.size() * 2);
+    return true;
+}
+
+void Drop(CMainFrame* frame, const CString& path) {
+    auto* files = new wxString[1];  // the event owns the array
+    files[0] = wxString::FromUTF8(path.GetString());
+    wxDropFilesEvent drop(wxEVT_DROP_FILES, 1, files);
+    frame->OnDropFiles(drop);
+}
+}  // namespace
+
+TEST(SpeechRecordGui, FollowReadingRecordsTheLearnerAndPlaysItBack) {
+    std::string home = FreshTestFolder("/tmp/talvex-speech-record-");
+    UseHomeFolder(home);
+    std::string raw = home + "/speech.raw";
+    ASSERT_TRUE(RunTool({"espeak-ng", "-w", home + "/speech.wav",
+                     "Where are you going? I am going to the station to meet my friend from school."}));
+    ASSERT_TRUE(RunTool({"sox", home + "/speech.wav", "-r", "44100", "-c", "2", "-b", "16", "-e", "signed", "-t", "raw",
+                     raw}));
+    ASSERT_TRUE(WriteAlsaConfig(home, raw));
+    // A program folder of its own: the practice deletes the recordings it finds in its Temp folder.
+    std::string program = home + "/program/";
+    ASSERT_TRUE(CreateDirectoryTree(program.c_str()));
+    ASSERT_TRUE(RunTool({"cp", "-R", TALVEX_BINARY_DIR "/AppData", program}));
+    theApp.programFolder = program.c_str();
+    CString sample = TALVEX_BINARY_DIR "/CacheFolder/Sample Talk.mp4";
+    ASSERT_TRUE(PathFileExists(sample)) << "the build makes the sample";
+
+    ASSERT_TRUE(wxTheApp->CallOnInit());
+    auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    CloseProgramAtEnd closeAtEnd{frame};
+    frame->KillTimer(2500);
+    PumpEvents(500);
+    Drop(frame, sample);
+    ASSERT_TRUE(PumpEvents(60000, [&] {
+        IMediaPlayer* p = frame->MainPlayer();
+        return theApp.scriptLoaded && !theApp.displayMode.IsEmpty() && theApp.playerState == "OnPlay" && p &&
+               p->GetTime() > 300;
+    })) << "the sample did not play with its subtitle";
+    ASSERT_GE(theApp.groupEngTexts.GetSize(), 1);
+
+    CTalvexRibbon* ribbon = frame->ribbonBar;
+    ribbon->SetActivePage((size_t)ribbon->Model().CategoryIndex("口语练习"));
+    frame->OnChangeRibbonCategory(0, 0);
+    PumpEvents(500);
+    ASSERT_NE(frame->speechView, nullptr) << "no recording device found: " << theApp.noticeText.str();
+    ASSERT_TRUE(frame->speechView->IsShown());
+    EXPECT_EQ(theApp.microphoneReady, "true");
+
+    // The learner clicks "逐句跟读".
+    wxRect button = ribbon->ButtonScreenRect(33120);
+    ASSERT_FALSE(button.IsEmpty());
+    wxUIActionSimulator sim;
+    sim.MouseMove(button.GetPosition() + wxPoint(button.width / 2, button.height / 2));
+    PumpEvents(200);
+    sim.MouseClick();
+    ASSERT_TRUE(PumpEvents(5000, [] { return theApp.practiceMode == "sentenceauto"; }));
+
+    // The first group plays, then is recorded for its length, then the recording plays back.
+    SpeechPractice& practice = frame->speechView->Practice();
+    CString recorded = (home + "/recorded.wav").c_str();
+    IMediaPlayer& bare = theApp.barePlayer->Player();
+    bool copied = false;
+    ASSERT_TRUE(PumpEvents(60000, [&] {
+        if (!copied && PathFileExists(theApp.tempRecordWavePath))
+            copied = CopyFile(theApp.tempRecordWavePath, recorded, false);
+        return copied && bare.GetState() == 3;
+    })) << "no play-back of the recording; recording open " << practice.IsRecordingOpen();
+    const int groupMs = theApp.groupEndTimes[0] - theApp.groupStartTimes[0];
+    EXPECT_EQ(practice.sentenceDurationMs, groupMs);
+
+    Wave w;
+    ASSERT_TRUE(ReadWave(recorded, w));
+    EXPECT_EQ(w.riff, "RIFF");
+    EXPECT_EQ(w.wave, "WAVE");
+    EXPECT_EQ(w.fmt, "fmt ");
+    EXPECT_EQ(w.data, "data");
+    EXPECT_EQ(w.format, 1);
+    EXPECT_EQ(w.channels, 2);
+    EXPECT_EQ(w.rate, 44100u);
+    EXPECT_EQ(w.bits, 16);
+    EXPECT_EQ(w.blockAlign, 4);
+    EXPECT_EQ(w.byteRate, 44100u * 4);
+    EXPECT_EQ(w.dataBytes, w.fileBytes - 44);
+    EXPECT_EQ(w.riffSize, w.fileBytes - 8);
+    const double lengthMs = w.dataBytes / (44100.0 * 4) * 1000;
+    EXPECT_NEAR(lengthMs, groupMs, 100) << "the recording lasts as long as the group";
+    double sum = 0;
+    for (int16_t s : w.samples) sum += (double)s * s;
+    const double rms = w.samples.empty() ? 0 : std::sqrt(sum / w.samples.size());
+    EXPECT_GT(rms, 300) << "the recording is silent";
+    std::printf("recorded %.0f ms of a %d ms group, RMS %.0f\n", lengthMs, groupMs, rms);
+
+    // Back to the reading view: the practice ends and nothing is left recording.
+    ribbon->SetActivePage((size_t)ribbon->Model().CategoryIndex("主页"));
+    frame->OnChangeRibbonCategory(0, 0);
+    PumpEvents(300);
+    EXPECT_TRUE(theApp.practiceMode.IsEmpty());
+    EXPECT_FALSE(practice.IsRecordingOpen());
+}
