@@ -59,6 +59,8 @@ bool CDetailWordPane::Create(wxWindow* parent, wxWindowID id) {
         return false;
     }
     view_->onWordPicked = [this](const CString& text) { LookUpWord(text); };
+    // After the engine's own handling of the failure, which would otherwise show its error page.
+    view_->onLoadFailed = [this](const wxString&) { CallAfter(&CDetailWordPane::OnWebPageFailed); };
 
     toolBar_ = new wxToolBar(this, MenuItemIdFromCommand(kToolBarId), wxDefaultPosition, wxDefaultSize,
                              wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
@@ -199,13 +201,15 @@ void CDetailWordPane::ShowEntryPage(const CString& pagePath) {
 void CDetailWordPane::ShowWebPage(const CString& url, const CString& word) {
     Show();
     if (!view_) return;
+    webWord_ = word;
     if (!url.IsEmpty()) {
         view_->Navigate(url);
         return;
     }
-    CString word8(word);
-    word8.Trim();
-    CString page = "<html><body style=\"font-size:16px\"><p>本地词典中没有“" + EntryTextToHtml(word8) +
-                   "”。</p><p>没有设置网络词典：在配置文件的 [Server] 一节中设置 WebDictionary 的地址。</p></body></html>";
-    view_->ShowHtml(ToWx(page));
+    view_->ShowHtml(ToWx(NotInDictionaryPage(word, false, false)));
+}
+
+// The engine's own error page is English and names the engine's error: the pane says it plainly.
+void CDetailWordPane::OnWebPageFailed() {
+    if (view_) view_->ShowHtml(ToWx(NotInDictionaryPage(webWord_, false, true)));
 }

@@ -64,10 +64,12 @@ private:
     void OnComboCloseUp(wxCommandEvent& event);
     void LookUpComboText();
     void Show();
+    void OnWebPageFailed();
 
     std::unique_ptr<WordLookup> lookup_;
     wxToolBar* toolBar_ = nullptr;
     wxComboBox* combo_ = nullptr;
     CWordOnlineView* view_ = nullptr;
     bool settingText_ = false;
+    CString webWord_;  // the word of the web page shown
 };

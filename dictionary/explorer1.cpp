@@ -27,10 +27,19 @@ IWebBrowser* CExplorer1::WebView() {
         return nullptr;
     }
     web_->EnableContextMenu(false);
+    web_->SetHandlers(BaseHandlers());
     GetSizer()->Add(web_->Window(), 1, wxEXPAND);
     Layout();
     OnWebViewCreated(web_.get());
     return web_.get();
+}
+
+WebBrowserHandlers CExplorer1::BaseHandlers() {
+    WebBrowserHandlers handlers;
+    handlers.loadFailed = [this](const wxString& url) {
+        if (onLoadFailed) onLoadFailed(url);
+    };
+    return handlers;
 }
 
 void CExplorer1::Navigate(const CString& url, const void*, const void*, const void*, const void*) {

@@ -2,6 +2,7 @@
 #pragma once
 #include <wx/panel.h>
 
+#include <functional>
 #include <memory>
 
 #include "platform/cstring.h"
@@ -28,12 +29,16 @@ public:
     // The web view, made when it is first wanted: a web engine takes seconds to start, and the
     // windows that hold a browser are made at start-up, long before a page is shown.
     IWebBrowser* WebView();
+    // Called when a page could not be loaded (the engine's own error page is English).
+    std::function<void(const wxString& url)> onLoadFailed;
     // The address last asked for (tests and the program's own checks).
     const wxString& LastAddress() const { return lastAddress_; }
 
 protected:
-    // Called once the web view is made, for a browser that adds handlers to it.
+    // Called once the web view is made, for a browser that adds handlers to it; they start from
+    // BaseHandlers.
     virtual void OnWebViewCreated(IWebBrowser* web) { (void)web; }
+    WebBrowserHandlers BaseHandlers();
 
 private:
     std::unique_ptr<IWebBrowser> web_;

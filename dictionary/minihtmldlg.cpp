@@ -2,6 +2,7 @@
 
 #include <wx/display.h>
 #include <wx/frame.h>
+#include <wx/html/htmlwin.h>
 
 #include "controls/btnst.h"
 #include "core/talvex.h"
@@ -25,6 +26,13 @@ bool CMiniHtmlDlg::Create(wxWindow* parent) {
         return false;
     SetBackgroundColour(*wxWHITE);
     browser_ = new CExplorer1(this, kBrowserId, wxPoint(0, 25), wxSize(kPopupWidth, kPopupHeight - 25));
+    // Hidden until a web page is asked for: a browser shown on the screen starts its engine.
+    browser_->Hide();
+    // After the engine's own handling of the failure, which would otherwise show its error page.
+    browser_->onLoadFailed = [this](const wxString&) { CallAfter([this] { ShowNotInDictionary(webWord_, true); }); };
+    entryView_ = new wxHtmlWindow(this, wxID_ANY, wxPoint(0, 25), wxSize(kPopupWidth, kPopupHeight - 25),
+                                  wxHW_SCROLLBAR_AUTO | wxBORDER_NONE);
+    entryView_->SetStandardFonts(11);
     for (int i = 0; i < 7; ++i) {
         buttons_[i] = new CButtonST(this, kButtonIds[i], wxString(), wxPoint(0, 0), wxSize(24, 24));
         // The first four are kept for the template's layout and never shown.
@@ -63,6 +71,7 @@ void CMiniHtmlDlg::OnSize(wxSizeEvent& event) {
     if (CButtonST* b = Button(kDeleteId)) b->SetSize(45, 0, 24, 24);
     if (CButtonST* b = Button(kCloseId)) b->SetSize(200, 0, 24, 24);
     if (browser_) browser_->SetSize(0, 25, size.x, std::max(0, size.y - 25));
+    if (entryView_) entryView_->SetSize(0, 25, size.x, std::max(0, size.y - 25));
 }
 
 void CMiniHtmlDlg::OnSaveWord() { theApp.wordCommandMailbox = "OnBnClickedButtonSaveword:"; }
@@ -79,45 +88,55 @@ void CMiniHtmlDlg::ShowAt(int x, int y, int width, int height) {
     Raise();
 }
 
-void CMiniHtmlDlg::NavigateToResult(const CString& word) {
-    if (!theApp.lookupPageReady.IsEmpty()) Navigate(theApp.lookupPagePath);
-    else Navigate(WebDictionaryPath(kPopupPathAndQuery, word));
-}
+void CMiniHtmlDlg::NavigateToResult(const CString& word) { Navigate(LookupResultAddress(theApp, word)); }
 
 void CMiniHtmlDlg::LookUpWord(const CString& word) {
     if (CDetailWordPane* pane = CDetailWordPane::Get()) pane->LookUpWord(word);
     else theApp.lookupPageReady.Empty();
 }
 
+bool CMiniHtmlDlg::ShowsWebPage() const { return browser_ && browser_->IsShown(); }
+
+void CMiniHtmlDlg::ShowEntryView(bool shown) {
+    if (!browser_ || !entryView_) return;
+    // The browser stops a page it was loading, so that its end cannot replace what is shown now.
+    if (shown && browser_->IsShown()) {
+        if (IWebBrowser* web = browser_->WebView()) web->Stop();
+    }
+    entryView_->Show(shown);
+    browser_->Show(!shown);
+}
+
 void CMiniHtmlDlg::Navigate(const CString& address) {
-    if (!browser_) return;
+    if (!browser_ || !entryView_) return;
     if (PathFileExists(address)) {
-        // The entry page is built from dictionary text: nothing in it may run.
-        browser_->SetScriptsEnabled(false);
-        browser_->Navigate(address);
+        // The entry page is built from dictionary text and holds nothing to run.
+        std::string page;
+        ReadWholeFile(address, page);
+        entryView_->SetPage(wxString::FromUTF8(page.data(), page.size()));
+        ShowEntryView(true);
         return;
     }
     CString url(address);
     if (address.Left(1) == "/") {
+        webWord_ = WordOfWebDictionaryPath(address);
         CString base = GetWebDictionaryBase();
         base.TrimRight('/');
         if (base.IsEmpty()) {
-            ShowNoWebDictionary(theApp.currentWord);
+            ShowNotInDictionary(webWord_, false);
             return;
         }
         url = base + address;
     }
+    ShowEntryView(false);
     browser_->SetScriptsEnabled(true);
     browser_->Navigate(url);
 }
 
-void CMiniHtmlDlg::ShowNoWebDictionary(const CString& word) {
-    browser_->SetScriptsEnabled(false);
-    CString w(word);
-    w.Trim();
-    CString page = "<html><body style=\"font-size:14px\"><p>本地词典中没有“" + EntryTextToHtml(w) +
-                   "”。</p><p>没有设置网络词典。</p></body></html>";
-    browser_->ShowHtml(ToWx(page));
+void CMiniHtmlDlg::ShowNotInDictionary(const CString& word, bool webPageFailed) {
+    if (!entryView_) return;
+    entryView_->SetPage(ToWx(NotInDictionaryPage(word, true, webPageFailed)));
+    ShowEntryView(true);
 }
 
 int CMiniHtmlDlg::LookUpAndShow(const CString& word, const wxPoint& screenPos) {

@@ -9,6 +9,7 @@
 
 class CExplorer1;
 class CButtonST;
+class wxHtmlWindow;
 
 class CMiniHtmlDlg : public wxDialog, public LookupService {
 public:
@@ -18,7 +19,12 @@ public:
     // Makes the window, hidden.
     bool Create(wxWindow* parent);
 
+    // Pages of the web dictionary show in the browser, made on the first one; the entry page and
+    // the program's own notes show in a plain page view that needs no web engine, so the first
+    // look-up of a run shows its entry at once.
     CExplorer1* Browser() const { return browser_; }
+    wxHtmlWindow* EntryView() const { return entryView_; }
+    bool ShowsWebPage() const;
     CButtonST* Button(int id) const;
 
     // Moves the popup to the screen rectangle and shows it without taking the focus.
@@ -48,8 +54,12 @@ public:
 
 private:
     void OnSize(wxSizeEvent& event);
-    void ShowNoWebDictionary(const CString& word);
+    // The page that says the word has no local entry and how to set a web dictionary.
+    void ShowNotInDictionary(const CString& word, bool webPageFailed);
+    void ShowEntryView(bool shown);
 
     CExplorer1* browser_ = nullptr;
+    wxHtmlWindow* entryView_ = nullptr;
+    CString webWord_;  // the word of the web page shown
     CButtonST* buttons_[7] = {};
 };

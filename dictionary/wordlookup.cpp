@@ -6,6 +6,7 @@
 
 #include "core/sqlitedb.h"
 #include "core/talvex.h"
+#include "mainframe/pathsdefaults.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
 #include "platform/http.h"
@@ -28,11 +29,25 @@ CString FromDictText(const CString& text) { return CString(Utf8ToAnsiText(text.s
 
 }  // namespace
 
+CString LookupForm(const CString& word) {
+    CString form(word);
+    form.Replace("’", "'");
+    return form;
+}
+
 CString DictionaryKey(const CString& word) {
-    CString key(word);
+    CString key = LookupForm(word);
     key.Trim();
     key.Replace('\'', '*');
     return key;
+}
+
+bool IsValidLookupWord(CTalvexApp& app, const CString& word) {
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    CString w = LookupForm(word);
+    for (int i = 1; i + 1 < w.GetLength(); ++i)
+        if (w[i] == '\'' && letter(w[i - 1]) && letter(w[i + 1])) w.SetAt(i, 'x');
+    return app.IsValidEnglishWord(w);
 }
 
 std::vector<CString> EndingRetryForms(const CString& passed) {
@@ -56,6 +71,7 @@ std::vector<CString> EndingRetryForms(const CString& passed) {
         add(word.Left(n - 3));
         add(word.Left(n - 3) + "e");
     }
+    if (n > 2 && (word.Right(2) == "'s" || word.Right(2) == "'S")) add(word.Left(n - 2));
     return forms;
 }
 
@@ -126,6 +142,42 @@ CString WebDictionaryPath(const char* pathAndQuery, const CString& word) {
     CString w(word);
     w.Trim();
     return CString(pathAndQuery) + PercentEncodePathSegment(AnsiToUtf8(w.str()));
+}
+
+CString LookupResultAddress(const CTalvexApp& app, const CString& word) {
+    if (app.dictionaryMode == "OnWordHome" && app.lookupPageReady.GetLength() > 1) return app.lookupPagePath;
+    return WebDictionaryPath(kPopupPathAndQuery, word);
+}
+
+CString WordOfWebDictionaryPath(const CString& path) {
+    const int q = path.Find("q=");
+    if (q < 0 || (q > 0 && path[q - 1] != '?' && path[q - 1] != '&')) return CString();
+    std::string bytes;
+    const std::string& p = path.str();
+    auto hex = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    };
+    for (size_t i = (size_t)q + 2; i < p.size() && p[i] != '&'; ++i) {
+        if (p[i] == '%' && i + 2 < p.size() && hex(p[i + 1]) >= 0 && hex(p[i + 2]) >= 0) {
+            bytes += (char)(hex(p[i + 1]) * 16 + hex(p[i + 2]));
+            i += 2;
+        } else {
+            bytes += p[i] == '+' ? ' ' : p[i];
+        }
+    }
+    return CString(Utf8ToAnsiText(bytes));
+}
+
+CString NotInDictionaryPage(const CString& word, bool forPopup, bool webPageFailed) {
+    CString w(word);
+    w.Trim();
+    CString page = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" /></head>";
+    page += forPopup ? "<body style=\"font-size:14px\">" : "<body style=\"font-size:16px\">";
+    page += "<p>本地词典中没有“" + EscapeMarkup(w) + "”。</p>";
+    if (webPageFailed) page += "<p>网络词典的页面打不开。</p>";
+    page += "<p>要用网络词典查词，请" + EscapeMarkup(ServerSettingHint("WebDictionary")) + "（网络词典的网址）。</p>";
+    page += "</body></html>";
+    return page;
 }
 
 void RecordLookup(CStringArray& history, int& index, const CString& word) {

@@ -20,9 +20,15 @@ public:
     virtual void ShowWebPage(const CString& url, const CString& word) = 0;
 };
 
-// The dictionary key of a word: trimmed, every "'" as "*".
+// The dictionary key of a word: trimmed, every apostrophe ("'" or "’") as "*".
 CString DictionaryKey(const CString& word);
-// The forms tried, in order and in lower case, when a word is not in the dictionary as passed.
+// A word picked in a text as the dictionary takes it: the typographic apostrophe "’" as "'".
+CString LookupForm(const CString& word);
+// Whether a picked word may be looked up: CTalvexApp::IsValidEnglishWord, except that an
+// apostrophe between two letters belongs to the word ("don't", "I'm", "teacher's").
+bool IsValidLookupWord(CTalvexApp& app, const CString& word);
+// The forms tried, in order and in lower case, when a word is not in the dictionary as passed; a
+// possessive "'s" is dropped last ("teacher's" -> "teacher").
 std::vector<CString> EndingRetryForms(const CString& word);
 // The entry text as page text: & < > " escaped, "*" back to "'", each backslash-"n" pair a line
 // break, and a break at the very start dropped.
@@ -40,6 +46,15 @@ CString WebDictionaryPath(const char* pathAndQuery, const CString& word);
 CString WebDictionaryUrl(const CString& base, const char* pathAndQuery, const CString& word);
 constexpr const char kPanePathAndQuery[] = "/dict/search?intlF=0&q=";
 constexpr const char kPopupPathAndQuery[] = "/dict/search?q=";
+
+// What a look-up popup shows after the word pane's look-up: the entry page when one was written,
+// else the web dictionary's page for the word (a path that the popup puts on the configured base).
+CString LookupResultAddress(const CTalvexApp& app, const CString& word);
+// The word of such a web dictionary path (its "q=" value decoded); empty when there is none.
+CString WordOfWebDictionaryPath(const CString& path);
+// The one page for a word that has no local entry when no web dictionary page can be shown: none
+// is set, or its page did not load. In Chinese; names the settings file's full path and the key.
+CString NotInDictionaryPage(const CString& word, bool forPopup, bool webPageFailed);
 
 // Appends a word not yet in the history and moves the index to it; a known word changes nothing.
 void RecordLookup(CStringArray& history, int& index, const CString& word);

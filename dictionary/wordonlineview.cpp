@@ -19,7 +19,7 @@ bool CWordOnlineView::Create(wxWindow* parent, wxWindowID id) { return CExplorer
 
 void CWordOnlineView::OnWebViewCreated(IWebBrowser* web) {
     web->AddMessageScript(kHandlerName, kPickScript);
-    WebBrowserHandlers handlers;
+    WebBrowserHandlers handlers = BaseHandlers();
     handlers.newWindow = [web](const wxString& url) { web->LoadURL(url); };
     handlers.scriptMessage = [this](const wxString& message) { OnScriptMessage(message); };
     web->SetHandlers(std::move(handlers));

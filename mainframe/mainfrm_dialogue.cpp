@@ -4,7 +4,7 @@
 #include "mainframe/mainfrm.h"
 #include "practice/dialogrealscenedlg.h"
 #include "scriptview/lookupplaceholder.h"
-#include "scriptview/wordcapture.h"
+#include "dictionary/wordlookup.h"
 
 CDialogRealSceneDlg* FrameDialogueHost::Window() {
     auto* pane = dynamic_cast<CDialogRealScenePane*>(frame_.MadePane(kDialoguePaneName));
@@ -79,6 +79,10 @@ void CMainFrame::ShowDialogueLookup(const CString& word, int x, int y, bool show
         lookupPopupWindow->HidePopup();
         return;
     }
-    lookupPopupWindow->Navigate(WebDictionaryAddress(word));
+    // The same road as a word of the reading view: the local entry when the dictionary has one,
+    // else the configured web dictionary, else the page that says how to set one.
+    theApp.lookupRequested = "true";
+    if (theApp.dictionaryMode == "OnWordHome") lookupPopupWindow->LookUpWord(word);
     lookupPopupWindow->ShowPopup(x, y, 700, 500);
+    lookupPopupWindow->Navigate(LookupResultAddress(theApp, word));
 }

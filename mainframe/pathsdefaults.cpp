@@ -3,6 +3,7 @@
 #include "core/talvex.h"
 #include "core/toolrunner.h"
 #include "platform/file.h"
+#include "platform/profile.h"
 
 CString OutputFolderFor(const CString& homeFolder) {
     CString home(homeFolder);
@@ -20,6 +21,12 @@ CString EndpointUrl(const CString& serverBase, const CString& path) {
     if (base.IsEmpty()) return CString();
     base.TrimRight('/');
     return base + path;
+}
+
+CString ServerSettingsPath() { return Profile::FilePath(); }
+
+CString ServerSettingHint(const char* key) {
+    return "在配置文件 " + ServerSettingsPath() + " 的 [Server] 一节中设置 " + CString(key);
 }
 
 void SetDataPaths(CTalvexApp& a, const CString& f, const CString& homeFolder) {

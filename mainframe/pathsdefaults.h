@@ -12,6 +12,13 @@ CString ToolPathFor(const CString& programFolder, const CString& toolName);
 // An address on a configured server: empty when no server is configured.
 CString EndpointUrl(const CString& serverBase, const CString& path);
 
+// The full path of the settings file whose [Server] section holds the server addresses
+// (WebServer, CloudDisk, WebDictionary).
+CString ServerSettingsPath();
+// Where the learner sets one of those addresses, for notices and pages:
+// "在配置文件 <full path> 的 [Server] 一节中设置 <key>" (no closing full stop).
+CString ServerSettingHint(const char* key);
+
 // Every path member as programFolder (with its closing "/") followed by its relative path, the
 // table names and the export folder.
 void SetDataPaths(CTalvexApp& app, const CString& programFolder, const CString& homeFolder);

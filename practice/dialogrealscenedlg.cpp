@@ -4,6 +4,7 @@
 #include <wx/utils.h>
 
 #include "core/talvex.h"
+#include "dictionary/wordlookup.h"
 #include "platform/wx/fontface.h"
 #include "platform/wx/wxstring.h"
 #include "practice/dialogueturns.h"
@@ -128,8 +129,8 @@ void CDialogRealSceneDlg::OnTimer(UINT id) {
         int box = focus == choices_ ? 1 : focus == answers_ ? 2 : 0;
         if (!box) return;
         lookupBox = box;
-        CString word = DialogueLookupText(FromWx(Box(box)->GetStringSelection()));
-        if (word.IsEmpty() || !theApp.IsValidEnglishWord(word)) return;
+        CString word = DialogueLookupText(LookupForm(FromWx(Box(box)->GetStringSelection())));
+        if (word.IsEmpty() || !IsValidLookupWord(theApp, word)) return;
         long from = 0, to = 0;
         Box(box)->GetSelection(&from, &to);
         lookupCaret = (int)from;

@@ -155,6 +155,7 @@ private:
     void PutCaret(int pos) override { SetCharSelection(pos, pos); }
     void SetHandCursor() override;
     CString SelectedText() override { return GetSelectedText(); }
+    void GetSelection(int& start, int& end) override { GetCharSelection(start, end); }
     const CString& ShownText() override { return layout_.text; }
     void GetCursorPos(int& x, int& y) override;
     void GetClientScreenRect(int& left, int& top, int& right, int& bottom) override;

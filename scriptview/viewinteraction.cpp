@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/talvex.h"
+#include "dictionary/wordlookup.h"
 
 namespace {
 constexpr int kPlayerStatePlaying = 3;
@@ -132,12 +133,9 @@ void ViewInteraction::ShowLookup(const CString& word) {
     view_.GetClientScreenRect(left, top, right, bottom);
     popup = PlaceLookupPopup(cx, cy, right, bottom);
     if (lookup_) lookup_->ShowPopup(popup.x, popup.y, kLookupPopupWidth, kLookupPopupHeight);
-    if (local && app_.lookupPageReady.GetLength() > 1) {
-        if (lookup_) lookup_->Navigate(app_.lookupPagePath);
-    } else {
-        lookupUrl = WebDictionaryAddress(word);
-        if (lookup_) lookup_->Navigate(lookupUrl);
-    }
+    const CString address = LookupResultAddress(app_, word);
+    if (address != app_.lookupPagePath) lookupUrl = address;
+    if (lookup_) lookup_->Navigate(address);
     view_.StartTimer(kPopupWatchTimerId, 4000);
 }
 
@@ -178,9 +176,21 @@ void ViewInteraction::OnHoldTimer() {
 void ViewInteraction::OnDoubleClickTimer() {
     view_.StopTimer(kDoubleClickLookupTimerId);
     app_.lookupStarted = "started";
-    lookupWord = view_.SelectedText();
+    // The text control's double click stops a word at an apostrophe ("Don" of "Don't"); the word
+    // takes it in when it lies between two letters.
+    int selStart = 0, selEnd = 0, wordStart = 0, wordEnd = 0;
+    view_.GetSelection(selStart, selEnd);
+    CString whole;
+    if (selStart < selEnd && FindWordAt(view_.ShownText(), selStart, wordStart, wordEnd, &whole) &&
+        selEnd <= wordEnd && (wordStart < selStart || selEnd < wordEnd)) {
+        view_.SelectRange(wordStart, wordEnd);
+        lookupWord = whole;
+    } else {
+        lookupWord = view_.SelectedText();
+    }
+    lookupWord = LookupForm(lookupWord);
     lookupWord.Trim();
-    if (!app_.IsValidEnglishWord(lookupWord)) return;
+    if (!IsValidLookupWord(app_, lookupWord)) return;
     app_.currentWord = lookupWord;
     ShowLookup(lookupWord);
 }
@@ -224,8 +234,8 @@ void ViewInteraction::OnCaptureTimer() {
     view_.GetCursorPos(x, y);
     view_.GetClientScreenRect(left, top, right, bottom);
     if (x < left || x > right || y < top || y > bottom) return;
-    CString word = CleanCapturedWord(GetWordAt(view_.CharAtScreenPoint(x, y)));
-    if (!app_.IsValidEnglishWord(word)) return;
+    CString word = CleanCapturedWord(LookupForm(GetWordAt(view_.CharAtScreenPoint(x, y))));
+    if (!IsValidLookupWord(app_, word)) return;
     if (word.IsEmpty() || word == lastCapturedWord) return;
     app_.currentWord = word;
     lookupWord = word;

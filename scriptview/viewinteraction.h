@@ -31,6 +31,8 @@ public:
     virtual void PutCaret(int pos) = 0;
     virtual void SetHandCursor() = 0;
     virtual CString SelectedText() = 0;
+    // The selection in characters of the shown text.
+    virtual void GetSelection(int& start, int& end) = 0;
     // The shown text (program text) that word positions count in.
     virtual const CString& ShownText() = 0;
     // The pointer in screen coordinates; the view's client rectangle in screen coordinates.

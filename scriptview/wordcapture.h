@@ -1,12 +1,13 @@
 // Word look-up in the reading view without a window: the word under a character, the capture's
-// clean-up, where the look-up popup goes and the web dictionary's address.
+// clean-up and where the look-up popup goes.
 #pragma once
 #include "platform/cstring.h"
 
 // The word that holds character `pos` of a program text (positions in characters as the view
-// counts them). Word characters are ASCII letters, digits and "_"; everything else breaks a
-// word, so "learner's" gives "learner", "well-known" gives "well" or "known" and Chinese text
-// around an English word stays out of it. False (start and end untouched) when the character is
+// counts them). Word characters are ASCII letters, digits and "_", and an apostrophe ("'" or
+// "’") between two letters, so "don't" and "learner's" are whole words; everything else breaks a
+// word, so "well-known" gives "well" or "known" and Chinese text around an English word stays
+// out of it. False (start and end untouched) when the character is
 // no word character or lies outside the text. `word` (when given) receives the word.
 bool FindWordAt(const CString& text, int pos, int& start, int& end, CString* word = nullptr);
 
@@ -26,10 +27,3 @@ PopupPlace PlaceLookupPopup(int cx, int cy, int right, int bottom);
 
 // True when (x, y) lies strictly inside the popup placed at `place`.
 bool IsInsideLookupPopup(const PopupPlace& place, int x, int y);
-
-// The web dictionary's search address for a word: the word's UTF-8 bytes percent-encoded, so a
-// word can never change what the address asks for.
-CString WebDictionaryAddress(const CString& word);
-
-// Percent-encodes the UTF-8 form of a program text (unreserved characters stay).
-CString PercentEncode(const CString& text);

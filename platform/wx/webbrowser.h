@@ -15,6 +15,9 @@ struct WebBrowserHandlers {
     std::function<void(const wxString& url)> loaded;
     std::function<void(const wxString& url)> newWindow;  // a link that would open a new window
     std::function<void(const wxString& message)> scriptMessage;
+    // A page that could not be loaded (no network, unknown host, refused); a load that another
+    // one replaced is no failure. The engine's own error text is English and stays unshown.
+    std::function<void(const wxString& url)> loadFailed;
 };
 
 class IWebBrowser {

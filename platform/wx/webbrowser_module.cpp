@@ -1,6 +1,8 @@
 // The web browser module: wxWidgets' web view behind IWebBrowser. Built as talvex_web.so and
 // loaded by CreateWebBrowser; the executable itself does not link the web view's library.
 #include <dlfcn.h>
+
+#include <cstdint>
 #include <wx/webview.h>
 
 #include "platform/wx/webbrowser.h"
@@ -36,6 +38,7 @@ public:
         web_->Bind(wxEVT_WEBVIEW_NEWWINDOW, [this](wxWebViewEvent& e) {
             if (handlers_.newWindow) handlers_.newWindow(e.GetURL());
         });
+        WatchLoadFailures();
         web_->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, [this](wxWebViewEvent& e) {
             if (handlers_.scriptMessage) handlers_.scriptMessage(e.GetString());
         });
@@ -91,6 +94,33 @@ public:
     }
 
 private:
+    // wxWidgets reports a load that another one replaced, or that a navigation handler refused, as
+    // an error of no particular kind; the engine's own signal tells them apart.
+    struct EngineError {
+        uint32_t domain;
+        int code;
+        char* message;
+    };
+    static int OnLoadFailed(void*, int, const char* uri, EngineError* error, WebBrowser* self) {
+        using Quark = uint32_t (*)();
+        static auto networkQuark = reinterpret_cast<Quark>(EngineSymbol("webkit_network_error_quark"));
+        static auto policyQuark = reinterpret_cast<Quark>(EngineSymbol("webkit_policy_error_quark"));
+        constexpr int kNetworkErrorCancelled = 302;
+        const bool replaced = error && networkQuark && error->domain == networkQuark() &&
+                              error->code == kNetworkErrorCancelled;
+        const bool refused = error && policyQuark && error->domain == policyQuark();
+        if (!replaced && !refused && self->handlers_.loadFailed)
+            self->handlers_.loadFailed(wxString::FromUTF8(uri ? uri : ""));
+        return 0;  // the engine goes on as it would
+    }
+    void WatchLoadFailures() {
+        using Connect = unsigned long (*)(void*, const char*, void*, void*, void*, int);
+        static auto connect = reinterpret_cast<Connect>(EngineSymbol("g_signal_connect_data"));
+        void* native = web_ ? web_->GetNativeBackend() : nullptr;
+        if (connect && native)
+            connect(native, "load-failed", reinterpret_cast<void*>(&WebBrowser::OnLoadFailed), this, nullptr, 0);
+    }
+
     wxWebView* web_;
     WebBrowserHandlers handlers_;
 };

@@ -9,6 +9,7 @@
 #include "dictionary/dicttest_util.h"
 #include "dictionary/wordlookup.h"
 #include "platform/codepage.h"
+#include "platform/profile.h"
 
 namespace {
 
@@ -78,6 +79,9 @@ TEST(EndingRetries, FormsInOrder) {
         {"s", {}},
         {"ing", {"e"}},
         {"  goes ", {"goe", "go"}},
+        {"teacher's", {"teacher'", "teacher"}},
+        {"Teacher's", {"teacher's", "teacher'", "teacher"}},
+        {"'s", {"'"}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> got;
@@ -114,6 +118,53 @@ TEST(WebDictionary, AddressEncodesTheWord) {
     EXPECT_EQ(WebDictionaryUrl("http://h", kPopupPathAndQuery, "run").str(), "http://h/dict/search?q=run");
 }
 
+// A word picked in a text keeps an apostrophe that lies between two letters; anything the
+// ordinary word check refuses stays refused.
+TEST(LookupWord, AnApostropheBetweenLettersBelongsToTheWord) {
+    CTalvexApp app;
+    const struct {
+        CString word;
+        bool valid;
+    } cases[] = {
+        {"don't", true}, {"I'm", true}, {"teacher's", true}, {"Don’t", true}, {"rock'n'roll", true},
+        {"'tis", false}, {"students'", false}, {"'quoted'", false}, {"a'", false}, {"it''s", false},
+        {"don't.", false}, {"中'文", false}, {"ok", true}, {"a", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsValidLookupWord(app, c.word), c.valid) << c.word.str();
+    EXPECT_EQ(LookupForm("Don’t"), "Don't");
+    EXPECT_EQ(DictionaryKey(" Don’t "), "Don*t");
+}
+
+TEST(LookupWord, PopupAddressAndThePageWithoutAWebDictionary) {
+    CTalvexApp app;
+    app.dictionaryMode = "OnWordHome";
+    app.lookupPagePath = "/p/theDectWord.html";
+    app.lookupPageReady = "true";
+    EXPECT_EQ(LookupResultAddress(app, "run"), "/p/theDectWord.html");
+    app.lookupPageReady.Empty();
+    const CString path = LookupResultAddress(app, "rock&roll 中文");
+    EXPECT_EQ(path, "/dict/search?q=rock%26roll%20%E4%B8%AD%E6%96%87");
+    EXPECT_EQ(WordOfWebDictionaryPath(path), "rock&roll 中文");
+    EXPECT_EQ(WordOfWebDictionaryPath("/dict/search?intlF=0&q=don%27t"), "don't");
+    EXPECT_EQ(WordOfWebDictionaryPath("/dict/search?x=1"), "");
+    app.dictionaryMode = "OnWordWeb";
+    app.lookupPageReady = "true";
+    EXPECT_EQ(LookupResultAddress(app, "run"), "/dict/search?q=run");
+
+    TempFolder dir;
+    CString folder = dir.Path();
+    folder.TrimRight('/');
+    Profile::SetRegistryKey("profile", folder);
+    for (bool failed : {false, true}) {
+        const CString page = NotInDictionaryPage("<b>x", true, failed);
+        EXPECT_GE(page.Find("本地词典中没有“&lt;b&gt;x”。"), 0);
+        EXPECT_EQ(page.Find("网络词典的页面打不开") >= 0, failed);
+        EXPECT_GE(page.Find(EscapeMarkup(folder + "/profile.ini")), 0);
+        EXPECT_GE(page.Find("[Server] 一节中设置 WebDictionary"), 0);
+        EXPECT_GE(page.Find("font-size:14px"), 0);
+    }
+}
+
 TEST_F(WordLookupTest, FindsWordsAsPassedOrThroughTheirEndings) {
     const struct {
         const char* word;
@@ -128,6 +179,8 @@ TEST_F(WordLookupTest, FindsWordsAsPassedOrThroughTheirEndings) {
         {"making", 1, "make", u8"制造"},
         {"walked", 1, "walk", u8"散步"},
         {"don't", 1, "don't", u8"don't<br>不要"},
+        {"Don't", 1, "don't", u8"don't<br>不要"},
+        {"walk's", 1, "walk", u8"散步"},
         {" take off ", 1, " take off ", u8"起飞"},
         {"Running", 0, "runne", nullptr},
         {"xyzzy", 0, "xyzzy", nullptr},

@@ -1,9 +1,15 @@
 // The word pane and the look-up popup as real windows: an entry page shown, a double click in the
 // page looked up, the popup's buttons and their mailbox words.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
+#include <wx/html/htmlwin.h>
 #include <wx/toolbar.h>
+#include <wx/uiaction.h>
 
 #include "controls/btnst.h"
 #include "dictionary/dicttest_util.h"
@@ -12,10 +18,26 @@
 #include "dictionary/minihtmldlg.h"
 #include "dictionary/wordonlineview.h"
 #include "guitest.h"
+#include "mainframe/pathsdefaults.h"
 #include "platform/wx/menuresource.h"
 #include "platform/wx/wxstring.h"
+#include "scriptview/guiscript.h"
+#include "scriptview/talvexdoc.h"
+#include "scriptview/talvexview.h"
 
 namespace {
+
+// A port of this machine that nothing listens on (the browser refuses well-known ones itself).
+int UnusedPort() {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    const bool bound = bind(s, (sockaddr*)&a, sizeof a) == 0 && getsockname(s, (sockaddr*)&a, &n) == 0;
+    close(s);
+    return bound ? ntohs(a.sin_port) : 0;
+}
 
 class WordWindowsTest : public ::testing::Test {
 protected:
@@ -110,9 +132,10 @@ TEST_F(WordWindowsTest, PopupShowsTheEntryWithItsButtons) {
     EXPECT_TRUE(popup->IsShown());
     EXPECT_EQ(paneShown, 0);  // the pane stays as it was
     EXPECT_EQ(theApp.lookupPageReady.str(), "true");
-    EXPECT_EQ(popup->Browser()->LastAddress(), LocalFileUrl(theApp.lookupPagePath));
-    // Scripts are off in the popup: the page's source tells what it shows.
-    EXPECT_TRUE(PageSource(popup->Browser(), "font-size:14px").Contains(wxString::FromUTF8(u8"study<br>学习")));
+    // The entry page shows without the web engine.
+    EXPECT_FALSE(popup->ShowsWebPage());
+    EXPECT_TRUE(popup->EntryView()->IsShown());
+    EXPECT_TRUE(popup->EntryView()->ToText().Contains(wxString::FromUTF8(u8"study\n学习")));
 
     for (wxSize size : {wxSize(700, 400), wxSize(320, 260)}) {
         popup->SetSize(size);
@@ -124,8 +147,10 @@ TEST_F(WordWindowsTest, PopupShowsTheEntryWithItsButtons) {
             EXPECT_TRUE(popup->Button(id)->InImage().IsOk()) << id;
         }
         for (int id : {1094, 1126, 1127, 1128}) EXPECT_FALSE(popup->Button(id)->IsShown()) << id;
-        EXPECT_EQ(popup->Browser()->GetPosition(), wxPoint(0, 25));
-        EXPECT_EQ(popup->Browser()->GetSize(), wxSize(popup->GetClientSize().x, popup->GetClientSize().y - 25));
+        for (wxWindow* page : {(wxWindow*)popup->Browser(), (wxWindow*)popup->EntryView()}) {
+            EXPECT_EQ(page->GetPosition(), wxPoint(0, 25));
+            EXPECT_EQ(page->GetSize(), wxSize(popup->GetClientSize().x, popup->GetClientSize().y - 25));
+        }
     }
 
     auto press = [&](int id) {
@@ -145,7 +170,85 @@ TEST_F(WordWindowsTest, PopupShowsTheEntryWithItsButtons) {
     EXPECT_EQ(popup->LookUpAndShow("xyzzy", wxPoint(5000, 5000)), 0);
     EXPECT_TRUE(popup->IsShown());
     EXPECT_TRUE(frame->GetScreenRect().Union(wxRect(0, 0, 1280, 800)).Contains(popup->GetScreenRect()));
-    EXPECT_TRUE(PageSource(popup->Browser(), wxString::FromUTF8(u8"没有设置网络词典")).Contains("xyzzy"));
+    const wxString text = popup->EntryView()->ToText();
+    EXPECT_TRUE(text.Contains(wxString::FromUTF8(u8"本地词典中没有“xyzzy”"))) << text;
+    EXPECT_TRUE(text.Contains(ToWx(ServerSettingHint("WebDictionary")))) << text;
+    EXPECT_FALSE(popup->ShowsWebPage());
+}
+
+// A web dictionary whose pages cannot be loaded: the popup and the pane say so in Chinese, with
+// where the setting lives, instead of the engine's own English error page.
+TEST_F(WordWindowsTest, AWebDictionaryThatCannotBeReachedGivesTheChinesePage) {
+    SetWebDictionaryBase(("http://127.0.0.1:" + std::to_string(UnusedPort())).c_str());
+    auto* popup = new CMiniHtmlDlg(frame);
+    EXPECT_EQ(popup->LookUpAndShow("xyzzy", wxPoint(100, 120)), 0);
+    EXPECT_TRUE(popup->ShowsWebPage());
+    const wxString failed = wxString::FromUTF8(u8"网络词典的页面打不开");
+    ASSERT_TRUE(PumpEvents(40000, [&] { return popup->EntryView()->ToText().Contains(failed); }))
+        << popup->EntryView()->ToText();
+    EXPECT_FALSE(popup->ShowsWebPage());
+    EXPECT_TRUE(popup->EntryView()->ToText().Contains(ToWx(ServerSettingHint("WebDictionary"))));
+
+    theApp.lookupRequested.Empty();  // the pane's own look-up
+    EXPECT_EQ(pane->LookUpWord("xyzzy"), 0);
+    const wxString text = PageText(pane->View(), failed);
+    EXPECT_TRUE(text.Contains(wxString::FromUTF8(u8"本地词典中没有“xyzzy”"))) << text;
+    EXPECT_FALSE(text.Contains("rror")) << text;
+    SetWebDictionaryBase("");
+}
+
+// The learner's own road: a double click in the reading view, the look-up popup beside it.
+class ReadingViewLookupTest : public WordWindowsTest {
+protected:
+    void SetUp() override {
+        WordWindowsTest::SetUp();
+        ResetPlaybackState();
+        theApp.playingFlag.Empty();
+        SetReadingLook();
+        view = new CTalvexView(frame, &doc);
+        view->SetSize(0, 0, 880, 400);
+        popup = new CMiniHtmlDlg(frame);
+        view->SetLookupService(popup);
+        FillTable({{500, 2500, "Don't go there, Xyzzy.", "别去那里。"}, {3000, 5000, "Walk with me.", "跟我走。"}});
+        view->ApplySubtitleFont();
+        view->OnScriptScript();
+        PumpEvents(300);
+    }
+    // Double-clicks `text` in the view, charsIn characters into it.
+    void DoubleClick(const char* text, int charsIn) {
+        const int b = view->FindText(0, view->GetLength(), ToWx(CString(text)));
+        wxPoint p = view->PointFromPosition(b + charsIn);
+        p.y += view->TextHeight(view->LineFromPosition(b)) / 2;
+        wxUIActionSimulator sim;
+        sim.MouseMove(view->ClientToScreen(p));
+        PumpEvents(200);
+        sim.MouseDblClick();
+    }
+
+    CTalvexDoc doc;
+    CTalvexView* view = nullptr;
+    CMiniHtmlDlg* popup = nullptr;
+};
+
+TEST_F(ReadingViewLookupTest, ADoubleClickOnDontShowsItsEntryAndAnUnknownWordTheChinesePage) {
+    DoubleClick("Don't", 1);
+    const wxString entry = wxString::FromUTF8(u8"不要；别");
+    ASSERT_TRUE(PumpEvents(3000, [&] { return popup->IsShown() && popup->EntryView()->ToText().Contains(entry); }))
+        << popup->EntryView()->ToText();
+    EXPECT_EQ(view->GetSelectedText(), "Don't");
+    EXPECT_EQ(theApp.currentWord, "don't");
+    EXPECT_FALSE(popup->ShowsWebPage());
+    SaveScreen("lookup-dont");
+
+    wxUIActionSimulator().MouseClick();  // a press in the view hides the popup
+    ASSERT_TRUE(PumpEvents(2000, [&] { return !popup->IsShown(); }));
+    DoubleClick("Xyzzy", 2);
+    const wxString none = wxString::FromUTF8(u8"本地词典中没有“Xyzzy”");
+    ASSERT_TRUE(PumpEvents(3000, [&] { return popup->IsShown() && popup->EntryView()->ToText().Contains(none); }))
+        << popup->EntryView()->ToText();
+    EXPECT_TRUE(popup->EntryView()->ToText().Contains(ToWx(ServerSettingHint("WebDictionary"))));
+    EXPECT_FALSE(popup->ShowsWebPage());
+    SaveScreen("lookup-not-in-dictionary");
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "core/talvex.h"
 #include "mainframe/pathsdefaults.h"
 #include "mainframe/settingsfile.h"
+#include "core/datatest_util.h"
 #include "platform/file.h"
+#include "platform/profile.h"
 
 namespace {
 class SettingsFileTest : public ::testing::Test {
@@ -252,4 +254,15 @@ TEST(SettingsLines, SplitsLikeTheTextReader) {
     CStringArray l = SplitSettingsLines("a\r\nb");
     ASSERT_EQ(l.GetCount(), 2);
     EXPECT_EQ(l[1], "b");
+}
+
+// Pages and notices that name a server address tell the learner the settings file's own full path.
+TEST(ServerSettingHint, NamesTheProfilesFullPathSectionAndKey) {
+    TempFolder dir;
+    CString folder = dir.Path();
+    folder.TrimRight('/');
+    Profile::SetRegistryKey("应用程序向导生成的本地应用程序", folder);
+    const CString path = folder + "/应用程序向导生成的本地应用程序.ini";
+    EXPECT_EQ(ServerSettingsPath(), path);
+    EXPECT_EQ(ServerSettingHint("WebDictionary"), "在配置文件 " + path + " 的 [Server] 一节中设置 WebDictionary");
 }

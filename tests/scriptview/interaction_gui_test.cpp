@@ -91,7 +91,7 @@ TEST_F(InteractionGuiTest, ADoubleClickOpensTheLookUpPopupBesideThePointer) {
     sim.MouseDblClick();
     ASSERT_TRUE(PumpEvents(3000, [&] { return popup->IsShown(); }));
     EXPECT_EQ(CString("sentence"), theApp.currentWord);
-    EXPECT_EQ(CString("http://cn.bing.com/dict/search?q=sentence"), popup->Address());
+    EXPECT_EQ(CString("/dict/search?q=sentence"), popup->Address());
     wxPoint where = popup->GetPosition();
     EXPECT_NEAR(at.x - 20, where.x, 30);
     EXPECT_NEAR(at.y + 20, where.y, 30);

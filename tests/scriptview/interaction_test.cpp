@@ -43,10 +43,19 @@ public:
     bool GetSentenceRange(int i, int& start, int& end) override {
         return ::GetSentenceRange(theApp, layout, i, start, end);
     }
-    void SelectRange(int start, int end) override { selections.push_back({start, end}); }
+    void SelectRange(int start, int end) override {
+        selections.push_back({start, end});
+        selStart = start;
+        selEnd = end;
+    }
     void PutCaret(int) override {}
     void SetHandCursor() override { ++handCursors; }
     CString SelectedText() override { return selected; }
+    int selStart = 0, selEnd = 0;  // characters; the control's own selection
+    void GetSelection(int& start, int& end) override {
+        start = selStart;
+        end = selEnd;
+    }
     const CString& ShownText() override { return layout.text; }
     void GetCursorPos(int& x, int& y) override {
         x = cursorX;
@@ -229,15 +238,59 @@ TEST_F(InteractionTest, DoubleClickLooksUpAValidWordAndShowsThePopupAtThePointer
     EXPECT_EQ(1200 - 720, lookup.x);
     EXPECT_EQ(370, lookup.y);
     EXPECT_EQ(4000u, view.timers[kPopupWatchTimerId]);
-    // No local page was written: the web dictionary's address.
+    // No local page was written: the configured web dictionary's page (the popup puts the path on
+    // the setting's address, or says that none is set), never an address built into the program.
     ASSERT_EQ(1u, lookup.pages.size());
-    EXPECT_EQ("http://cn.bing.com/dict/search?q=Hello", lookup.pages[0]);
+    EXPECT_EQ("/dict/search?q=Hello", lookup.pages[0]);
 
     // A refused selection is ignored silently.
     view.selected = "a";
     logic.OnDoubleClick();
     Timer(kDoubleClickLookupTimerId);
     EXPECT_EQ(1u, lookup.lookedUp.size());
+}
+
+// The text control's double click stops at an apostrophe; the look-up takes in one that lies
+// between two letters, and selects the whole word.
+TEST_F(InteractionTest, DoubleClickTakesAnApostropheBetweenLettersIntoTheWord) {
+    FillTable({{1000, 3000, "Don't go, I'm the teacher's friend.", "别走"},
+               {4000, 6000, "Rock 'n' roll, students' books, it’s late.", "摇滚"}});
+    view.layout = BuildScriptLayout(theApp, "script");
+    struct Case {
+        const char* clicked;  // what the control selected
+        int offset;           // its characters into the text it is found at
+        const char* at;
+        const char* word;     // null: refused
+    } cases[] = {
+        {"Don", 0, "Don't", "Don't"},
+        {"t", 4, "Don't", "Don't"},
+        {"I", 0, "I'm", "I'm"},
+        {"m", 2, "I'm", "I'm"},
+        {"teacher", 0, "teacher's", "teacher's"},
+        {"students", 0, "students'", "students"},
+        {"n", 1, "'n'", nullptr},
+        {"it", 0, "it’s", "it's"},
+    };
+    for (const Case& c : cases) {
+        lookup.lookedUp.clear();
+        view.selections.clear();
+        view.selStart = CharOf(c.at) + c.offset;
+        view.selEnd = view.selStart + CountChars(c.clicked);
+        view.selected = c.clicked;
+        logic.OnDoubleClick();
+        Timer(kDoubleClickLookupTimerId);
+        if (!c.word) {
+            EXPECT_TRUE(lookup.lookedUp.empty()) << c.at;
+            continue;
+        }
+        ASSERT_EQ(1u, lookup.lookedUp.size()) << c.at;
+        EXPECT_EQ(c.word, lookup.lookedUp[0]) << c.at;
+        EXPECT_EQ(CString(c.word), theApp.currentWord);
+        if (CountChars(c.word) > CountChars(c.clicked)) {
+            ASSERT_EQ(1u, view.selections.size()) << c.at;
+            EXPECT_EQ(std::make_pair(CharOf(c.at), CharOf(c.at) + CountChars(c.word)), view.selections[0]) << c.at;
+        }
+    }
 }
 
 TEST_F(InteractionTest, MenuLookUpUsesTheLocalPageOrAnEncodedWebAddressAndPausesPlayback) {
@@ -260,7 +313,7 @@ TEST_F(InteractionTest, MenuLookUpUsesTheLocalPageOrAnEncodedWebAddressAndPauses
     view.selected = "rock&roll #1 中文";
     logic.OnLookupCommand();
     EXPECT_EQ(1u, lookup.lookedUp.size());  // no local look-up in web mode
-    EXPECT_EQ("http://cn.bing.com/dict/search?q=rock%26roll%20%231%20%E4%B8%AD%E6%96%87", lookup.pages.back());
+    EXPECT_EQ("/dict/search?q=rock%26roll%20%231%20%E4%B8%AD%E6%96%87", lookup.pages.back());
     EXPECT_EQ(1, view.pauses);  // paused already
 }
 
@@ -320,11 +373,12 @@ TEST_F(InteractionTest, CaptureLooksUpTheRestingWordOnceWithoutPunctuation) {
     ASSERT_EQ(1u, view.restores.size());
     EXPECT_EQ(std::make_pair(hello, hello + 5), view.restores[0]);
 
-    // "learner's": the pointer on the "s" gives a single letter, which is refused.
+    // "learner's": the pointer on the "s" gives the whole word.
     view.charUnderCursor = CharOf("learner's") + 8;
     Timer(kStillTimerId);
     Timer(kCaptureTimerId);
-    EXPECT_EQ(2u, lookup.lookedUp.size());
+    ASSERT_EQ(3u, lookup.lookedUp.size());
+    EXPECT_EQ("learner's", lookup.lookedUp[2]);
 
     // Outside the view, an inactive main window or another ribbon page: nothing.
     view.charUnderCursor = CharOf("friend");
@@ -335,17 +389,17 @@ TEST_F(InteractionTest, CaptureLooksUpTheRestingWordOnceWithoutPunctuation) {
     theApp.ribbonCategory = 3;
     Timer(kStillTimerId);
     Timer(kCaptureTimerId);
-    EXPECT_EQ(2u, lookup.lookedUp.size());
+    EXPECT_EQ(3u, lookup.lookedUp.size());
     theApp.ribbonCategory = 1;
     Timer(kStillTimerId);
     Timer(kCaptureTimerId);
-    EXPECT_EQ(3u, lookup.lookedUp.size());
+    EXPECT_EQ(4u, lookup.lookedUp.size());
 
     // The popup's close word takes the colouring off; switching capture off stops both timers.
     theApp.wordCommandMailbox = "OnMiniHtmlColse:";
     Timer(kCaptureTimerId);
     EXPECT_TRUE(theApp.wordCommandMailbox.IsEmpty());
-    EXPECT_EQ(3u, view.restores.size());
+    EXPECT_EQ(4u, view.restores.size());
     EXPECT_EQ(0, logic.highlightEnd);
     logic.OnCaptureMode();
     EXPECT_FALSE(view.timers.count(kStillTimerId));
@@ -386,9 +440,16 @@ TEST(WordCaptureTest, WordBoundariesAtACharacter) {
         {"hello world", 4, "hello"},
         {"hello world", 5, nullptr},  // the blank
         {"hello world", 8, "world"},
-        {"learner's book", 2, "learner"},
-        {"learner's book", 7, nullptr},  // the apostrophe
-        {"learner's book", 8, "s"},
+        {"learner's book", 2, "learner's"},
+        {"learner's book", 7, "learner's"},  // the apostrophe between two letters
+        {"learner's book", 8, "learner's"},
+        {"Don’t go", 1, "Don’t"},
+        {"Don’t go", 3, "Don’t"},
+        {"'quoted' text", 0, nullptr},
+        {"'quoted' text", 6, "quoted"},
+        {"students' books", 8, nullptr},
+        {"rock 'n' roll", 6, "n"},
+        {"it''s", 0, "it"},
         {"well-known fact", 1, "well"},
         {"well-known fact", 6, "known"},
         {"中文hello世界", 2, "hello"},  // Chinese on both sides stays out
@@ -409,7 +470,7 @@ TEST(WordCaptureTest, WordBoundariesAtACharacter) {
             continue;
         }
         EXPECT_EQ(CString(c.word), word) << c.text << " @" << c.pos;
-        EXPECT_EQ((int)strlen(c.word), end - start);
+        EXPECT_EQ(CountChars(c.word), end - start);
         EXPECT_LE(start, c.pos);
         EXPECT_GT(end, c.pos);
     }
