@@ -128,14 +128,20 @@ BOOL CTalvexApp::BuildExportHtmlPage(const ScriptTable& table, const ExportPageI
 }
 
 BOOL CTalvexApp::BuildMarkedExportHtmlPage(const ScriptTable& table, const ExportPageInputs& in) {
+    return BuildMarkedExportHtmlPage(table, in, GetScriptListWords());
+}
+
+BOOL CTalvexApp::BuildMarkedExportHtmlPage(const ScriptTable& table, const ExportPageInputs& in,
+                                           const CStringArray& listWords) {
+    // The page's own lists: a page job runs beside other jobs that mark other scripts.
+    CStringArray onPage, noteWords;
     CString page;
     if (in.oneFilePerMedia || in.startPage) WriteHead(page);
     WriteBlockTop(page, GetFileTitleFromPath(in.scriptFile), in.englishOnly, true);
-    pendingNoteWords.RemoveAll();
     int markedBytes = 0;
     auto writeNotes = [&] {
         CString notes;
-        for (const CString& word : pendingNoteWords) {
+        for (const CString& word : noteWords) {
             CString key(word);
             key.Trim();
             key.MakeLower();
@@ -153,7 +159,7 @@ BOOL CTalvexApp::BuildMarkedExportHtmlPage(const ScriptTable& table, const Expor
         page += notes + "\n";
         page += Line("        </td>");
         page += Line("       </tr>");
-        pendingNoteWords.RemoveAll();
+        noteWords.RemoveAll();
         markedBytes = 0;
     };
     const int n = table.engTexts.GetSize();
@@ -168,13 +174,13 @@ BOOL CTalvexApp::BuildMarkedExportHtmlPage(const ScriptTable& table, const Expor
     };
     GatherParagraphs(table, kPageParagraphEnds, before, [&](ScriptParagraph& p) {
         if (!IsEnglishLine(p.eng)) return;
-        CString marked = MarkKeywordsHtml(p.eng);
+        CString marked = MarkKeywordsHtml(p.eng, listWords, onPage);
         WriteParagraphRow(page, marked, EscapeHtml(p.chn), TimeLabel(*this, table, p.labelSentence), in.englishOnly);
         markedBytes += ToUtf8(marked).GetLength();
-        CollectMarkedWords(marked, pendingNoteWords);
-        if (markedBytes >= 1200 && !pendingNoteWords.IsEmpty()) writeNotes();
+        CollectMarkedWords(marked, noteWords);
+        if (markedBytes >= 1200 && !noteWords.IsEmpty()) writeNotes();
     });
-    if (!pendingNoteWords.IsEmpty()) writeNotes();
+    if (!noteWords.IsEmpty()) writeNotes();
     WriteBlockEnd(page, in);
     // A cancelled job leaves the page as it was: nothing will convert it.
     if (in.cancelled && in.cancelled()) return FALSE;
@@ -203,7 +209,6 @@ BOOL CTalvexApp::BuildMarkedExportHtmlPage() { return BuildMarkedExportHtmlPage(
 // ---------------------------------------------------------------- interactive pages
 
 BOOL CTalvexApp::BuildScriptHtmlPage(const ScriptTable& table, const ScriptPageInputs& in) {
-    markedWordList.RemoveAll();
     const bool bilingual = DetectScriptLanguage(in.scriptFile) == "engchn";
     CStdioFile templateFile;
     if (!templateFile.Open(in.templatePath, CFile::modeRead | CFile::typeText)) {
@@ -264,6 +269,7 @@ BOOL CTalvexApp::BuildScriptHtmlPage(const ScriptTable& table, const ScriptPageI
 }
 
 BOOL CTalvexApp::BuildScriptHtmlPage() {
+    markedWordList.RemoveAll();
     ScriptPageInputs in;
     in.scriptFile = scriptPath;
     in.templatePath = mediaPageTemplatePath;

@@ -159,15 +159,16 @@ CString CTalvexApp::MarkKeywordsAss(CString text, const CStringArray& listWords,
     return marker.Result();
 }
 
-CString CTalvexApp::MarkKeywordsHtml(CString text) {
-    CStringArray listWords = GetScriptListWords();
+CString CTalvexApp::MarkKeywordsHtml(CString text) { return MarkKeywordsHtml(text, GetScriptListWords(), markedWordList); }
+
+CString CTalvexApp::MarkKeywordsHtml(CString text, const CStringArray& listWords, CStringArray& markedOnPage) {
     Marker marker(text);
     for (CString word : listWords) {
         word.Trim();
         word.MakeLower();
         if (word.IsEmpty()) continue;
         bool onPage = false;
-        for (CString marked : markedWordList) {
+        for (CString marked : markedOnPage) {
             marked.Trim();
             marked.MakeLower();
             if (marked.Find(word) >= 0) {
@@ -178,7 +179,7 @@ CString CTalvexApp::MarkKeywordsHtml(CString text) {
         if (onPage) continue;
         std::string key = MatchKey(word);
         if (!marker.Contains(key)) continue;
-        markedWordList.Add(word);
+        markedOnPage.Add(word);
         marker.Mark(key, IsPhrase(word) ? kHtmlTags.openPhrase : kHtmlTags.openWord, kHtmlTags.close);
     }
     return marker.HtmlResult();

@@ -18,6 +18,10 @@ CString SetText(CString text) {
 BOOL CTalvexApp::WriteMediaSubtitleSet() { return WriteMediaSubtitleSet(*this); }
 
 BOOL CTalvexApp::WriteMediaSubtitleSet(const ScriptTable& table) {
+    return WriteMediaSubtitleSet(table, GetScriptListWords());
+}
+
+BOOL CTalvexApp::WriteMediaSubtitleSet(const ScriptTable& table, const CStringArray& listWords) {
     enum { Both, Eng, Chn, EngMarked, EngExplained, BothMarked, BothExplained, FileCount };
     const CString paths[FileCount] = {mediaBothAssPath, mediaEngAssPath, mediaChnAssPath, mediaEngMarkedAssPath,
                                       mediaEngMarkedExplainedAssPath, mediaBothMarkedAssPath,
@@ -37,9 +41,8 @@ BOOL CTalvexApp::WriteMediaSubtitleSet(const ScriptTable& table) {
     toAll(CString("Dialogue: 0,0:00:00.00,0:00:12.00,*Default,NTP,0000,0000,0000,, {\\pos(") + openingPos +
           ")}{\\c&H0000BFFF&}Zeku软件\\N" + kCreditSite + " " + kMarkReset + " ");
 
-    // The list words are read once; the marked words of a sentence are kept here, not in the
-    // application's shared list, which the page jobs use at the same time.
-    CStringArray listWords = GetScriptListWords();
+    // The marked words of a sentence are kept here, not in the application's shared list, which
+    // the page jobs use at the same time.
     CString dashes('-', 94);
     int count = table.engTexts.GetSize();
     if (count > kMaxScriptLines) count = kMaxScriptLines;

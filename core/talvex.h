@@ -194,6 +194,7 @@ public:
     BOOL WritePlayerSubtitleFiles(CString currentScriptPath = CString());
     BOOL WriteMediaSubtitleSet();
     BOOL WriteMediaSubtitleSet(const ScriptTable& table);  // a table loaded by the job itself
+    BOOL WriteMediaSubtitleSet(const ScriptTable& table, const CStringArray& listWords);
     BOOL SaveOffsetSubtitle();
     BOOL CreateEmptyFile(CString path);
     // Marks the words of scriptListWords; markedWords (when given) receives each marked word as
@@ -202,6 +203,8 @@ public:
     CString MarkKeywordsAss(CString text, const CStringArray& listWords, CStringArray* markedWords);
     // The result is HTML: the text's & < > " come back escaped, around the program's own tags.
     CString MarkKeywordsHtml(CString text);
+    // The same with the given list words; markedOnPage holds the words marked before on the same page.
+    CString MarkKeywordsHtml(CString text, const CStringArray& listWords, CStringArray& markedOnPage);
     CString MakeKeywordNoteAss(CString word);
     CString PadWordsForMatching(CString text);
     // The analyses run on workers: they build their results privately and publish them under
@@ -228,6 +231,9 @@ public:
     void CollectListWordsInScript();
     void CollectListWordsInScript(const ScriptTable& table);
     void CollectListWordsInScript(const ScriptTable& table, int listSwitch);
+    // The same into a list of the caller's own, leaving scriptListWords alone: what a job uses, so
+    // that jobs running at once never mark their script with another script's words.
+    void CollectListWordsInScript(const ScriptTable& table, int listSwitch, CStringArray& found);
     // The first sentence from `from` on (below count) whose flag is set, or count; read under the
     // lock the marking job writes the flags with.
     int NextFlaggedSentence(int from, int count);
@@ -260,6 +266,7 @@ public:
     // arguments build from this object's members and its own table.
     BOOL BuildExportHtmlPage(const ScriptTable& table, const ExportPageInputs& in);
     BOOL BuildMarkedExportHtmlPage(const ScriptTable& table, const ExportPageInputs& in);
+    BOOL BuildMarkedExportHtmlPage(const ScriptTable& table, const ExportPageInputs& in, const CStringArray& listWords);
     BOOL BuildExportHtmlPage();
     BOOL BuildMarkedExportHtmlPage();
     struct ScriptPageInputs {

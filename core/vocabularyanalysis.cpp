@@ -205,13 +205,20 @@ void CTalvexApp::CollectListWordsInScript(const ScriptTable& table, int listSwit
         std::lock_guard<std::mutex> lock(analysisLock_);
         scriptListWords.RemoveAll();
     }
+    CStringArray collected;
+    CollectListWordsInScript(table, listSwitch, collected);
+    std::lock_guard<std::mutex> lock(analysisLock_);
+    scriptListWords.Copy(collected);
+}
+
+void CTalvexApp::CollectListWordsInScript(const ScriptTable& table, int listSwitch, CStringArray& collected) {
+    collected.RemoveAll();
     const std::string text = PadWordsForMatching(" " + Lowered(table.scriptText) + " ").str();
     CStringArray list;
     {
         std::lock_guard<std::mutex> lock(WordListLock());
         list.Copy(listSwitch ? keywordList : vocabularyWords);
     }
-    CStringArray collected;
     const int count = list.GetSize();
     for (int i = 0; i < count; ++i) {
         if (escCancelFlag) break;
@@ -225,8 +232,6 @@ void CTalvexApp::CollectListWordsInScript(const ScriptTable& table, int listSwit
             PostStatusMessage(3, progress, 3);
         }
     }
-    std::lock_guard<std::mutex> lock(analysisLock_);
-    scriptListWords.Copy(collected);
 }
 
 BOOL CTalvexApp::IsValidEnglishWord(CString word) {

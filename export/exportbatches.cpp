@@ -39,7 +39,10 @@ CString StyleSheetBeside(const CString& page) { return theApp.GetFolderFromPath(
 
 }  // namespace
 
-ExportBatches::~ExportBatches() { StopPageJob(); }
+ExportBatches::~ExportBatches() {
+    StopPageJob();
+    DiscardMp3Item();
+}
 
 bool ExportBatches::IsExportCommand(unsigned command) {
     switch (command) {
@@ -335,7 +338,7 @@ bool ExportBatches::StartConverter(const CString& output, const CString& header,
     request.pdfPath = output;
     request.headerText = header;
     // The conversion removes an older PDF of the same name first: it cannot pass for this one.
-    conversion_ = StartPdfConversion(request);
+    conversion_ = StartPdfConversion(request, &pdfBody_);
     a.pdfConverterRunning = 1;
     size_ = previousSize_ = 0;
     watchTimer_ = watchTimer;
@@ -346,7 +349,7 @@ bool ExportBatches::StartConverter(const CString& output, const CString& header,
 
 int ExportBatches::WatchPdf() {
     CTalvexApp& a = theApp;
-    size_ = std::max(SizeOf(pdfOutput_), SizeOf(pdfOutput_ + ".body.pdf"));
+    size_ = std::max(SizeOf(pdfOutput_), SizeOf(pdfBody_));
     CString notice;
     notice.Format("正在输出PDF文件，已输出:%.2fM数据。", size_ / 1048576.0);
     a.PostStatusMessage(3, notice, 3);
@@ -560,6 +563,7 @@ void ExportBatches::ExportMp3(int index) {
         a.mp3ExportRunning = 0;
         StopPageJob();
         a.KillProcessesByName("ffmpeg");
+        DiscardMp3Item();
         return;
     }
     a.mp3ExportIndex = index;
@@ -575,12 +579,17 @@ void ExportBatches::ExportMp3(int index) {
     notice.Format("正在输出第%d个，共%d个。", index + 1, a.mp3ExportList.GetCount());
     a.PostStatusMessage(3, notice, 5);
     mp3Converter_ = -1;
+    mp3Temp_.reset();
     if (a.HasExtension(media, ".mp3")) {
         mp3Output_ = media;
     } else {
         mp3Output_ = Mp3OutputPath(a.outputFolder, media);
-        DeleteFile(mp3Output_);
-        mp3Converter_ = SpawnProcess(Mp3ConverterArguments(ResolveToolProgram(a.ffmpegPath), media, mp3Output_), nullptr);
+        // The converter writes a temporary file that takes the MP3's name only once it ended well:
+        // a cut-short file never stands under that name, and an older whole one stays till then.
+        mp3Temp_.reset(new TemporaryFile(mp3Output_));
+        if (!mp3Temp_->IsOpen()) return FailMp3Batch();
+        mp3Converter_ =
+            SpawnProcess(Mp3ConverterArguments(ResolveToolProgram(a.ffmpegPath), media, mp3Temp_->GetPath()), nullptr);
         if (mp3Converter_ < 0) return FailMp3Batch();
     }
     a.mp3StallTicks = 0;
@@ -617,19 +626,29 @@ void ExportBatches::OnMp3Timer() {
     if (a.mp3CancelFlag == 1) {
         ui_->KillTimer(kMp3Timer);
         StopPageJob();
+        DiscardMp3Item();
         a.mp3CancelFlag = 0;
         a.mp3ConversionActive = 0;
         a.mp3ExportRunning = 0;
         return;
     }
-    if (a.mp3ExportRunning != 1) return ui_->KillTimer(kMp3Timer);
-    mp3Size_ = SizeOf(mp3Output_);
+    if (a.mp3ExportRunning != 1) {
+        ui_->KillTimer(kMp3Timer);
+        DiscardMp3Item();
+        return;
+    }
+    mp3Size_ = SizeOf(mp3Temp_ ? mp3Temp_->GetPath() : mp3Output_);
     if (mp3Size_ < 10) ++a.mp3StallTicks;
     int status = 0;
     int state = mp3Converter_ < 0 ? 0 : GetStartedProcessState(mp3Converter_, status);
     // A converter that ended badly, or no output after ten ticks, is a failed export.
     if (a.mp3StallTicks > 10 || (state != 1 && status != 0) || (state != 1 && mp3Size_ == 0))
         return FailMp3Batch();
+    if (state != 1 && mp3Temp_) {
+        const bool placed = mp3Temp_->Commit();
+        mp3Temp_.reset();
+        if (!placed) return FailMp3Batch();
+    }
     CString notice, got;
     notice.Format("正在输出第%d个,共%d个。", a.mp3ExportIndex + 1, a.mp3ExportList.GetCount());
     got.Format("已获取:%.2fM数据，", mp3Size_ / 1048576.0);
@@ -671,11 +690,23 @@ void ExportBatches::EndMp3Step(bool failed) {
 void ExportBatches::FailMp3Batch() {
     CTalvexApp& a = theApp;
     a.PostStatusMessage(1, "导出MP3文件失败！", 5);
-    if (mp3Converter_ >= 0) KillStartedProcess(mp3Converter_);
     ui_->KillTimer(kMp3Timer);
     StopPageJob();
+    DiscardMp3Item();
     a.mp3CancelFlag = 0;
     a.mp3ConversionActive = 0;
     a.mp3ExportRunning = 0;
     a.mp3StallTicks = 0;
+}
+
+void ExportBatches::DiscardMp3Item() {
+    // The converter is ended and reaped; the half-made audio goes with it.
+    if (mp3Converter_ >= 0) KillStartedProcess(mp3Converter_);
+    mp3Converter_ = -1;
+    if (!mp3Temp_) return;
+    mp3Temp_.reset();
+    // Lyrics and pages beside an MP3 that was never made would link to nothing.
+    if (PathFileExists(mp3Output_)) return;
+    for (const char* beside : {".lrc", ".EngChn.html", ".Eng.html"})
+        DeleteFile(theApp.ReplaceFileExtension(mp3Output_, beside));
 }

@@ -10,6 +10,7 @@
 #include "export/pagejobs.h"
 #include "export/pdfconversion.h"
 #include "library/playlistlogic.h"
+#include "platform/file.h"
 
 class ExportUi {
 public:
@@ -83,6 +84,8 @@ private:
     void OnMp3Timer();
     void FailMp3Batch();
     void EndMp3Step(bool failed);
+    // Ends the current item's conversion and removes what it left unfinished.
+    void DiscardMp3Item();
     CString PdfSuffix(const CString& script, bool combined) const;
     CTalvexApp::ExportPageInputs PageInputs(int index) const;
     bool WritePdfPage(int index, CTalvexApp::ExportPageInputs& in);
@@ -96,11 +99,13 @@ private:
     bool pageClosed_ = false;
     int produced_ = 0;          // outputs finished in this batch
     CString pdfOutput_;
+    CString pdfBody_;  // the converter's temporary page file, for the progress notice
     PdfConversionState conversion_;
     int64_t size_ = 0, previousSize_ = 0;
     unsigned watchTimer_ = 0;  // the watch step the end poll runs
     JobStopToken pageJobStop_;
     CString mp3Output_;
     pid_t mp3Converter_ = -1;
+    std::unique_ptr<TemporaryFile> mp3Temp_;  // the converter's output until it ended well
     int64_t mp3Size_ = 0, mp3PreviousSize_ = 0;
 };

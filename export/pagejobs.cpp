@@ -1,5 +1,7 @@
 #include "export/pagejobs.h"
 
+#include "platform/file.h"
+
 void RunPdfPageJob(const PdfPageJob& job) {
     CTalvexApp& a = theApp;
     JobStopToken stop = job.stop;
@@ -8,17 +10,17 @@ void RunPdfPageJob(const PdfPageJob& job) {
     auto giveUp = [&] {
         if (!stopped()) a.PostStatusMessage(3, "已经取消生成PDF文件。", 5);
     };
-    a.markedWordList.RemoveAll();
     std::unique_ptr<ScriptTable> table(new ScriptTable);
     table->ResetTable();
     a.LoadScriptForMedia(*table, job.scriptFile);
     if (cancelled()) return giveUp();
-    a.CollectListWordsInScript(*table, job.listSwitch);
+    CStringArray listWords;
+    a.CollectListWordsInScript(*table, job.listSwitch, listWords);
     if (cancelled()) return giveUp();
     CTalvexApp::ExportPageInputs page = job.page;
     page.englishOnly = page.englishOnly || table->scriptLacksChinese;
     page.cancelled = cancelled;
-    BOOL written = a.BuildMarkedExportHtmlPage(*table, page);
+    BOOL written = a.BuildMarkedExportHtmlPage(*table, page, listWords);
     if (cancelled()) return giveUp();
     a.pdfPageDone = written ? 1 : -1;
 }
@@ -27,11 +29,19 @@ void RunMp3PageJob(const Mp3PageJob& job) {
     CTalvexApp& a = theApp;
     JobStopToken stop = job.stop;
     auto cancelled = [&a, stop] { return (stop && stop->load()) || a.mp3CancelFlag != 0; };
-    a.markedWordList.RemoveAll();
     if (cancelled() || !job.table) return;
-    a.CollectListWordsInScript(*job.table, job.listSwitch);
+    CStringArray listWords;
+    a.CollectListWordsInScript(*job.table, job.listSwitch, listWords);
     if (cancelled()) return;
     BOOL written = a.BuildScriptHtmlPage(*job.table, job.pages);
-    if (cancelled()) return;
+    if (cancelled()) {
+        // The export was cancelled or failed meanwhile: pages without their audio would only
+        // look like a finished item.
+        if (!PathFileExists(job.pages.audioPath)) {
+            DeleteFile(job.pages.bothPath);
+            DeleteFile(job.pages.engPath);
+        }
+        return;
+    }
     a.mp3PageDone = written ? 1 : -1;
 }

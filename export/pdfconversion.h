@@ -19,7 +19,8 @@ struct PdfConversionRequest {
 // 1 while it runs, 0 when the PDF was made, -1 when it failed (no PDF is left then).
 typedef std::shared_ptr<std::atomic<int>> PdfConversionState;
 
-// Starts the conversion on a thread of its own and returns at once.
-PdfConversionState StartPdfConversion(const PdfConversionRequest& request);
+// Starts the conversion on a thread of its own and returns at once. bodyPath (when given) receives
+// the temporary file the converter lays the pages out into, which grows while it works.
+PdfConversionState StartPdfConversion(const PdfConversionRequest& request, CString* bodyPath = nullptr);
 // The same, waiting for its end; true when the PDF was made.
 bool RunPdfConversion(const PdfConversionRequest& request);

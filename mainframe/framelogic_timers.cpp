@@ -80,6 +80,7 @@ void FrameLogic::SwitchOffEmbeddedSubtitles() {
 void FrameLogic::OnTimer111() {
     if (!theApp.markedAssDone) return;
     host_.KillTimer(111);
+    if (theApp.markedAssDone < 0) return;  // the job failed and said so
     HandSubtitleFile(theApp.ToUtf8(theApp.mediaBothMarkedExplainedAssPath));
 }
 

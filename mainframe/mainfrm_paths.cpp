@@ -52,6 +52,7 @@ BOOL CMainFrame::InitPathsAndDefaults() {
     theApp.programFolder = programFolder;
 
     SetDataPaths(theApp, programFolder, HomeFolder());
+    RemoveStaleTemporaryFiles(theApp);
     webServerBase = GetWebServerBase();
     cloudDiskBase = Profile::GetString("Server", "CloudDisk", "");
     SetServerAddresses(theApp, webServerBase, cloudDiskBase);

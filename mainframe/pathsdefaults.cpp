@@ -152,3 +152,8 @@ void SetSharedColours(CTalvexApp& a) {
     a.noticeWarningColour = 1219071;
     a.listWordColour = 9145088;
 }
+
+int RemoveStaleTemporaryFiles(const CTalvexApp& a) {
+    if (a.programFolder.IsEmpty()) return 0;
+    return RemoveStaleTemporariesIn(a.programFolder + "AppData", true) + RemoveStaleTemporariesIn(a.outputFolder, false);
+}

@@ -28,3 +28,6 @@ void SetServerAddresses(CTalvexApp& app, const CString& webServerBase, const CSt
 void SetStartValues(CTalvexApp& app);
 // The fixed notice and editor colours.
 void SetSharedColours(CTalvexApp& app);
+// Removes the temporary files that writes killed half-way left in the program's data folder (all
+// of it) and in the export folder: those whose writer has gone. Returns how many.
+int RemoveStaleTemporaryFiles(const CTalvexApp& app);

@@ -1,7 +1,9 @@
 #include "mainframe/updatedlg.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 
 #include "core/talvex.h"
 #include "practice/dialogueturns.h"
@@ -90,21 +92,35 @@ void CUpdateDlg::StartServerSubtitleCheck(CString url, unsigned searchNumber) {
     });
 }
 
+namespace {
+// The annotated subtitle files are one set: jobs write them one at a time, and a job that a newer
+// one has superseded writes nothing.
+std::mutex g_markedAssWrite;
+std::atomic<unsigned> g_markedAssJob{0};
+}  // namespace
+
 UINT CUpdateDlg::StartMarkedAssJob() {
     FreshParams(CString(), CString());
     std::shared_ptr<JobChannel> window = window_;
     CString scriptFile = theApp.scriptPath;
     int listSwitch = theApp.wordListSwitch;
-    AfxBeginThread([window, scriptFile, listSwitch] {
-        // The job loads its own table, so the script being played is never half replaced.
+    const unsigned number = ++g_markedAssJob;
+    AfxBeginThread([window, scriptFile, listSwitch, number] {
+        // The job loads its own table and finds its own words, so neither the script being played
+        // nor another job's words get into its files.
         std::unique_ptr<ScriptTable> table(new ScriptTable);
         table->ResetTable();
         theApp.LoadScriptForMedia(*table, scriptFile);
         theApp.LoadKeywordList();
         theApp.LoadVocabularyWords();
-        theApp.CollectListWordsInScript(*table, listSwitch);
-        theApp.WriteMediaSubtitleSet(*table);
-        if (window) window->Post(kJobFinished, kJobMarkedAssDone);
+        CStringArray listWords;
+        theApp.CollectListWordsInScript(*table, listSwitch, listWords);
+        std::lock_guard<std::mutex> hold(g_markedAssWrite);
+        if (number != g_markedAssJob) return;
+        bool written = theApp.WriteMediaSubtitleSet(*table, listWords) != FALSE;
+        CString text;
+        text.Format("%u", number);
+        if (window) window->Post(kJobFinished, written ? kJobMarkedAssDone : kJobMarkedAssFailed, text);
     });
     return 1;
 }
@@ -168,8 +184,11 @@ LRESULT CUpdateDlg::OnJobResult(WPARAM wParam, LPARAM lParam, const CString& tex
         if (lParam == kJobServerSubtitleCheckOk || lParam == kJobServerSubtitleCheckFailed) {
             unsigned number = (unsigned)strtoul(text.GetString(), nullptr, 10);
             if (onServerSubtitleChecked) onServerSubtitleChecked(lParam == kJobServerSubtitleCheckOk, number);
-        } else if (lParam == kJobMarkedAssDone) {
-            theApp.markedAssDone = 1;
+        } else if ((lParam == kJobMarkedAssDone || lParam == kJobMarkedAssFailed) &&
+                   strtoul(text.GetString(), nullptr, 10) == g_markedAssJob) {
+            // A failed set is never handed to the player: its files may be missing or another film's.
+            if (lParam == kJobMarkedAssFailed) theApp.PostStatusMessage(1, "生成标注字幕失败！无法写入字幕文件。", 5);
+            theApp.markedAssDone = lParam == kJobMarkedAssDone ? 1 : -1;
         }
     }
     return 0;

@@ -30,6 +30,8 @@ public:
     UINT StartSizeCheckJob12(CString url, CString localPath);
     UINT StartDownloadJob(CString url, CString targetPath, int tag = 0);
     void StartServerSubtitleDownload();
+    // Writes the annotated subtitle set of scriptPath; markedAssDone becomes 1 when the latest
+    // job wrote it whole, -1 (with a notice) when it could not.
     UINT StartMarkedAssJob();
     // Asks the sizes of the queued talk videos; tedAddressesResolved is 0 until it has finished.
     UINT StartTedAddressJob();
@@ -66,3 +68,4 @@ private:
 
 // Finished-job kinds besides the server subtitle check (see transfers.h).
 constexpr LPARAM kJobMarkedAssDone = -20;
+constexpr LPARAM kJobMarkedAssFailed = -21;

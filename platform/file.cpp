@@ -4,10 +4,12 @@
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -103,55 +105,152 @@ bool ReadWholeFile(const CString& path, std::string& bytes) {
 }
 
 namespace {
-bool WriteAll(const std::string& fsPath, const std::string& bytes) {
-    FILE* f = fopen(fsPath.c_str(), "wb");
-    if (!f) return false;
-    bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (fflush(f) == 0) && ok;
-    ok = (fsync(fileno(f)) == 0 || errno == EINVAL) && ok;
-    ok = (fclose(f) == 0) && ok;
-    return ok;
+std::atomic<unsigned> g_temporaryNumber{0};
+
+bool WriteAllTo(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += (size_t)n;
+    }
+    return true;
+}
+
+// "<pid>" or "<pid>-<n>" after ".tmp": the pid, else -1.
+long TemporaryPid(const std::string& tail) {
+    size_t dash = tail.find('-');
+    std::string digits = tail.substr(0, dash);
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
+    if (dash != std::string::npos) {
+        std::string n = tail.substr(dash + 1);
+        if (n.empty() || n.size() > 9 || n.find_first_not_of("0123456789") != std::string::npos) return -1;
+    }
+    return std::stol(digits);
+}
+
+// The pid of a temporary name of this program ("<name>.tmp<pid>" or "<name>.tmp<pid>-<n>", with a
+// name before it), else -1.
+long TemporaryNamePid(const std::string& fileName) {
+    size_t at = fileName.rfind(".tmp");
+    if (at == std::string::npos || at == 0) return -1;
+    return TemporaryPid(fileName.substr(at + 4));
+}
+
+bool ProcessRuns(long pid) { return pid > 0 && (kill((pid_t)pid, 0) == 0 || errno == EPERM); }
+
+// Removes one leftover when its writer is gone: its process no longer runs and nobody holds the
+// file locked (a writer in another pid namespace, or on another machine sharing the folder).
+bool RemoveIfStale(const std::string& fsPath, long pid) {
+    if (pid <= 0 || pid == (long)getpid() || ProcessRuns(pid)) return false;
+    struct stat st;
+    if (lstat(fsPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    int fd = open(fsPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool removed = false;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) removed = unlink(fsPath.c_str()) == 0;
+    close(fd);
+    return removed;
+}
+
+int SweepFolder(const std::string& dir, bool recursive, int depth) {
+    DIR* d = opendir(dir.c_str());
+    if (!d) return 0;
+    std::vector<std::pair<std::string, long>> candidates;
+    std::vector<std::string> folders;
+    while (struct dirent* e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        std::string full = dir + name;
+        long pid = TemporaryNamePid(name);
+        if (pid > 0) {
+            candidates.emplace_back(full, pid);
+            continue;
+        }
+        struct stat st;
+        if (recursive && depth < 8 && lstat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) folders.push_back(full + "/");
+    }
+    closedir(d);
+    int removed = 0;
+    for (const auto& c : candidates) removed += RemoveIfStale(c.first, c.second) ? 1 : 0;
+    for (const std::string& f : folders) removed += SweepFolder(f, recursive, depth + 1);
+    return removed;
 }
 }  // namespace
 
-bool WriteFileAtomically(const CString& path, const std::string& bytes) {
+TemporaryFile::TemporaryFile(const CString& target) : target_(target) {
     std::string p;
-    if (!ToFsPath(path, p)) return false;
-    std::string tmp = p + ".tmp" + std::to_string((long)getpid());
-    if (!WriteAll(tmp, bytes)) {
-        unlink(tmp.c_str());
+    if (!ToFsPath(target, p)) return;
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        std::string name = p + ".tmp" + std::to_string((long)getpid()) + "-" + std::to_string(++g_temporaryNumber);
+        int fd = open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;  // a leftover of an earlier process with this pid
+            return;
+        }
+        flock(fd, LOCK_EX | LOCK_NB);
+        fd_ = fd;
+        fsPath_ = name;
+        path_ = FromFsPath(name);
+    }
+}
+
+TemporaryFile::~TemporaryFile() { Discard(); }
+
+bool TemporaryFile::Commit() {
+    if (fd_ < 0) return false;
+    std::string p;
+    if (!ToFsPath(target_, p) || rename(fsPath_.c_str(), p.c_str()) != 0) {
+        Discard();
         return false;
     }
-    if (rename(tmp.c_str(), p.c_str()) != 0) {
-        unlink(tmp.c_str());
-        return false;
-    }
+    close(fd_);
+    fd_ = -1;
     return true;
+}
+
+void TemporaryFile::Discard() {
+    if (fd_ < 0) return;
+    unlink(fsPath_.c_str());
+    close(fd_);
+    fd_ = -1;
+}
+
+bool WriteFileAtomically(const CString& path, const std::string& bytes) {
+    TemporaryFile tmp(path);
+    if (!tmp.IsOpen()) return false;
+    int fd = tmp.GetDescriptor();
+    if (!WriteAllTo(fd, bytes) || (fsync(fd) != 0 && errno != EINVAL)) return false;
+    return tmp.Commit();
 }
 
 int RemoveStaleTemporaries(const CString& path) {
     std::string p;
     if (!ToFsPath(path, p)) return 0;
     size_t slash = p.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : p.substr(0, slash + 1);
+    std::string dir = slash == std::string::npos ? "./" : p.substr(0, slash + 1);
     std::string prefix = (slash == std::string::npos ? p : p.substr(slash + 1)) + ".tmp";
     DIR* d = opendir(dir.c_str());
     if (!d) return 0;
-    std::vector<std::string> stale;
+    std::vector<std::pair<std::string, long>> stale;
     while (struct dirent* e = readdir(d)) {
         std::string name = e->d_name;
         if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-        std::string digits = name.substr(prefix.size());
-        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
-        long pid = std::stol(digits);
-        // A live writer's file is its own business (its pid may also be ours).
-        if (pid == (long)getpid() || (pid > 0 && (kill((pid_t)pid, 0) == 0 || errno == EPERM))) continue;
-        stale.push_back(dir + name);
+        long pid = TemporaryPid(name.substr(prefix.size()));
+        if (pid > 0) stale.emplace_back(dir + name, pid);
     }
     closedir(d);
     int removed = 0;
-    for (const std::string& f : stale) removed += unlink(f.c_str()) == 0 ? 1 : 0;
+    for (const auto& f : stale) removed += RemoveIfStale(f.first, f.second) ? 1 : 0;
     return removed;
+}
+
+int RemoveStaleTemporariesIn(const CString& folder, bool recursive) {
+    std::string p;
+    if (!ToFsPath(folder, p)) return 0;
+    if (p.back() != '/') p += '/';
+    return SweepFolder(p, recursive, 0);
 }
 
 bool CopyFile(const CString& from, const CString& to, bool failIfExists) {

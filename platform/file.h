@@ -25,9 +25,37 @@ int64_t GetFileSize(const CString& path);            // -1 when missing
 bool IsSymbolicLink(const CString& path);
 // Writes the bytes to a temporary file beside the target, then renames it into place.
 bool WriteFileAtomically(const CString& path, const std::string& bytes);
-// Deletes the temporary files of WriteFileAtomically for this target ("<name>.tmp<pid>") that a
-// killed writer left: those of processes that no longer run. Returns how many it deleted.
+
+// A temporary file beside a target, under a name no other write uses, in this process or another:
+// "<target>.tmp<pid>-<n>". It is created empty and held locked while this object lives, so that a
+// start-up sweep of another instance leaves it alone; it is removed unless committed.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const CString& target);
+    ~TemporaryFile();
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    bool IsOpen() const { return fd_ >= 0; }
+    const CString& GetPath() const { return path_; }    // program form
+    const CString& GetTarget() const { return target_; }
+    int GetDescriptor() const { return fd_; }
+    // Renames the file onto its target; false (the file removed) when that fails.
+    bool Commit();
+    // Removes the file now.
+    void Discard();
+
+private:
+    CString target_, path_;
+    std::string fsPath_;
+    int fd_ = -1;
+};
+
+// Deletes the temporary files of this program's writes for this target ("<name>.tmp<pid>" or
+// "<name>.tmp<pid>-<n>") that a killed writer left. Returns how many it deleted.
 int RemoveStaleTemporaries(const CString& path);
+// The same for every target in a folder, and in its sub-folders when recursive. A file is stale
+// only when the process named in it no longer runs and nobody holds it locked.
+int RemoveStaleTemporariesIn(const CString& folder, bool recursive);
 bool ReadWholeFile(const CString& path, std::string& bytes);
 // Folder of the running executable with its closing "/"; empty when it cannot be found.
 CString GetProgramFolder();

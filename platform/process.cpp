@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 #include <map>
+#include <set>
 #include <mutex>
 #include <thread>
 
@@ -28,6 +29,34 @@ struct Started {
 std::mutex g_lock;
 std::map<pid_t, Started> g_started;
 std::map<pid_t, int> g_finished;  // exit status of reaped processes, until the pid is reused
+std::set<pid_t> g_killed;         // ended by a signal here and not yet reaped
+
+// Takes the end of a process started here, when it has ended; true when it is reaped. Under g_lock.
+bool TryReapLocked(pid_t pid) {
+    int status = 0;
+    pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == 0) return false;
+    if (r == pid) g_finished[pid] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    g_started.erase(pid);  // reaped now, or by someone else before (ECHILD)
+    g_killed.erase(pid);
+    return true;
+}
+
+// A process ended here is reaped at once: nobody else may ever look at it again, and left alone
+// it would stay a zombie until the program exits. SIGKILL takes effect within moments; one held
+// up in the kernel is reaped by a later call into this file.
+void ReapKilledLocked(pid_t pid) {
+    g_killed.insert(pid);
+    for (int i = 0; i < 200; ++i) {
+        if (TryReapLocked(pid)) return;
+        usleep(5000);
+    }
+}
+
+void ReapStragglersLocked() {
+    std::set<pid_t> killed = g_killed;
+    for (pid_t pid : killed) TryReapLocked(pid);
+}
 
 CString BaseName(const CString& path) {
     int slash = path.ReverseFind('/');
@@ -89,6 +118,7 @@ pid_t SpawnProcess(const CStringArray& argv, int* captureFd, const CStringArray&
     int rc;
     {
         std::lock_guard<std::mutex> hold(g_lock);
+        ReapStragglersLocked();
         rc = posix_spawnp(&pid, cargv[0], &actions, &attr, cargv.data(), env.data());
         if (rc == 0) {
             g_started[pid] = Started{BaseName(argv[0])};
@@ -186,16 +216,20 @@ void ReapInBackground(pid_t pid) {
 
 bool KillStartedProcess(pid_t pid) {
     std::lock_guard<std::mutex> hold(g_lock);
-    if (!g_started.count(pid)) return false;
-    return kill(pid, SIGKILL) == 0;
+    ReapStragglersLocked();
+    if (!g_started.count(pid) || kill(pid, SIGKILL) != 0) return false;
+    ReapKilledLocked(pid);
+    return true;
 }
 
 int KillStartedProcessesByName(const CString& name) {
     std::lock_guard<std::mutex> hold(g_lock);
-    int count = 0;
+    ReapStragglersLocked();
+    std::vector<pid_t> signalled;
     for (auto& p : g_started)
-        if (p.second.name == name && kill(p.first, SIGKILL) == 0) ++count;
-    return count;
+        if (p.second.name == name && kill(p.first, SIGKILL) == 0) signalled.push_back(p.first);
+    for (pid_t pid : signalled) ReapKilledLocked(pid);
+    return (int)signalled.size();
 }
 
 bool IsStartedProcessRunning(const CString& name) {

@@ -90,7 +90,8 @@ CString BuildClipLrcText(const ScriptTable& table, int first, int last) {
     return out;
 }
 
-ClipToolResult RunClipTool(const CStringArray& argv, const CString& clipPath, int timeLimitMs) {
+ClipToolResult RunClipTool(const CStringArray& argv, const CString& clipPath, int timeLimitMs,
+    const std::atomic<bool>* stop) {
     ClipToolResult result;
     DeleteFile(clipPath);  // an old clip of the same start must not pass for the new one
     pid_t pid = SpawnProcess(argv, nullptr);
@@ -101,11 +102,12 @@ ClipToolResult RunClipTool(const CStringArray& argv, const CString& clipPath, in
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeLimitMs);
     int status = -1;
     while (GetStartedProcessState(pid, status) == 1) {
-        if (std::chrono::steady_clock::now() >= deadline) {
+        const bool stopped = stop && stop->load();
+        if (stopped || std::chrono::steady_clock::now() >= deadline) {
             KillStartedProcess(pid);
             WaitForProcess(pid);
             DeleteFile(clipPath);
-            result.error = "ffmpeg超时，已停止。";
+            result.error = stopped ? "已取消。" : "ffmpeg超时，已停止。";
             return result;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -117,4 +119,30 @@ ClipToolResult RunClipTool(const CStringArray& argv, const CString& clipPath, in
     }
     result.ok = true;
     return result;
+}
+
+void ClipExportRunner::Start(std::function<void(const std::atomic<bool>& stop)> work) {
+    // Workers that have finished are joined here, so the list does not grow.
+    for (auto w = workers_.begin(); w != workers_.end();) {
+        if (w->finished->load()) {
+            w->thread.join();
+            w = workers_.erase(w);
+        } else {
+            ++w;
+        }
+    }
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    std::atomic<bool>* stop = &stop_;
+    workers_.push_back({std::thread([work, finished, stop] {
+                            work(*stop);
+                            finished->store(true);
+                        }),
+                        finished});
+}
+
+void ClipExportRunner::StopAll() {
+    stop_ = true;
+    for (Worker& w : workers_) w.thread.join();
+    workers_.clear();
+    stop_ = false;
 }

@@ -3,6 +3,12 @@
 // argument vector and is waited for with a time limit, so the lyrics file is written only beside
 // a clip that was really made.
 #pragma once
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
 #include "core/scripttable.h"
 #include "platform/cstring.h"
 
@@ -28,5 +34,28 @@ struct ClipToolResult {
     CString error;  // for the learner, when not ok
 };
 // Runs the tool and waits at most timeLimitMs for it; ok when it ended with status 0 and the clip
-// exists and is not empty. A tool still running at the limit is ended.
-ClipToolResult RunClipTool(const CStringArray& argv, const CString& clipPath, int timeLimitMs);
+// exists and is not empty. A tool still running at the limit, or when stop turns true, is ended
+// and its clip removed.
+ClipToolResult RunClipTool(const CStringArray& argv, const CString& clipPath, int timeLimitMs,
+    const std::atomic<bool>* stop = nullptr);
+
+// The clip exports of one window, each on a thread of its own. When the window goes, its exports
+// are told to stop and waited for: no tool and no worker outlives it, and none reports after it.
+class ClipExportRunner {
+public:
+    ClipExportRunner() = default;
+    ~ClipExportRunner() { StopAll(); }
+    ClipExportRunner(const ClipExportRunner&) = delete;
+    ClipExportRunner& operator=(const ClipExportRunner&) = delete;
+    // work runs on its own thread; it should end soon after stop turns true.
+    void Start(std::function<void(const std::atomic<bool>& stop)> work);
+    void StopAll();
+
+private:
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> finished;
+    };
+    std::atomic<bool> stop_{false};
+    std::vector<Worker> workers_;
+};

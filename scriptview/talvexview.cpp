@@ -714,8 +714,9 @@ void CTalvexView::ExportAudioClip(int a, int b, int first, int last) {
     const CStringArray argv = ClipToolArguments(ResolveToolProgram(theApp.ffmpegPath), theApp.mediaPath, a, b, clipPath);
     // The tool may run for a while on a long film: it is waited for away from the UI thread.
     std::function<void(const CString&)> show = showClip_ ? showClip_ : [](const CString& path) { ShowInFileManager(path); };
-    std::thread([argv, clipPath, lrcPath, lrc, show] {
-        ClipToolResult result = RunClipTool(argv, clipPath, kClipTimeLimitMs);
+    clipJobs_.Start([argv, clipPath, lrcPath, lrc, show](const std::atomic<bool>& stop) {
+        ClipToolResult result = RunClipTool(argv, clipPath, kClipTimeLimitMs, &stop);
+        if (stop) return;  // the window has gone: nothing to report to
         if (result.ok && !WriteFileAtomically(lrcPath, lrc.str())) {
             result.ok = false;
             result.error = "无法写入LRC文件。";
@@ -725,7 +726,7 @@ void CTalvexView::ExportAudioClip(int a, int b, int first, int last) {
             return;
         }
         if (wxTheApp) wxTheApp->CallAfter([clipPath, show] { show(clipPath); });
-    }).detach();
+    });
 }
 
 // ---------------------------------------------------------------- printing

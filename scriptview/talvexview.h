@@ -10,6 +10,7 @@
 #include "platform/types.h"
 #include "platform/wx/wnd.h"
 #include "player/mediaplayer.h"
+#include "scriptview/clipexport.h"
 #include "scriptview/playbacktracker.h"
 #include "scriptview/positionmap.h"
 #include "scriptview/scripttext.h"
@@ -185,6 +186,7 @@ private:
     CLyricsWindow* lyricsWindow_ = nullptr;
     std::function<void()> playCommand_, pauseCommand_, lookupResume_, showCounter_;
     std::function<void(const CString&)> showClip_;
+    ClipExportRunner clipJobs_;  // ended and waited for when the view goes
     ViewInteraction interaction_;
     std::vector<int> savedWordStyles_;  // styles of the highlighted word's bytes before it was coloured
     PlaybackTracker tracker_;

@@ -1,11 +1,20 @@
 // The exports without windows: paragraphs, the TXT, LRC and page texts against golden files, the
 // walk over the play-list tree, and the TXT, PDF and MP3 batches with the real converters.
 // TALVEX_UPDATE_GOLDEN=1 rewrites the goldens.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+#include <atomic>
+#include <thread>
+
+#include "../mainframe/road_jobqueue.h"
 #include "core/paragraphs.h"
+#include "core/wordlistlock.h"
+#include "mainframe/updatedlg.h"
 #include "export/pdfsheets.h"
 #include "export/scriptexports.h"
 #include "export_fixture.h"
@@ -436,4 +445,138 @@ TEST_F(ExportTest, Mp3BatchMakesTheSoundTrackWithItsLyricsAndPages) {
     EXPECT_EQ(notices.back(), u8"导出MP3文件失败！");
     for (const std::string& n : notices) EXPECT_NE(n, u8"MP3文件已经全部生成！");
     EXPECT_EQ(theApp.mp3ExportRunning, 0);
+}
+
+namespace {
+// The state letter of a process in /proc ('Z' for a zombie), or 0 when there is no such process.
+char ProcessState(const std::string& pid) {
+    std::string stat = Shell("cat /proc/" + pid + "/stat 2>/dev/null");
+    size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : 0;
+}
+}  // namespace
+
+// A conversion that breaks off (a full disk) or is cancelled by Esc leaves no cut-short MP3 under
+// its name, no temporary file, and no lyrics or pages that link to an MP3 that is not there; an
+// older whole MP3 of that name stays; the ended converter is reaped.
+TEST_F(ExportTest, Mp3ThatFailsOrIsCancelledLeavesNothingThatLooksFinished) {
+    Touch("films/Film A.mp4", "the fake converter does not read it");
+    Touch("films/Film A.srt", kSmallBilingualSrt);
+    const std::string fake = root.Fs("AppData/Tools/ffmpeg"), pidFile = root.Fs("converter.pid");
+    // Writes 40 kB of its output (the last argument), then does what `after` says.
+    auto converter = [&](const std::string& after) {
+        CreateDirectoryTree(root.Path("AppData/Tools"));
+        WriteBytes(fake, "#!/bin/sh\necho $$ > " + Quoted(pidFile) +
+                             "\nfor last; do :; done\nhead -c 40000 /dev/zero > \"$last\"\n" + after + "\n");
+        ASSERT_EQ(chmod(fake.c_str(), 0755), 0);
+        DeleteFile(FromFsPath(pidFile));
+        theApp.ffmpegPath = FromFsPath(fake);
+    };
+    auto exportFolder = [&] {
+        std::vector<std::string> names;
+        CFileFind finder;
+        for (bool more = finder.FindFile(theApp.outputFolder + "/*"); more;) {
+            more = finder.FindNextFile() != FALSE;
+            if (!finder.IsDots()) names.push_back(AnsiToUtf8(finder.GetFileName().str()));
+        }
+        return names;
+    };
+    PlayListItem r = AddPlayFolder("films");
+    const CString mp3 = theApp.outputFolder + "/Film.A.mp3";
+
+    // Full disk: the converter fails part-way.
+    converter("exit 1");
+    logic.model.SetSelection({Child(r, "Film A.mp4")});
+    batches.OnCommand(ID_EXPORT_MP3);
+    RunTimers();
+    EXPECT_EQ(Notices().back(), u8"导出MP3文件失败！");
+    EXPECT_EQ(exportFolder(), std::vector<std::string>{});
+
+    // Esc while the converter writes: it is ended and reaped, and its file goes with it.
+    converter("exec sleep 30");
+    batches.OnCommand(ID_EXPORT_MP3);
+    std::string pid;
+    for (int i = 0; i < 250 && pid.empty(); ++i) {
+        usleep(20000);
+        pid = Shell("cat " + Quoted(pidFile) + " 2>/dev/null");
+    }
+    ASSERT_FALSE(pid.empty());
+    pid.erase(pid.find_last_not_of("\n") + 1);
+    usleep(300000);  // its 40 kB are written
+    batches.OnTimer(1100);
+    EXPECT_EQ(theApp.mp3ExportRunning, 1);
+    theApp.mp3CancelFlag = 1;  // as the frame's Esc does
+    theApp.mp3ConversionActive = 0;
+    theApp.mp3ExportRunning = 0;
+    theApp.KillProcessesByName("ffmpeg");
+    RunTimers();
+    EXPECT_EQ(ProcessState(pid), 0) << pid;
+    EXPECT_EQ(exportFolder(), std::vector<std::string>{});
+
+    // An older whole MP3 of the same name is not lost to a failed new one.
+    Touch(u8"导出 out/Film.A.mp3", "an older whole export");
+    converter("exit 1");
+    batches.OnCommand(ID_EXPORT_MP3);
+    RunTimers();
+    EXPECT_EQ(FileBytes(mp3), "an older whole export");
+    for (const std::string& name : exportFolder()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+}
+
+// A marked-subtitle job runs again and again on one script while a PDF page job marks another:
+// each job marks its own script's list words, never those the other job found.
+TEST_F(ExportTest, JobsRunningAtOnceEachMarkTheirOwnScriptsWords) {
+    std::string a, b;
+    for (int i = 0; i < 6000; ++i) {
+        char times[64];
+        snprintf(times, sizeof times, "%02d:%02d:%02d,000 --> %02d:%02d:%02d,500", i / 3600, i / 60 % 60, i % 60,
+                 i / 3600, i / 60 % 60, i % 60);
+        // The river comes up only at the very end of A, long after its job found its words.
+        a += std::to_string(i + 1) + "\r\n" + times + "\r\n" +
+             (i == 5999 ? "We walked along the river." : "Nothing worth a note is said here today.") + "\r\n\r\n";
+        if (i < 20) b += std::to_string(i + 1) + "\r\n" + times + "\r\nThat is a question for later.\r\n\r\n";
+    }
+    Touch("films/a.srt", a);
+    Touch("films/b.srt", b);
+    {
+        std::lock_guard<std::mutex> lock(WordListLock());
+        theApp.keywordList.RemoveAll();
+        theApp.keywordList.Add("river");
+        theApp.keywordList.Add("question");
+    }
+    theApp.scriptPath = root.Path("films/b.srt");
+    for (CString* p : {&theApp.mediaBothAssPath, &theApp.mediaEngAssPath, &theApp.mediaChnAssPath,
+                       &theApp.mediaEngMarkedAssPath, &theApp.mediaEngMarkedExplainedAssPath,
+                       &theApp.mediaBothMarkedAssPath, &theApp.mediaBothMarkedExplainedAssPath})
+        *p = root.Path("AppData/") + theApp.GetFileNameFromPath(*p);
+    RecordingTimers timers;
+    JobQueue q;
+    CUpdateDlg host;
+    host.Attach(&timers, q.channel);
+    std::atomic<bool> pageDone{false};
+    std::thread marking([&] {
+        PostedJobResult m;
+        while (!pageDone) {
+            host.StartMarkedAssJob();
+            if (!q.Next(m, 10000)) break;
+        }
+    });
+    PdfPageJob job;
+    job.scriptFile = root.Path("films/a.srt");
+    job.listSwitch = 1;
+    job.page.scriptFile = job.scriptFile;
+    job.page.pagePath = root.Path("a.page.html");
+    theApp.pdfPageDone = 0;
+    RunPdfPageJob(job);
+    pageDone = true;
+    marking.join();
+    host.Detach();
+    EXPECT_EQ(theApp.pdfPageDone, 1);
+    const std::string page = FileBytes(job.page.pagePath);
+    EXPECT_NE(page.find("<b> river </b>"), std::string::npos);
+    EXPECT_EQ(page.find("question"), std::string::npos);
+    EXPECT_NE(FileBytes(theApp.mediaEngMarkedAssPath).find("{\\b1}question{"), std::string::npos);
+    {
+        std::lock_guard<std::mutex> lock(WordListLock());
+        theApp.keywordList.RemoveAll();
+    }
 }

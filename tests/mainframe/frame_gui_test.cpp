@@ -4,6 +4,7 @@
 #include <wx/frame.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/toplevel.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -45,6 +46,17 @@ TEST(FrameGui, MainWindowWithRibbonStatusBarNoticesCommandsAndPanes) {
     ASSERT_TRUE(CreateDirectoryTree(program + "AppData/UserData"));
     ASSERT_TRUE(CreateDirectoryTree(home + "/Desktop"));
     WriteSettings(program + "AppData/UserData/UI.data");
+    // Temporary files of an export and a page write that were killed half-way: the start removes them.
+    pid_t killedWriter = fork();
+    if (killedWriter == 0) _exit(0);
+    ASSERT_EQ(waitpid(killedWriter, nullptr, 0), killedWriter);
+    CString leftPage, leftMp3;
+    leftPage.Format("%sAppData/CommonData/pdfsh.html.tmp%d", program.GetString(), (int)killedWriter);
+    leftMp3.Format("%s/VEDuderaDazed/Film.mp3.tmp%d-1", home.GetString(), (int)killedWriter);
+    ASSERT_TRUE(CreateDirectoryTree(program + "AppData/CommonData"));
+    ASSERT_TRUE(CreateDirectoryTree(home + "/VEDuderaDazed"));
+    ASSERT_TRUE(WriteFileAtomically(leftPage, "<html>half a page"));
+    ASSERT_TRUE(WriteFileAtomically(leftMp3, "half an mp3"));
     setenv("HOME", home.GetString(), 1);
     setenv("XDG_CONFIG_HOME", (home + "/.config").GetString(), 1);
     setenv("XDG_DATA_HOME", (home + "/.local/share").GetString(), 1);
@@ -67,6 +79,8 @@ TEST(FrameGui, MainWindowWithRibbonStatusBarNoticesCommandsAndPanes) {
     EXPECT_TRUE(frame->IsQuietTimerRunning(2400));
 
     // Paths and settings.
+    EXPECT_FALSE(PathFileExists(leftPage));
+    EXPECT_FALSE(PathFileExists(leftMp3));
     EXPECT_EQ(theApp.settingsFilePath, program + "AppData/UserData/UI.data");
     EXPECT_EQ(theApp.outputFolder, home + "/VEDuderaDazed");
     EXPECT_EQ(theApp.playerVolume, 77);

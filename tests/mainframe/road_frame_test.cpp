@@ -250,6 +250,14 @@ TEST_F(RoadFrame, AnnotatedSubtitleTimerPollsUntilTheJobIsDone) {
     EXPECT_FALSE(host.Running(111));
     ASSERT_EQ(host.subtitleFiles.size(), 1u);
     EXPECT_EQ(host.subtitleFiles[0], "/tmp/MediaBothME.ass");
+    // A failed job ends the wait and hands nothing over.
+    host.subtitleFiles.clear();
+    theApp.markedAssDone = 0;
+    host.SetTimer(111, 1000);
+    theApp.markedAssDone = -1;
+    host.Advance(1000);
+    EXPECT_FALSE(host.Running(111));
+    EXPECT_TRUE(host.subtitleFiles.empty());
 }
 
 TEST_F(RoadFrame, CommandsAndTheirUpdateRules) {

@@ -380,5 +380,18 @@ TEST(RoadTaskHost, AnalysisAndSubtitleSetJobsReportThroughTheirFlags) {
     host.OnJobResult(m.wParam, m.lParam, m.text);
     EXPECT_EQ(theApp.markedAssDone, 1);
     EXPECT_TRUE(PathFileExists(theApp.mediaBothMarkedExplainedAssPath));
+
+    // A set that cannot be written (its folder is gone) is a failure with a notice, never "done";
+    // of two jobs started one after the other only the later one reports.
+    theApp.mediaBothMarkedExplainedAssPath = (dir + "gone/MediaBothME.ass").c_str();
+    theApp.markedAssDone = 0;
+    theApp.noticeText.Empty();
+    host.StartMarkedAssJob();
+    host.StartMarkedAssJob();
+    int messages = 0;
+    for (; q.Next(m, messages ? 1000 : 5000); ++messages) host.OnJobResult(m.wParam, m.lParam, m.text);
+    EXPECT_GE(messages, 1);
+    EXPECT_EQ(theApp.markedAssDone, -1);
+    EXPECT_GE(theApp.noticeText.Find("生成标注字幕失败"), 0);
     host.Detach();
 }

@@ -1,7 +1,15 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/codepage.h"
 #include "platform/file.h"
@@ -106,4 +114,118 @@ TEST(Files, AtomicWriteCopyMove) {
     EXPECT_EQ(GetFileSize(dir + "z.data"), 5);
     EXPECT_TRUE(CreateDirectoryTree(dir + "a/b/c/"));
     EXPECT_TRUE(PathIsDirectory(dir + "a/b/c"));
+}
+
+// Writers on several threads replacing one file: each write goes through a temporary file of its
+// own, so every write succeeds, the file always holds one writer's bytes whole, and no temporary
+// file is left behind.
+TEST(Files, ConcurrentAtomicWritesOfOneFileNeverShareATemporary) {
+    CString dir = TempFolder();
+    const CString target = dir + "MediaBothME.ass";
+    std::atomic<int> failures{0};
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 6; ++t) {
+        writers.emplace_back([&, t] {
+            const std::string bytes(200000, (char)('a' + t));
+            for (int i = 0; i < 40; ++i)
+                if (!WriteFileAtomically(target, bytes)) ++failures;
+        });
+    }
+    for (std::thread& w : writers) w.join();
+    EXPECT_EQ(failures.load(), 0);
+    std::string b;
+    ASSERT_TRUE(ReadWholeFile(target, b));
+    ASSERT_EQ(b.size(), 200000u);
+    EXPECT_EQ(b.find_first_not_of(b[0]), std::string::npos);
+    CFileFind finder;
+    ASSERT_TRUE(finder.FindFile(dir + "*"));
+    int entries = 0;
+    for (bool more = true; more;) {
+        more = finder.FindNextFile() != FALSE;
+        if (!finder.IsDots()) ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+}
+
+// What the start-up sweep removes: temporary files of writers that are gone, in both name forms
+// and in sub-folders; never a live writer's (running pid, or the file held locked), never a name
+// of another form, never anything outside the folder.
+TEST(Files, SweepRemovesOnlyTheTemporariesOfWritersThatAreGone) {
+    CString dir = TempFolder();
+    ASSERT_TRUE(CreateDirectoryTree(dir + "AppData/CommonData"));
+    ASSERT_TRUE(CreateDirectoryTree(dir + "AppData/Temp/Script"));
+    ASSERT_TRUE(CreateDirectoryTree(dir + "elsewhere"));
+    pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    ASSERT_GT(dead, 0);
+    ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+    pid_t live = fork();
+    if (live == 0) {
+        pause();
+        _exit(0);
+    }
+    ASSERT_GT(live, 0);
+    auto name = [](const char* base, long pid, const char* tail) {
+        CString n;
+        n.Format("%s.tmp%ld%s", base, pid, tail);
+        return n;
+    };
+    const CString gone[] = {
+        dir + "AppData/CommonData/" + name("pdfsh.html", dead, ""),
+        dir + "AppData/CommonData/" + name("pdfsh.html", dead, "-7"),
+        dir + "AppData/Temp/Script/" + name("MediaBothME.ass", dead, "-1"),
+    };
+    const CString lockedName = dir + "AppData/" + name("UI.data", dead, "-2");
+    const CString kept[] = {
+        dir + "AppData/" + name("UI.data", live, "-3"),          // its writer runs
+        dir + "AppData/" + name("UI.data", (long)getpid(), ""),  // this process's own
+        lockedName,                                              // held by a writer we cannot see
+        dir + "AppData/notes.tmp",
+        dir + "AppData/" + name("x.data", dead, "-"),
+        dir + "AppData/" + name("x.data", dead, "x"),
+        dir + "AppData/" + name("", dead, ""),
+        dir + "elsewhere/" + name("film.mp3", dead, "-1"),
+    };
+    for (const CString& p : gone) ASSERT_TRUE(WriteFileAtomically(p, "x")) << p.GetString();
+    for (const CString& p : kept) ASSERT_TRUE(WriteFileAtomically(p, "x")) << p.GetString();
+    std::string lockedFs;
+    ASSERT_TRUE(ToFsPath(lockedName, lockedFs));
+    int holder = open(lockedFs.c_str(), O_RDONLY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+
+    EXPECT_EQ(RemoveStaleTemporariesIn(dir + "AppData", true), 3);
+    for (const CString& p : gone) EXPECT_FALSE(PathFileExists(p)) << p.GetString();
+    for (const CString& p : kept) EXPECT_TRUE(PathFileExists(p)) << p.GetString();
+    // Without recursion only the folder itself is swept.
+    ASSERT_TRUE(WriteFileAtomically(gone[2], "x"));
+    EXPECT_EQ(RemoveStaleTemporariesIn(dir + "AppData", false), 0);
+    EXPECT_TRUE(PathFileExists(gone[2]));
+
+    close(holder);
+    kill(live, SIGKILL);
+    waitpid(live, nullptr, 0);
+}
+
+// A temporary file that is not committed is removed; a committed one becomes its target.
+TEST(Files, TemporaryFileIsRemovedUnlessCommitted) {
+    CString dir = TempFolder();
+    CString first, second;
+    {
+        TemporaryFile a(dir + "out.mp3"), b(dir + "out.mp3");
+        ASSERT_TRUE(a.IsOpen());
+        ASSERT_TRUE(b.IsOpen());
+        EXPECT_NE(a.GetPath(), b.GetPath());
+        first = a.GetPath();
+        second = b.GetPath();
+        EXPECT_TRUE(PathFileExists(first));
+        ASSERT_EQ(write(a.GetDescriptor(), "abc", 3), 3);
+        EXPECT_TRUE(a.Commit());
+    }
+    EXPECT_FALSE(PathFileExists(first));
+    EXPECT_FALSE(PathFileExists(second));
+    EXPECT_EQ(GetFileSize(dir + "out.mp3"), 3);
+    TemporaryFile missingFolder(dir + "no/such/folder/out.mp3");
+    EXPECT_FALSE(missingFolder.IsOpen());
+    EXPECT_FALSE(missingFolder.Commit());
 }

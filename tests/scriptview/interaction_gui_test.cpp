@@ -2,6 +2,7 @@
 // virtual display, driven by real pointer events.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <wx/frame.h>
 #include <wx/print.h>
 #include <wx/uiaction.h>
@@ -192,6 +193,39 @@ TEST_F(InteractionGuiTest, AudioExportWritesTheClipAndItsLrcOnlyWhenTheToolSucce
     EXPECT_TRUE(shown.IsEmpty());
     EXPECT_FALSE(PathFileExists((folder + "/out/gone_0_00_03.lrc").c_str()));
 
+    system(("rm -rf '" + folder + "'").c_str());
+}
+
+// A clip export still running when its view goes is ended with it: the tool is stopped and reaped
+// at once, and nothing is written or shown afterwards.
+TEST_F(InteractionGuiTest, AClipExportStillRunningEndsWithItsView) {
+    char pattern[] = "/tmp/talvex-export-XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    const std::string tool = folder + "/ffmpeg", pidFile = folder + "/tool.pid";
+    ASSERT_TRUE(WriteFileAtomically(tool.c_str(), "#!/bin/sh\necho $$ > '" + pidFile +
+                                                      "'\nsleep 2\nfor last; do :; done\necho clip > \"$last\"\n"));
+    ASSERT_EQ(0, chmod(tool.c_str(), 0755));
+    theApp.outputFolder = (folder + "/out").c_str();
+    theApp.mediaPath = (folder + "/tone.wav").c_str();
+    theApp.ffmpegPath = tool.c_str();
+    theApp.mediaSentencePath = (folder + "/MediaSentence.data").c_str();
+    bool shown = false;
+    view->SetShowClipCommand([&](const CString&) { shown = true; });
+    int s1, e1;
+    ASSERT_TRUE(GetSentenceRange(theApp, view->Layout(), 1, s1, e1));
+    view->SetCharSelection(s1, e1);
+    view->ExecuteCommand(ID_VIEW_EXPORT_AUDIO);
+    std::string pid;
+    ASSERT_TRUE(PumpEvents(5000, [&] { return ReadWholeFile(pidFile.c_str(), pid) && !pid.empty(); }));
+    pid.erase(pid.find_last_not_of("\n") + 1);
+    delete view;
+    view = nullptr;
+    std::string stat;
+    EXPECT_FALSE(ReadWholeFile(("/proc/" + pid + "/stat").c_str(), stat)) << stat;  // neither running nor a zombie
+    PumpEvents(3000);
+    EXPECT_FALSE(shown);
+    EXPECT_FALSE(PathFileExists((folder + "/out/tone_0_00_03.lrc").c_str()));
+    EXPECT_FALSE(PathFileExists((folder + "/out/tone_0_00_03.mp3").c_str()));
     system(("rm -rf '" + folder + "'").c_str());
 }
 
