@@ -5,6 +5,8 @@
 BOOL CTalvexApp::SaveOffsetSubtitle() {
     // Without a media path the name would be ".mysub" in the working folder.
     if (mediaPath.IsEmpty()) return FALSE;
+    // A file without sentences would outrank every other subtitle of the media.
+    if (engTexts.GetSize() == 0) return FALSE;
     CString target = ReplaceFileExtension(mediaPath, ".mysub");
     AssFileText file(false);
     AddAssSkeleton(file, "VopaSoft", "互联网",

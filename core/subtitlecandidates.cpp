@@ -1,4 +1,6 @@
 // Subtitle files beside a media file: collecting copies of them, and choosing one.
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "core/talvex.h"
@@ -13,15 +15,24 @@ CString MatchingKey(CString title) {
     return title;
 }
 
-// Letters are ASCII letters and whole double-byte characters: a title must not be a piece of a word.
+// Letters are ASCII letters and the letters of other alphabets. A Chinese character or a sign is
+// no letter: Chinese names run title and note together ("老友记中英字幕"), with no blank between.
 bool IsLetterAt(const CString& text, int i) {
-    unsigned char c = (unsigned char)text.str()[(size_t)i];
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
+    const unsigned char* b = (const unsigned char*)text.str().data() + i;
+    if (b[0] < 0x80) return (b[0] >= 'a' && b[0] <= 'z') || (b[0] >= 'A' && b[0] <= 'Z');
+    if (text.CharLengthAt(i) != 2) return true;  // a four-byte character: a letter GBK lacks ("ñ")
+    switch (b[0]) {
+        case 0xA3: return (b[1] >= 0xC1 && b[1] <= 0xDA) || (b[1] >= 0xE1 && b[1] <= 0xFA);  // full-width Latin
+        case 0xA6: case 0xA7: return true;                                                   // Greek, Cyrillic
+        case 0xA8: return b[1] >= 0xA1 && b[1] <= 0xC0;                                      // pinyin letters
+        default: return false;
+    }
 }
 
 // The title stands whole in the name (both compared without blanks, as the matching key has
 // them): at its start or after a non-letter or a removed blank, and followed by a non-letter, a
-// removed blank or the end. So "it" is in "it.eng", "[x] it" and "it 2", never in "titanic".
+// removed blank or the end. So "it" is in "it.eng", "[x] it" and "it 2", never in "titanic"; "老友记"
+// is in "老友记中英字幕".
 bool HoldsWholeTitle(CString name, const CString& title) {
     name.MakeLower();
     CString key;
@@ -98,15 +109,33 @@ int CTalvexApp::ChooseSubtitleCandidate() {
         if (languageOf(i) == "eng") return 5;
         return 6;
     };
-    int best = 6;
-    for (int i = 0; i < count; ++i) {
-        int c = classOf(i);
-        if (c < best) {
-            best = c;
+    std::vector<int> order((size_t)count);
+    for (int i = 0; i < count; ++i) order[(size_t)i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](int x, int y) { return classOf(x) < classOf(y); });
+    if (count > 0) subtitleCandidateIndex = order[0];
+    // A file without a sentence (an empty save, a broken download) would load an empty reading
+    // view: the next candidate is taken. With none that has one, the order alone decides.
+    for (int i : order)
+        if (SubtitleHasSentences(subtitleCandidates[i])) {
             subtitleCandidateIndex = i;
+            break;
         }
-    }
     return subtitleCandidateIndex;
+}
+
+bool CTalvexApp::SubtitleHasSentences(CString path) {
+    if (!PathFileExists(path)) return false;
+    CString pending;
+    int level = 0, seconds = 0;
+    const bool hadNotice = TakePendingNotice(pending, level, seconds);
+    std::unique_ptr<ScriptTable> table(new ScriptTable);
+    table->ResetTable();
+    LoadScriptForMedia(*table, path);
+    CString own;
+    int ownLevel = 0, ownSeconds = 0;
+    TakePendingNotice(own, ownLevel, ownSeconds);
+    if (hadNotice) PostStatusMessage(level, pending, seconds);
+    return table->sentenceCount > 0;
 }
 
 CString CTalvexApp::FindSubtitleForMedia(CString mediaPath) {

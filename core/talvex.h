@@ -186,6 +186,8 @@ public:
     // Candidates are the files of the media's folder in name order, copied to tempSubtitleFolder.
     void CollectSubtitleCandidates(CString mediaPath);
     int ChooseSubtitleCandidate();
+    // The file loads as at least one sentence. Quiet: the readers' notices are not posted.
+    bool SubtitleHasSentences(CString path);
     CString FindSubtitleForMedia(CString mediaPath);
     void SplitScriptName(CString name);
     CString ScriptPathForFile(CString path);

@@ -71,6 +71,8 @@ public:
     void OnTimer2310();
     void OnTimer2320();
     void OnTimer2600();
+    // The task host has put the server's subtitle in place: it is found (true) and announced.
+    bool TakeServerSubtitle();
     // Ends the extraction started for an earlier media: its process and its partial file.
     void CancelExtraction();
 
@@ -87,7 +89,9 @@ public:
     CString extractedLanguage;
     CString loadedScriptPath;
     unsigned searchNumber = 0;  // counts searches, so a late answer of an earlier one is ignored
-    bool quickSubtitleCheck = false;  // the wait's first check comes at once: the subtitle is there
+    bool quickSubtitleCheck = false;  // the wait's next check comes at once: the subtitle is there, or none comes
+    bool searchWaiting = false;       // the current search's wait runs: its answers are still wanted
+    bool subtitleMayCome = false;     // a subtitle is chosen or the server may still send one
 
     // Members of the commands.
     float playRate = 1.0f;

@@ -114,7 +114,10 @@ void FrameLogic::ApplyOffsetChange(bool fromEdit) {
 
 void FrameLogic::SaveLearnerSubtitle() {
     if (!theApp.mediaPath.IsEmpty() && PathFileExists(theApp.mediaPath)) {
-        if (theApp.SaveOffsetSubtitle()) theApp.PostStatusMessage(3, "已成功保存用户字幕！", 3);
+        // An empty file would be chosen first at every later start and load an empty script.
+        if (theApp.engTexts.GetSize() == 0) theApp.PostStatusMessage(1, "没有可以保存的字幕！", 5);
+        else if (theApp.SaveOffsetSubtitle()) theApp.PostStatusMessage(3, "已成功保存用户字幕！", 3);
+        else theApp.PostStatusMessage(1, "保存用户字幕失败！", 5);
     } else {
         theApp.PostStatusMessage(1, "没有发现视频文件！", 5);
     }

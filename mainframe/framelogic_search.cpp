@@ -37,6 +37,8 @@ void FrameLogic::CancelExtraction() {
 
 void FrameLogic::MatchSubtitleForMedia(CString mediaFile) {
     ++searchNumber;
+    searchWaiting = true;
+    subtitleMayCome = true;  // the server road says otherwise when no answer can come
     CTalvexApp& a = theApp;
     if (a.subtitleChosenByLearner) {
         if (a.chooserMediaPath != mediaFile) CancelExtraction();
@@ -77,9 +79,9 @@ void FrameLogic::MatchSubtitleForMedia(CString mediaFile) {
     }
     host_.KillTimer(300);
     host_.KillTimer(2300);
-    // A subtitle chosen from beside the media is there already: the wait needs no second to see
-    // it, and the film starts without one. The one-second ticks wait for one that is coming.
-    quickSubtitleCheck = SubtitleReady();
+    // A subtitle chosen from beside the media is there already, or none can come: the wait needs
+    // no second to see it. The one-second ticks wait only for one that is coming.
+    quickSubtitleCheck = SubtitleReady() || !subtitleMayCome;
     host_.SetTimer(2300, quickSubtitleCheck ? 1 : 1000);
     probeFinished = 0;
     a.sentenceCount = 0;
@@ -108,6 +110,7 @@ void FrameLogic::RequestServerSubtitle() {
     if (a.serverSubtitleUrl.IsEmpty() || !tasks) {
         FallBackWithoutSubtitle();  // no server configured: fails at once
         subtitleWaitSeconds = 0;
+        subtitleMayCome = false;
         return;
     }
     // The probe runs on a worker; its answer comes back through OnServerSubtitleChecked.
@@ -118,9 +121,14 @@ void FrameLogic::RequestServerSubtitle() {
 }
 
 void FrameLogic::OnServerSubtitleChecked(bool available, unsigned number) {
-    if (number != searchNumber) return;  // an answer for an earlier media
+    // An answer for an earlier media, or one that comes after the wait gave up, changes nothing.
+    if (number != searchNumber || !searchWaiting) return;
     if (!available) {
         FallBackWithoutSubtitle();
+        // Nothing else can come: the wait ends now instead of running out its seconds.
+        subtitleMayCome = false;
+        quickSubtitleCheck = true;
+        host_.SetTimer(2300, 1);
         return;
     }
     CUpdateDlg* tasks = host_.TaskHost();
@@ -132,12 +140,15 @@ void FrameLogic::OnServerSubtitleChecked(bool available, unsigned number) {
 }
 
 void FrameLogic::OnTimer2600() {
-    if (theApp.serverSubtitleReady.GetLength() > 1) {
-        theApp.PostStatusMessage(3, "成功匹配到字幕。", 1);
-        theApp.scriptLoaded = 1;
-        host_.KillTimer(2600);
-        theApp.serverSubtitleReady.Empty();
-    }
+    if (TakeServerSubtitle()) host_.KillTimer(2600);
+}
+
+bool FrameLogic::TakeServerSubtitle() {
+    if (theApp.serverSubtitleReady.GetLength() <= 1) return false;
+    theApp.PostStatusMessage(3, "成功匹配到字幕。", 1);
+    theApp.scriptLoaded = 1;
+    theApp.serverSubtitleReady.Empty();
+    return true;
 }
 
 void FrameLogic::OnTimer2310() {
@@ -287,22 +298,30 @@ void FrameLogic::OnTimer2300() {
     const bool ready = SubtitleReady();
     if (quickSubtitleCheck) {
         quickSubtitleCheck = false;
-        if (!ready) {
+        if (!ready && subtitleMayCome) {
             // Gone since the search: wait for it as for any other, a second per tick.
             host_.SetTimer(2300, 1000);
             return;
         }
     }
     ++subtitleWaitSeconds;
-    if (!ready && subtitleWaitSeconds <= 10) return;
+    const bool noneComing = !ready && !subtitleMayCome;
+    if (!ready && !noneComing && subtitleWaitSeconds <= 10) return;
 
     host_.KillTimer(2300);
     host_.KillTimer(2600);
+    searchWaiting = false;
+    subtitleMayCome = false;
     if (CUpdateDlg* tasks = host_.TaskHost()) tasks->serverSubtitleWanted = false;
-    if (subtitleWaitSeconds > 8) {
+    if (subtitleWaitSeconds > 8 || noneComing) {
         subtitleWaitSeconds = 0;
         a.scriptPath = a.blankScriptPath;
+        a.serverSubtitleReady.Empty();
+        a.scriptLoaded = 0;  // what loads is the blank script
         a.PostStatusMessage(1, "没有匹配到字幕！", 3);
+    } else {
+        // The server's file may be here before timer 2600 has seen it: it is found all the same.
+        TakeServerSubtitle();
     }
     // An analysis still running belongs to the previous script: it stops before the reload.
     a.analysisCancelled = 1;

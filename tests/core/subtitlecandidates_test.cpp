@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +18,7 @@ std::string Srt(bool english, bool chinese) {
         s += std::to_string(i + 1) + "\n00:00:" + (i < 10 ? "0" : "") + std::to_string(i) + ",000 --> 00:00:" +
              (i < 9 ? "0" : "") + std::to_string(i + 1) + ",000\n";
         if (english) s += "This is the English line of the cue.\n";
-        if (chinese) s += u8"这是这一条字幕的中文句子。\n";
+        if (chinese) s += u8"这是这一条对白的中文句子。\n";
         s += "\n";
     }
     return s;
@@ -69,10 +70,38 @@ TEST_F(Candidates, TitleMatchingLanguagesAndNameOrder) {
 
 TEST_F(Candidates, TitleStandsWholeInTheName) {
     for (const char* name : {"It.srt", "It 2.srt", "It.eng.srt", "[x] It.srt", "it-1080p.ass", "Titanic.srt", "Edit.srt",
-                             "Its.srt", "Items 2.srt", u8"It你.srt", u8"你It.srt"})
+                             "Its.srt", "Items 2.srt", u8"Itα.srt", u8"It你.srt", u8"你It.srt"})
         Put(name, Srt(true, true));
     app->CollectSubtitleCandidates(media.Path("It.mkv"));
-    EXPECT_EQ(CandidateNames(), (std::vector<std::string>{"It 2.srt", "It.eng.srt", "It.srt", "[x] It.srt", "it-1080p.ass"}));
+    // A Chinese character beside the title is a boundary, a letter of another alphabet is not.
+    EXPECT_EQ(CandidateNames(), (std::vector<std::string>{"It 2.srt", "It.eng.srt", "It.srt", Gbk(u8"It你.srt").str(),
+                                                          "[x] It.srt", "it-1080p.ass", Gbk(u8"你It.srt").str()}));
+}
+
+// Chinese names run the title and a note together, with no blank between them.
+TEST_F(Candidates, ChineseTitlesFollowedByChineseNotes) {
+    struct Case {
+        const char* media;
+        std::vector<const char*> names, expected;
+    } cases[] = {
+        {u8"老友记.mp4", {u8"老友记中英字幕.srt", u8"老友记.第一季.srt", u8"老友记Ｓ.srt", u8"老友.srt"},
+         {u8"老友记.第一季.srt", u8"老友记中英字幕.srt"}},
+        {u8"电影.mp4", {u8"电影中英.srt", u8"电影（中英）.ass", u8"电影ab.srt"}, {u8"电影中英.srt", u8"电影（中英）.ass"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.media);
+        TempFolder folder;
+        app = std::make_unique<CTalvexApp>();
+        app->tempSubtitleFolder = subs.Path();
+        for (const char* name : c.names) WriteBytes(folder.Fs(name), Srt(true, true));
+        app->CollectSubtitleCandidates(folder.Path(c.media));
+        std::vector<std::string> expected;
+        for (const char* name : c.expected) expected.push_back(Gbk(name).str());
+        std::vector<std::string> names = CandidateNames();
+        std::sort(names.begin(), names.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(names, expected);
+    }
 }
 
 TEST_F(Candidates, NamesThatAreNotUtf8AreLeftOutWithOneNotice) {
@@ -88,21 +117,64 @@ TEST_F(Candidates, NamesThatAreNotUtf8AreLeftOutWithOneNotice) {
     EXPECT_EQ(level, 2);
 }
 
+// A playback data file of one sentence.
+std::string PlaybackData() {
+    CString path = ("/tmp/talvex-candidates-" + std::to_string((long)getpid()) + ".script").c_str();
+    DeleteFile(path);
+    auto app = std::make_unique<CTalvexApp>();
+    EXPECT_TRUE(app->OpenDatabase(path, TRUE));
+    app->ExecuteSql("create table tablename(linecnt int, starttime int, endtime int, fgnstartpos int, fgntxtlen int, "
+                    "chnstartpos int, chntxtlen int, fgntxt text, chntxt text);");
+    app->ExecuteSql("insert into tablename values(0,1000,2000,0,5,0,2,'Hello','tmpchntxt');");
+    app->CloseDatabase();
+    std::string bytes;
+    EXPECT_TRUE(ReadWholeFile(path, bytes));
+    DeleteFile(path);
+    return bytes;
+}
+
 TEST_F(Candidates, FindSubtitleForMedia) {
     EXPECT_EQ(app->FindSubtitleForMedia(media.Path("Lonely.mp4")), "");
     EXPECT_TRUE(app->subtitleCandidates.IsEmpty());
     EXPECT_TRUE(app->subtitleCandidateLanguages.IsEmpty());
 
     Put("Talk en.srt", Srt(true, true));
-    Put("Talk.script", "playback data");
+    Put("Talk.script", PlaybackData());
     Put("TALK.SRT.bak", "x");
     app->subtitleCandidates.Add("stale");
     EXPECT_EQ(app->FindSubtitleForMedia(media.Path("Talk.mp4")), subs.Path("Talk.script"));
     EXPECT_EQ(app->subtitleCandidates.GetSize(), 2);
     EXPECT_EQ(app->subtitleCandidateIndex, 1);
 
-    Put("Talk.mysub", "");
+    std::string saved;
+    ASSERT_TRUE(ReadWholeFile(TALVEX_FIXTURES "/writers/offset.mysub", saved));
+    Put("Talk.mysub", saved);
     EXPECT_EQ(app->FindSubtitleForMedia(media.Path("Talk.mp4")), subs.Path("Talk.mysub"));
+}
+
+// A file without a sentence is passed over for the next candidate; the order still decides
+// among files that have sentences, and when none has one.
+TEST_F(Candidates, FilesWithoutSentencesAreNotChosen) {
+    std::string savedEmpty;  // what saving an empty script wrote: the skeleton without events
+    ASSERT_TRUE(ReadWholeFile(TALVEX_FIXTURES "/writers/offset.mysub", savedEmpty));
+    savedEmpty.erase(savedEmpty.find("Dialogue:"));
+    Put("Talk.mysub", savedEmpty);
+    Put("Talk.script", "not a playback data file");
+    Put("Talk.srt", Srt(true, true));
+    Put("Talk.eng.srt", Srt(true, false));
+    CString pending = "an earlier notice";
+    app->PostStatusMessage(3, pending, 2);
+    EXPECT_EQ(app->FindSubtitleForMedia(media.Path("Talk.mp4")), subs.Path("Talk.srt"));
+    // The look at the broken data file says nothing; the notice that was waiting still waits.
+    CString text;
+    int level = 0, seconds = 0;
+    ASSERT_TRUE(app->TakePendingNotice(text, level, seconds));
+    EXPECT_EQ(text, pending);
+
+    TempFolder empty;
+    WriteBytes(empty.Fs("Bare.mysub"), savedEmpty);
+    WriteBytes(empty.Fs("Bare.srt"), "");
+    EXPECT_EQ(app->FindSubtitleForMedia(empty.Path("Bare.mp4")), subs.Path("Bare.mysub"));
 }
 
 TEST_F(Candidates, EmptyTitleMatchesNothing) {

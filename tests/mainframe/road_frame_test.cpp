@@ -35,6 +35,19 @@ std::string MakeSrt(int n, bool english) {
     return s;
 }
 
+// A database as the server sends a playback data file, made in dir.
+std::string ServedScript(const std::string& dir) {
+    CString db = (dir + "served.script").c_str();
+    DeleteFile(db);
+    CSqliteDb d;
+    d.Open(db, CSqliteDb::ReadWriteCreate);
+    d.Run("CREATE TABLE t (a TEXT); INSERT INTO t VALUES ('x');");
+    d.Close();
+    std::string bytes;
+    ReadWholeFile(db, bytes);
+    return bytes;
+}
+
 class RoadFrame : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -368,26 +381,51 @@ TEST_F(RoadFrame, CommandsAndTheirUpdateRules) {
     EXPECT_EQ(FakeHost::TakeNotice(), "1:" + std::string(CString("没有发现视频文件！").str()) + ":5");
 }
 
-TEST_F(RoadFrame, NoSubtitleAnywherePlaysAfterTheEleventhTick) {
+// No server is set (the default): no answer can come, so the film plays at once.
+TEST_F(RoadFrame, NoSubtitleAndNoServerPlaysAtOnce) {
     std::string media = Media("Lonely Film.mp4");
     theApp.mediaPath = media.c_str();
     host.logic.MatchSubtitleForMedia(theApp.mediaPath);
-    EXPECT_EQ(theApp.subtitleMenuMode, 1);  // no server configured: the request fails at once
-    EXPECT_TRUE(host.Running(2300));
-    host.Advance(10000);
-    EXPECT_EQ(host.scriptLoads, 0);
-    EXPECT_EQ(FakeHost::TakeNotice(), "3:" + std::string(CString("正在匹配字幕，请稍等......").str()) + ":10");
-    host.Advance(1000);
+    EXPECT_EQ(theApp.subtitleMenuMode, 1);  // the request fails at once
+    host.Advance(1);
     EXPECT_EQ(host.scriptLoads, 1);
     EXPECT_FALSE(host.Running(2300));
     EXPECT_EQ(FakeHost::TakeNotice(), "1:" + std::string(CString("没有匹配到字幕！").str()) + ":3");
     EXPECT_EQ(theApp.scriptPath, theApp.blankScriptPath);
+    EXPECT_EQ(theApp.scriptLoaded, 0);
     ASSERT_EQ(host.opened.size(), 1u);
     EXPECT_EQ(host.opened[0], media);
     EXPECT_EQ(theApp.playerState, CString("OnPlay"));
     EXPECT_EQ(host.title, "Lonely Film.mp4");
     EXPECT_FALSE(host.Running(600));
     EXPECT_EQ(host.playerWindowOpens, 1);
+}
+
+// "保存" writes the learner's file only from a script with sentences, and says when it cannot.
+TEST_F(RoadFrame, SaveWritesTheLearnersSubtitleOnlyFromSentences) {
+    std::string media = Media("Save Film.mp4");
+    const CString saved = (dir + "media/Save Film.mysub").c_str();
+    theApp.mediaPath = media.c_str();
+    theApp.scriptLoaded = 1;  // as after an extraction that loaded nothing
+    theApp.ScriptTable::ResetTable();
+    host.logic.OnCommand(33383);
+    EXPECT_FALSE(PathFileExists(saved));
+    EXPECT_EQ(FakeHost::TakeNotice(), "1:" + std::string(CString("没有可以保存的字幕！").str()) + ":5");
+
+    theApp.LoadScriptForMedia(theApp, Media("Save Film.srt", MakeSrt(5, true)).c_str());
+    ASSERT_EQ(theApp.engTexts.GetSize(), 5);
+    host.logic.OnCommand(33383);
+    std::string written;
+    ASSERT_TRUE(ReadWholeFile(saved, written));
+    EXPECT_NE(written.find("Dialogue:"), std::string::npos);
+    EXPECT_EQ(FakeHost::TakeNotice(), "3:" + std::string(CString("已成功保存用户字幕！").str()) + ":3");
+
+    // The target cannot be written (a folder holds its name): the learner is told.
+    DeleteFile(saved);
+    CreateDirectoryTree(saved + "/");
+    host.logic.OnCommand(33383);
+    EXPECT_EQ(FakeHost::TakeNotice(), "1:" + std::string(CString("保存用户字幕失败！").str()) + ":5");
+    theApp.ScriptTable::ResetTable();
 }
 
 TEST_F(RoadFrame, SubtitleBesideTheMediaIsLoadedAndThePlayerIsSetUp) {
@@ -607,16 +645,7 @@ TEST_F(RoadFrame, ProbeThatPrintsNothingEndsSilentlyAfterSixTicks) {
 
 TEST_F(RoadFrame, ServerSubtitleArrivesThroughTheTaskHost) {
     TestHttpServer server;
-    std::string script;
-    {
-        CString db = (dir + "served.script").c_str();
-        CSqliteDb d;
-        d.Open(db, CSqliteDb::ReadWriteCreate);
-        d.Run("CREATE TABLE t (a TEXT); INSERT INTO t VALUES ('x');");
-        d.Close();
-        ReadWholeFile(db, script);
-    }
-    server.Route("/subtitles/server.film.script", {200, script, true, ""});
+    server.Route("/subtitles/server.film.script", {200, ServedScript(dir), true, ""});
     SetWebServerBase(server.Base().c_str());
     JobQueue q;
     RecordingTimers taskTimers;
@@ -643,16 +672,100 @@ TEST_F(RoadFrame, ServerSubtitleArrivesThroughTheTaskHost) {
     EXPECT_EQ(theApp.scriptLoaded, 1);
     EXPECT_TRUE(host.Running(600));
 
-    // An unknown media: the server answers 404, so the media plays without subtitle.
+    // An unknown media: the server answers 404, so the media plays without subtitle at once.
     std::string unknown = Media("Unknown.mp4");
     theApp.mediaPath = unknown.c_str();
     theApp.scriptPath = theApp.blankScriptPath;
     theApp.subtitleMenuMode = 25;
     host.logic.MatchSubtitleForMedia(theApp.mediaPath);
+    host.Advance(1);
+    EXPECT_EQ(host.scriptLoads, 1);  // the answer may still come: the wait goes on
+    EXPECT_TRUE(host.Running(2300));
     ASSERT_TRUE(q.Next(m, 5000));
+    host.Advance(300);
     tasks.OnJobResult(m.wParam, m.lParam, m.text);
     EXPECT_EQ(theApp.subtitleMenuMode, 1);
     EXPECT_EQ(theApp.scriptLoaded, 0);
+    host.Advance(1);
+    EXPECT_EQ(host.scriptLoads, 2);
+    EXPECT_FALSE(host.Running(2300));
+    EXPECT_EQ(FakeHost::TakeNotice(), "1:" + std::string(CString("没有匹配到字幕！").str()) + ":3");
+    tasks.Detach();
+    SetWebServerBase("");
+}
+
+// The server's subtitle is found whichever of timers 2600 and 2300 first sees it in place.
+TEST_F(RoadFrame, ServerSubtitleIsFoundWhicheverTickSeesItFirst) {
+    TestHttpServer server;
+    server.Route("/subtitles/timed.film.script", {200, ServedScript(dir), true, ""});
+    SetWebServerBase(server.Base().c_str());
+    const std::string media = Media("Timed Film.mp4");
+    struct Case {
+        int answerMs, copyMs;
+    } cases[] = {{600, 1650}, {50, 1700}, {600, 1200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.answerMs) + "/" + std::to_string(c.copyMs));
+        FakeHost h;
+        JobQueue q;
+        RecordingTimers taskTimers;
+        CUpdateDlg tasks;
+        tasks.Attach(&taskTimers, q.channel);
+        h.tasks = &tasks;
+        theApp.mediaPath = media.c_str();
+        theApp.scriptPath = theApp.blankScriptPath;
+        theApp.DeleteFileIfExists((dir + "media/Timed Film.script").c_str());
+        h.logic.MatchSubtitleForMedia(theApp.mediaPath);
+
+        PostedJobResult m;
+        ASSERT_TRUE(q.Next(m, 5000));  // the probe's answer, handed over at answerMs
+        h.Advance(c.answerMs);
+        tasks.OnJobResult(m.wParam, m.lParam, m.text);
+        ASSERT_TRUE(h.Running(2600));
+        for (int i = 0; i < 50 && !taskTimers.IsRunning(500); ++i)
+            if (q.Next(m, 200)) tasks.OnJobResult(m.wParam, m.lParam, m.text);
+        ASSERT_TRUE(taskTimers.IsRunning(500));
+        h.Advance(c.copyMs - c.answerMs);
+        tasks.OnTimer(500);  // the copy beside the media
+        h.Advance(2000 - c.copyMs);  // 2300's second tick loads it
+
+        EXPECT_EQ(h.scriptLoads, 1);
+        EXPECT_EQ(h.logic.loadedScriptPath, CString((dir + "media/Timed Film.script").c_str()));
+        EXPECT_EQ(theApp.scriptLoaded, 1);
+        EXPECT_TRUE(h.Running(8000));
+        EXPECT_TRUE(h.Running(600));
+        EXPECT_EQ(h.playerWindowOpens, 0);  // not at full width: the set-up opens it beside the text
+        EXPECT_EQ(FakeHost::TakeNotice(), "3:" + std::string(CString("成功匹配到字幕。").str()) + ":1");
+        tasks.Detach();
+    }
+    SetWebServerBase("");
+}
+
+// An answer that comes after the wait gave up belongs to a finished search: nothing follows it.
+TEST_F(RoadFrame, ServerAnswerAfterTheWaitIsIgnored) {
+    TestHttpServer server;
+    server.Route("/subtitles/slow.film.script", {200, ServedScript(dir), true, ""});
+    SetWebServerBase(server.Base().c_str());
+    JobQueue q;
+    RecordingTimers taskTimers;
+    CUpdateDlg tasks;
+    tasks.Attach(&taskTimers, q.channel);
+    host.tasks = &tasks;
+    theApp.mediaPath = Media("Slow Film.mp4").c_str();
+    host.logic.MatchSubtitleForMedia(theApp.mediaPath);
+    PostedJobResult m;
+    ASSERT_TRUE(q.Next(m, 5000));
+    host.Advance(11000);  // the answer is late: the wait runs out first
+    EXPECT_EQ(host.scriptLoads, 1);
+    EXPECT_EQ(FakeHost::TakeNotice(), "1:" + std::string(CString("没有匹配到字幕！").str()) + ":3");
+
+    tasks.OnJobResult(m.wParam, m.lParam, m.text);
+    EXPECT_FALSE(host.Running(2600));
+    EXPECT_FALSE(tasks.serverSubtitleWanted);
+    EXPECT_FALSE(q.Next(m, 300));  // no download was started
+    host.Advance(2000);
+    EXPECT_EQ(theApp.scriptPath, theApp.blankScriptPath);
+    EXPECT_EQ(theApp.scriptLoaded, 0);
+    EXPECT_EQ(FakeHost::TakeNotice(), "");
     tasks.Detach();
     SetWebServerBase("");
 }
