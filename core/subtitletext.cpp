@@ -40,7 +40,44 @@ CString CTalvexApp::CleanSubtitleTextAscii(CString text) {
     return text;
 }
 
+namespace {
+// The "\p" tag at i of an override block ("\p" and digits, not "\pos" or "\pbo"): true with
+// whether its scale turns drawing on.
+bool ReadDrawingTag(const std::string& s, size_t i, bool& drawing) {
+    if (i + 2 >= s.size() || s[i] != '\\' || s[i + 1] != 'p' || s[i + 2] < '0' || s[i + 2] > '9') return false;
+    drawing = false;
+    for (size_t j = i + 2; j < s.size() && s[j] >= '0' && s[j] <= '9'; ++j) drawing = drawing || s[j] != '0';
+    return true;
+}
+
+// Removes the text drawn as a vector shape: what follows a block whose "\p" tag turns drawing on,
+// up to a block that turns it off or the end. The blocks themselves stay. One pass.
+void RemoveDrawings(CString& text) {
+    const std::string& s = text.str();
+    if (s.find("\\p") == std::string::npos) return;
+    const unsigned char* p = (const unsigned char*)s.data();
+    std::string out;
+    out.reserve(s.size());
+    bool inBlock = false, drawing = false;
+    for (size_t i = 0; i < s.size();) {
+        const size_t len = (size_t)CString::CharLength(p + i, s.size() - i);
+        if (len == 1 && !inBlock && p[i] == '{') inBlock = true;
+        else if (len == 1 && inBlock && p[i] == '}') inBlock = false;
+        else if (len == 1 && inBlock) ReadDrawingTag(s, i, drawing);
+        else if (!inBlock && drawing) {
+            i += len;
+            continue;
+        }
+        out.append(s, i, len);
+        i += len;
+    }
+    if (out.size() != s.size()) text = CString(std::move(out));
+}
+}  // namespace
+
 CString CTalvexApp::StripOverrideBlocks(CString text) {
+    // A drawing's commands go with the block that starts it, so no "m 0 0 l ..." is left as text.
+    RemoveDrawings(text);
     for (;;) {
         int open = subtitle::FindText(text, '{');
         if (open < 0) break;
@@ -117,11 +154,7 @@ bool HoldsDrawing(const CString& text) {
         }
         if (inBlock) {
             if (c == '}') inBlock = false;
-            else if (c == '\\' && i + 2 < s.size() && p[i + 1] == 'p' && IsDigit(p[i + 2])) {
-                bool scale = false;
-                for (size_t j = i + 2; j < s.size() && IsDigit(p[j]); ++j) scale = scale || p[j] != '0';
-                drawMode = scale;
-            }
+            else ReadDrawingTag(s, i, drawMode);
             ++i;
             continue;
         }

@@ -25,6 +25,15 @@ TEST(SubtitleText, BraceBlocksAndCleaning) {
     EXPECT_EQ(app->StripOverrideBlocks("a}b{c"), "a}b{c");
     EXPECT_EQ(app->StripOverrideBlocks("x{y"), "x{y");
     EXPECT_EQ(app->StripOverrideBlocks("{a}b{a}c{d"), "bc{d");
+    // A drawing goes with the block that starts it; "\pos" and "\p0" draw nothing.
+    struct Case { const char* in; const char* out; } drawings[] = {
+        {"{\\p1}m 0 0 l 100 0 100 100{\\p0}Hello there.", "Hello there."},
+        {"A{\\p2}m 1 1{\\p0}B{\\p1}l 2 2", "AB"},
+        {"{\\pos(1,2)}m 3 apples{\\p0}", "m 3 apples"},
+        {"{\\p10\\p0}Kept", "Kept"},
+        {"\x81{\\p1}Hi", "\x81{\\p1}Hi"},  // a trail byte that looks like a brace starts no block
+    };
+    for (const auto& c : drawings) EXPECT_EQ(app->StripOverrideBlocks(c.in), c.out) << c.in;
     EXPECT_EQ(app->CleanSubtitleTextAscii("你好，世界！"), "你好,世界!");
     EXPECT_EQ(app->CleanSubtitleTextAscii("“Hi”（yes）‘ok’。？；"), "\"Hi\"(yes)'ok'.?;");
     EXPECT_EQ(app->CleanSubtitleText(" <i>Hi</i>\\Nthere—"), " Hi  there ");
