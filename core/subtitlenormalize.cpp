@@ -5,6 +5,8 @@
 #include "core/talvex.h"
 #include "platform/codepage.h"
 
+#include <algorithm>
+
 namespace {
 
 enum class Kind { None, Srt, Ass, MySub, Lrc };
@@ -95,6 +97,18 @@ std::string Utf8FileToAnsi(const std::string& bytes) {
     return out;
 }
 
+// Control characters are no text: a NUL ended every sentence after it where a text goes on as
+// a C string. Tabs and line breaks stay. No byte of these is part of a double-byte character.
+void RemoveControlCharacters(CStringArray& lines) {
+    auto isControl = [](char c) { return ((unsigned char)c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F; };
+    for (CString& line : lines.vec()) {
+        if (std::none_of(line.str().begin(), line.str().end(), isControl)) continue;
+        std::string s = line.str();
+        s.erase(std::remove_if(s.begin(), s.end(), isControl), s.end());
+        line = CString(std::move(s));
+    }
+}
+
 CString Collected(CString text) {
     subtitle::TrimText(text);
     return text;
@@ -117,6 +131,7 @@ BOOL CTalvexApp::NormalizeSubtitleFile(CString path, CStringArray& copy) {
             subtitle::SplitTextLines(Utf8FileToAnsi(bytes), copy);
         }
     }
+    RemoveControlCharacters(copy);
     if (kind == Kind::Ass) ReworkAss(*this, copy);
     return TRUE;
 }

@@ -7,6 +7,7 @@
 
 #include "core/talvex.h"
 #include "platform/wx/fontface.h"
+#include "platform/wx/styledtext.h"
 #include "platform/wx/wxstring.h"
 
 namespace {
@@ -48,7 +49,7 @@ void CDoubleLangFormView::ShowBilingualScript() {
     list_ = BuildBilingualList(theApp);
     positions_.Build(list_.text);
     richEdit_->SetReadOnly(false);
-    richEdit_->SetTextRaw(positions_.Utf8().c_str());
+    SetStyledTextBytes(richEdit_, positions_.Utf8());
     richEdit_->SetReadOnly(true);
     ApplySubtitleFont();
     SetTimer(kFollowTimerId, 100);

@@ -17,6 +17,7 @@
 #include "platform/wx/menuresource.h"
 #include "platform/wx/msgbox.h"
 #include "platform/wx/shell.h"
+#include "platform/wx/styledtext.h"
 #include "platform/wx/wxstring.h"
 #include "scriptview/clipexport.h"
 #include "scriptview/editscriptdlg.h"
@@ -77,7 +78,7 @@ void CTalvexView::SetLayout(ScriptLayout layout, bool wrap) {
     positions_.Build(layout_.text);
     SetReadOnly(false);
     SetWrapMode(wrap ? wxSTC_WRAP_WORD : wxSTC_WRAP_NONE);
-    SetTextRaw(positions_.Utf8().c_str());
+    SetStyledTextBytes(this, positions_.Utf8());
     PlainRunStyles(positions_.Utf8(), plainStyles_);
     RestorePlainStyles(0, GetLength());
     SetReadOnly(true);

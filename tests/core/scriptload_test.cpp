@@ -188,6 +188,33 @@ TEST(ScriptLoad, AssSsaAndLrcFixtures) {
     ExpectTable(*t, lrc, "gbk.lrc");
 }
 
+// Hostile bytes inside a cue: control characters go (a NUL used to end the text the reading view
+// was given), tabs stay; a drawing followed by text leaves only the text.
+TEST(ScriptLoad, ControlCharactersAndDrawingsLeaveTheSentences) {
+    auto app = NewApp();
+    auto t = NewTable();
+    TempDir dir;
+    const std::string nul("\0", 1);
+    const std::string srt = "1\n00:00:01,000 --> 00:00:02,000\nFirst" + nul + " one\x01\x1b.\n你\x7f好，世界。\n\n"
+                            "2\n00:00:03,000 --> 00:00:04,000\nSecond\tone.\n\n"
+                            "3\n00:00:05,000 --> 00:00:06,000\nThird one.\n";
+    app->LoadScriptForMedia(*t, dir.Write("nul.srt", srt));
+    ExpectTable(*t,
+                {{1000, 2000, "First one.", "你好，世界。"}, {3000, 4000, "Second\tone.", ""}, {5000, 6000, "Third one.", ""}},
+                "nul.srt");
+
+    const std::string head = "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0000,0000,0000,,";
+    const std::string ass = "[Events]\n" + head + "{\\p1}m 0 0 l 100 0 100 100{\\p0}Hello there.\n" +
+                            head + "{\\an8\\p2\\c&HFF&}b 1 2 3{\\pos(1,2)}c{\\p0\\i1}Mind the gap.\\N当心脚下的空隙，请注意安全\n" +
+                            head + "{\\p1}m 0 0 l 10 10\n" + head + "Still " + nul + "here.\n";
+    app->LoadScriptForMedia(*t, dir.Write("drawing.ass", ass));
+    ExpectTable(*t,
+                {{1000, 2000, "Hello there.", ""},
+                 {1000, 2000, "Mind the gap.", "当心脚下的空隙，请注意安全"},
+                 {1000, 2000, "Still here.", ""}},
+                "drawing.ass");
+}
+
 TEST(ScriptLoad, ExtensionCaseLanguageFlagAndUnknownKinds) {
     auto app = NewApp();
     auto t = NewTable();
