@@ -15,6 +15,9 @@ int64_t ToFixed(double v) { return std::llrint(v * 256); }
 
 int64_t FloorDiv256(int64_t v) { return v >= 0 ? v / 256 : -((-v + 255) / 256); }
 
+// The side of the largest glyph mask: an image's side is limited, and a glyph is far smaller.
+constexpr double kMaxMaskSide = 8192;
+
 // a * b / 255, rounded as pixman rounds it.
 inline unsigned Mul255(unsigned a, unsigned b) {
     const unsigned t = a * b + 0x80;
@@ -25,12 +28,19 @@ inline unsigned Mul255(unsigned a, unsigned b) {
 
 void ForEachDrawnLine(cairo_t* cr, PangoLayout* layout, double x, double y, double height,
                       const std::function<bool(PangoLayoutLine*)>& line) {
+    // Lines wholly outside the clip are passed over: a sentence taller than the window shows a
+    // few of its lines. A line's height around it covers its outline and overhanging accents.
+    double clipX1, clipY1, clipX2, clipY2;
+    cairo_clip_extents(cr, &clipX1, &clipY1, &clipX2, &clipY2);
     PangoLayoutIter* it = pango_layout_get_iter(layout);
     do {
         PangoRectangle logical;
         pango_layout_iter_get_line_extents(it, nullptr, &logical);
         double bottom = (double)(logical.y + logical.height) / PANGO_SCALE;
         if (logical.y > 0 && bottom > height + 0.5) break;
+        const double top = y + (double)logical.y / PANGO_SCALE, lineHeight = (double)logical.height / PANGO_SCALE;
+        if (top + 2 * lineHeight < clipY1) continue;
+        if (top - lineHeight > clipY2) break;
         double baseline = (double)pango_layout_iter_get_baseline(it) / PANGO_SCALE;
         cairo_move_to(cr, x + (double)logical.x / PANGO_SCALE, y + baseline);
         if (!line(pango_layout_iter_get_line_readonly(it))) break;
@@ -169,28 +179,40 @@ const LyricsGlyphMasks::Mask& LyricsGlyphMasks::Find(const Key& key) {
     };
     cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
     cairo_t* sc = cairo_create(scratch);
-    setUp(sc);
-    cairo_glyph_path(sc, &glyph, 1);
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    if (key.lineWidth > 0) cairo_stroke_extents(sc, &x1, &y1, &x2, &y2);
-    else cairo_fill_extents(sc, &x1, &y1, &x2, &y2);
+    if (cairo_status(sc) == CAIRO_STATUS_SUCCESS) {
+        setUp(sc);
+        cairo_glyph_path(sc, &glyph, 1);
+        if (key.lineWidth > 0) cairo_stroke_extents(sc, &x1, &y1, &x2, &y2);
+        else cairo_fill_extents(sc, &x1, &y1, &x2, &y2);
+    }
     cairo_destroy(sc);
     cairo_surface_destroy(scratch);
-    if (x2 > x1 && y2 > y1) {
+    // A glyph too large for an image (or no memory for one) is left out, never drawn through an
+    // image cairo could not make.
+    if (x2 > x1 && y2 > y1 && x2 - x1 < kMaxMaskSide && y2 - y1 < kMaxMaskSide) {
         m.x = (int)std::floor(x1) - 1;
         m.y = (int)std::floor(y1) - 1;
         const int w = (int)std::ceil(x2) + 1 - m.x, h = (int)std::ceil(y2) + 1 - m.y;
         m.surface = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
         cairo_t* c = cairo_create(m.surface);
-        setUp(c);
-        glyph.x -= m.x;  // whole pixels: the fraction, and so the coverage, stays the same
-        glyph.y -= m.y;
-        cairo_glyph_path(c, &glyph, 1);
-        if (key.lineWidth > 0) cairo_stroke(c);
-        else cairo_fill(c);
+        if (cairo_status(c) == CAIRO_STATUS_SUCCESS) {
+            setUp(c);
+            glyph.x -= m.x;  // whole pixels: the fraction, and so the coverage, stays the same
+            glyph.y -= m.y;
+            cairo_glyph_path(c, &glyph, 1);
+            if (key.lineWidth > 0) cairo_stroke(c);
+            else cairo_fill(c);
+        }
+        const bool drawn = cairo_status(c) == CAIRO_STATUS_SUCCESS;
         cairo_destroy(c);
         cairo_surface_flush(m.surface);
-        m.bytes = (size_t)cairo_image_surface_get_stride(m.surface) * h;
+        if (drawn && cairo_image_surface_get_data(m.surface)) {
+            m.bytes = (size_t)cairo_image_surface_get_stride(m.surface) * h;
+        } else {
+            cairo_surface_destroy(m.surface);
+            m.surface = nullptr;
+        }
     }
     m.bytes += sizeof(Mask) + 64;
     bytes_ += m.bytes;
@@ -225,6 +247,14 @@ void LyricsGlyphMasks::Paint(cairo_t* cr, const std::vector<PlacedGlyph>& glyphs
         cairo_surface_t* surface;
         int64_t x, y;
     };
+    // The device pixels that can be drawn: the joined mask covers no more than these.
+    double clipX1, clipY1, clipX2, clipY2;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_clip_extents(cr, &clipX1, &clipY1, &clipX2, &clipY2);
+    cairo_restore(cr);
+    const int64_t clipLeft = (int64_t)std::max(std::floor(clipX1), -1e9), clipTop = (int64_t)std::max(std::floor(clipY1), -1e9);
+    const int64_t clipRight = (int64_t)std::min(std::ceil(clipX2), 1e9), clipBottom = (int64_t)std::min(std::ceil(clipY2), 1e9);
     std::vector<Placed> placed;
     placed.reserve(glyphs.size());
     int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
@@ -237,28 +267,46 @@ void LyricsGlyphMasks::Paint(cairo_t* cr, const std::vector<PlacedGlyph>& glyphs
         key.fy = (int32_t)(fixedY - wholeY * 256);
         const Mask& m = Find(key);
         if (!m.surface) continue;
+        const int64_t x = wholeX + m.x, y = wholeY + m.y;
+        const int w = cairo_image_surface_get_width(m.surface), h = cairo_image_surface_get_height(m.surface);
+        if (x >= clipRight || y >= clipBottom || x + w <= clipLeft || y + h <= clipTop) continue;
         // Held: a later glyph's mask may push this one out of the cache.
-        Placed p{cairo_surface_reference(m.surface), wholeX + m.x, wholeY + m.y};
+        Placed p{cairo_surface_reference(m.surface), x, y};
         placed.push_back(p);
-        left = std::min(left, p.x);
-        top = std::min(top, p.y);
-        right = std::max(right, p.x + cairo_image_surface_get_width(m.surface));
-        bottom = std::max(bottom, p.y + cairo_image_surface_get_height(m.surface));
+        left = std::min(left, std::max(x, clipLeft));
+        top = std::min(top, std::max(y, clipTop));
+        right = std::max(right, std::min(x + w, clipRight));
+        bottom = std::max(bottom, std::min(y + h, clipBottom));
     }
-    if (placed.empty()) return;
     // The glyphs' coverages joined in one mask first, as one path joins them: overlapping outlines
     // are laid over each other, and overlapping insides cancel out as the even-odd rule has it.
-    cairo_surface_t* joined = cairo_image_surface_create(CAIRO_FORMAT_A8, (int)(right - left), (int)(bottom - top));
+    cairo_surface_t* joined = nullptr;
+    unsigned char* data = nullptr;
+    if (!placed.empty() && right - left <= INT_MAX && bottom - top <= INT_MAX) {
+        joined = cairo_image_surface_create(CAIRO_FORMAT_A8, (int)(right - left), (int)(bottom - top));
+        cairo_surface_flush(joined);
+        data = cairo_image_surface_get_data(joined);
+    }
     const bool evenOdd = lineWidth <= 0 && key.fillRule == CAIRO_FILL_RULE_EVEN_ODD;
-    cairo_surface_flush(joined);
-    unsigned char* data = cairo_image_surface_get_data(joined);
-    const int stride = cairo_image_surface_get_stride(joined);
+    const int stride = data ? cairo_image_surface_get_stride(joined) : 0;
     for (const Placed& p : placed) {
-        cairo_surface_flush(p.surface);
-        JoinCoverage(data + (size_t)(p.y - top) * stride + (p.x - left), stride, cairo_image_surface_get_data(p.surface),
-                     cairo_image_surface_get_stride(p.surface), cairo_image_surface_get_width(p.surface),
-                     cairo_image_surface_get_height(p.surface), evenOdd);
+        if (data) {
+            // The part of the glyph's coverage inside the joined mask.
+            const int64_t x0 = std::max(p.x, left), y0 = std::max(p.y, top);
+            const int64_t x1 = std::min(p.x + cairo_image_surface_get_width(p.surface), right);
+            const int64_t y1 = std::min(p.y + cairo_image_surface_get_height(p.surface), bottom);
+            cairo_surface_flush(p.surface);
+            const int srcStride = cairo_image_surface_get_stride(p.surface);
+            JoinCoverage(data + (size_t)(y0 - top) * stride + (size_t)(x0 - left), stride,
+                         cairo_image_surface_get_data(p.surface) + (size_t)(y0 - p.y) * srcStride + (size_t)(x0 - p.x),
+                         srcStride, (int)(x1 - x0), (int)(y1 - y0), evenOdd);
+        }
         cairo_surface_destroy(p.surface);
+    }
+    // No memory for the mask: nothing is drawn rather than anything written through it.
+    if (!data) {
+        if (joined) cairo_surface_destroy(joined);
+        return;
     }
     cairo_surface_mark_dirty(joined);
     cairo_save(cr);

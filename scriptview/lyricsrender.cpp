@@ -32,12 +32,21 @@ cairo_pattern_t* CreateTextBrush(int mode, const ArgbColor& c1, const ArgbColor&
     return p;
 }
 
+// The most characters of one sentence that are laid out. The window shows a few hundred; a
+// sentence of a hostile file may hold a million, whose layout takes seconds and whose size leaves
+// the range of the text engine's units. The text rectangle is that of the cut text.
+constexpr size_t kMaxDrawnChars = 10000;
+
 // Line feeds separate lines; carriage returns and the closing line break draw nothing.
 std::string CleanText(const std::string& text) {
     std::string s;
-    s.reserve(text.size());
-    for (char c : text)
+    s.reserve(std::min(text.size(), kMaxDrawnChars * 4));
+    size_t chars = 0;
+    for (char c : text) {
+        const bool starts = ((unsigned char)c & 0xC0) != 0x80;  // a UTF-8 character's first byte
+        if (starts && ++chars > kMaxDrawnChars) break;
         if (c != '\r') s += c;
+    }
     while (!s.empty() && s.back() == '\n') s.pop_back();
     return s;
 }
@@ -79,19 +88,18 @@ bool HighlightLooksLikeText(const LyricsLook& look) {
 }
 
 LyricsRect Place(PangoLayout* layout, int width, int height) {
+    // A text wider than the window wraps inside it, so its height is that of the wrapped lines:
+    // measured unwrapped, the lines the wrapping adds would not fit and the last ones (the Chinese
+    // line of a long bilingual sentence) would never be drawn. Measured within the window, a long
+    // sentence's width also stays in the range of the text engine's units.
+    if (width > 0) pango_layout_set_width(layout, width * PANGO_SCALE);
     PangoRectangle logical;
     pango_layout_get_pixel_extents(layout, nullptr, &logical);
     LyricsRect r;
     r.width = logical.width;
     r.height = logical.height;
-    // A text wider than the window wraps inside it, so its height is that of the wrapped lines:
-    // measured unwrapped, the lines the wrapping adds would not fit and the last ones (the Chinese
-    // line of a long bilingual sentence) would never be drawn.
-    if (logical.width > width && width > 0) {
-        pango_layout_set_width(layout, width * PANGO_SCALE);
-        pango_layout_get_pixel_extents(layout, nullptr, &logical);
-        r.height = logical.height;
-    }
+    // A wrapped text is one wider than the window: its rectangle is the window's width.
+    if (width > 0 && pango_layout_is_wrapped(layout)) r.width = width;
     r.x = (width - r.width) / 2;
     r.y = (height - r.height) / 2;
     if (r.x < 0) r.x = 0;
@@ -102,11 +110,14 @@ LyricsRect Place(PangoLayout* layout, int width, int height) {
 }  // namespace
 
 LyricsRect LayoutLyricsRect(const LyricsLook& look, const std::string& utf8Text, int width, int height) {
+    LyricsRect r;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
     cairo_t* cr = cairo_create(s);
-    PangoLayout* layout = CreateLayout(cr, look, CleanText(utf8Text));
-    LyricsRect r = Place(layout, width, height);
-    g_object_unref(layout);
+    if (cairo_status(cr) == CAIRO_STATUS_SUCCESS) {
+        PangoLayout* layout = CreateLayout(cr, look, CleanText(utf8Text));
+        r = Place(layout, width, height);
+        g_object_unref(layout);
+    }
     cairo_destroy(cr);
     cairo_surface_destroy(s);
     return r;
@@ -129,7 +140,8 @@ LyricsRows LyricsDrawnRows(const LyricsLook& look, const std::string& utf8Text, 
 
 std::vector<cairo_rectangle_int_t> OpaquePixelRuns(cairo_surface_t* surface, int top) {
     std::vector<cairo_rectangle_int_t> runs;
-    if (surface && cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32) {
+    if (surface && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
+        cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32 && cairo_image_surface_get_data(surface)) {
         cairo_surface_flush(surface);
         const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
         const int stride = cairo_image_surface_get_stride(surface);
@@ -219,7 +231,7 @@ private:
 void RenderLyrics(cairo_t* cr, int width, int height, const LyricsLook& look, const std::string& utf8Text,
                   int percent, LyricsGlyphMasks* masks) {
     std::string text = CleanText(utf8Text);
-    if (text.empty() || width <= 0 || height <= 0) return;
+    if (text.empty() || width <= 0 || height <= 0 || cairo_status(cr) != CAIRO_STATUS_SUCCESS) return;
     cairo_save(cr);
     cairo_font_options_t* fo = cairo_font_options_create();
     cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_GRAY);

@@ -153,18 +153,25 @@ cairo_surface_t* CLyricsWindow::RenderToSurface() const {
     RenderLyrics(cr, clientWidth_, clientHeight_, look_, text_, percent_, &masks_);
     cairo_destroy(cr);
     cairo_surface_flush(s);
-    return s;
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) return s;
+    cairo_surface_destroy(s);
+    return nullptr;
 }
 
 cairo_surface_t* CLyricsWindow::RenderRows(const LyricsRows& rows) const {
     if (rows.height <= 0 || clientWidth_ <= 0) return nullptr;
     cairo_surface_t* s = CreateImageForWindow(const_cast<CLyricsWindow*>(this), clientWidth_, rows.height);
+    // Without memory for the picture the window shows no text.
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
     RenderRowsInto(s, rows);
     return s;
 }
 
 void CLyricsWindow::RenderRowsInto(cairo_surface_t* s, const LyricsRows& rows) const {
-    cairo_t* cr = cairo_create(s);
+    cairo_t* cr = cairo_create(s);  // on an error the context draws nothing
     // The image holds an earlier sentence (or, in shared memory, an earlier image's pixels).
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_paint(cr);

@@ -340,6 +340,23 @@ TEST_F(ViewGuiTest, FontSizeBox) {
     EXPECT_EQ(1050, view->StyleGetSizeFractional(0));
 }
 
+// A NUL byte inside a sentence (a data file's text is read as it stands) hides no later sentence:
+// the whole text reaches the control.
+TEST_F(ViewGuiTest, ANulByteInASentenceHidesNoLaterOne) {
+    theApp.ResetTable();
+    theApp.AddSentence(500, 2500, CString(std::string("Before\0after.", 13)), "中文");
+    theApp.AddSentence(3500, 5500, "The last sentence.", "最后一句");
+    theApp.sentenceCount = 2;
+    view->OnScriptScript();
+    EXPECT_EQ(AnsiToUtf8(view->Layout().text.str()).size(), (size_t)view->GetLength());
+    int s, e;
+    ASSERT_TRUE(GetSentenceRange(theApp, view->Layout(), 1, s, e));
+    view->SetCharSelection(s, e);
+    EXPECT_EQ(theApp.engTexts[1], Selected());
+    view->OnScriptDouble();
+    EXPECT_EQ(AnsiToUtf8(view->Layout().text.str()).size(), (size_t)view->GetLength());
+}
+
 TEST_F(ViewGuiTest, LoadsASubRipFileAndUnloadsOneTooShort) {
     theApp.scriptPath = TALVEX_FIXTURES "/scriptview/lesson.srt";
     theApp.scriptShown = "";
@@ -828,6 +845,30 @@ TEST(LyricsRender, GlyphMasksStayWithinTheirLimit) {
     EXPECT_LE(d.far, d.ink / 200);
     cairo_surface_destroy(path);
     cairo_surface_destroy(fromMasks);
+}
+
+// Sentences of hostile files, from tens of thousands of characters to a megabyte on one line: the
+// glyph masks were joined into an image too large for cairo to make, and written through its null
+// pixels. Such a text is laid out cut and wrapped, and drawn within the picture.
+TEST(LyricsRender, SentencesOfAMegabyteAreDrawnWithinTheWindow) {
+    LyricsCase c{"", 50, 1, 2, 5, 0, 0, false};
+    const LyricsLook look = LookOf(c);
+    std::string words, drawing, braces, chinese;
+    while (words.size() < 100000) words += "Hello there, how are you today? ";
+    while (drawing.size() < (1u << 20)) drawing += "m 0 0 l 100 0 100 100 ";
+    while (braces.size() < (1u << 20)) braces += "{}{{\\p1}}}{";
+    while (chinese.size() < (1u << 20)) chinese += "\xe4\xbd\xa0\xe5\xa5\xbd";  // 你好
+    LyricsGlyphMasks masks;
+    for (const std::string* text : {&words, &drawing, &braces, &chinese}) {
+        SCOPED_TRACE(text->substr(0, 20));
+        for (LyricsGlyphMasks* m : {&masks, (LyricsGlyphMasks*)nullptr}) {
+            cairo_surface_t* s = RenderBand(look, *text, m);
+            ASSERT_EQ(CAIRO_STATUS_SUCCESS, cairo_surface_status(s));
+            EXPECT_EQ(300, cairo_image_surface_get_height(s));  // taller than the window
+            EXPECT_GT(Compare(s, s).ink, 20000);
+            cairo_surface_destroy(s);
+        }
+    }
 }
 
 TEST(LyricsGui, LookSettersAndMenuCommands) {
