@@ -3,6 +3,7 @@
 #include <portaudio.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -96,6 +97,7 @@ public:
     }
 
     void Start() override {
+        lastDataMs_ = NowMs();
         if (stream_ && !Pa().IsStreamActive(stream_)) started_ = Pa().StartStream(stream_) == paNoError;
     }
 
@@ -113,8 +115,12 @@ public:
         while (!queue_.empty()) ReturnFront();
     }
 
-    // PortAudio ends a stream whose device reports an error: it is no longer active though started.
-    bool Failed() override { return started_ && stream_ && Pa().IsStreamActive(stream_) != 1; }
+    // A device that reports an error either ends the stream or, with ALSA, leaves it active with
+    // nothing coming: a started device that delivered nothing for a while has failed.
+    bool Failed() override {
+        if (!started_ || !stream_) return false;
+        return Pa().IsStreamActive(stream_) != 1 || NowMs() - lastDataMs_ > kSilentDeviceMs;
+    }
 
     void Close() override {
         started_ = false;
@@ -135,6 +141,7 @@ private:
     }
 
     void Take(const int16_t* samples, unsigned long frames) {
+        lastDataMs_ = NowMs();
         if (!samples) return;
         std::lock_guard<std::mutex> hold(lock_);
         const DWORD frameBytes = 2u * outChannels_;
@@ -164,6 +171,13 @@ private:
     PaStream* stream_ = nullptr;
     bool initialised_ = false;
     std::atomic<bool> started_{false};
+    std::atomic<int64_t> lastDataMs_{0};
+    static constexpr int64_t kSilentDeviceMs = 2000;
+
+    static int64_t NowMs() {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
     int inChannels_ = 2, outChannels_ = 2;
     WaveInCallback callback_ = nullptr;
     ULONG_PTR instance_ = 0;
