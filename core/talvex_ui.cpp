@@ -128,6 +128,7 @@ void CTalvexApp::OnFileOpen() {
     const DocumentStrings& ds = g_docTemplate->Strings();
     wxFileDialog dialog(frame, wxString(), wxString(), wxString(),
                         ToWx(ds.filterName + "|*" + ds.filterExt + "|所有文件 (*.*)|*"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    dialog.SetFilterIndex(1);  // what the learner opens is a film, never a file of that type
     if (dialog.ShowModal() != wxID_OK) return;
     OpenDocumentFile(FromWx(dialog.GetPath()));
 }
@@ -138,15 +139,16 @@ void CTalvexApp::OnFilePrintSetup() {
     if (dialog.ShowModal() == wxID_OK) setup = dialog.GetPageSetupDialogData();
 }
 
+// The document holds nothing: a film or a recording chosen from the menu is played as a dropped
+// one is (its subtitle found, the title set once it plays). Anything else is refused.
 BOOL CTalvexApp::OpenDocumentFile(const CString& path) {
-    CDocument* doc = g_docTemplate ? g_docTemplate->GetDocument() : nullptr;
     CMainFrame* frame = MainFrame();
-    if (!doc || !frame || !PathFileExists(path)) {
+    const int kind = GetMediaFileKind(path);
+    if (!frame || !PathFileExists(path) || PathIsDirectory(path) || (kind != 1 && kind != 2)) {
         PostStatusMessage(1, "打开文件失败!", 5);
         return FALSE;
     }
-    if (!doc->OnOpenDocument(path.GetString())) return FALSE;
-    frame->SetDocumentTitle(path.Mid(path.ReverseFind('/') + 1));
+    frame->DropFiles({path});
     g_recentFiles.Add(path);
     return TRUE;
 }

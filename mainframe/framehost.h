@@ -47,6 +47,8 @@ public:
     virtual void OpenSubtitleChooser() {}
     virtual void SetDocumentTitle(const CString& title) { (void)title; }
     virtual void PlayNextInQueue() {}
+    // The film has played to its end and the next one of the queue starts on its own.
+    virtual void PlayNextAtFilmEnd() { PlayNextInQueue(); }
     // True when a mailbox held a command (it has run).
     virtual bool PollCommandMailboxes() { return false; }
     virtual void SetTopmost(bool topmost) { (void)topmost; }

@@ -1,4 +1,5 @@
 // Playback and script commands of the main window and their update rules.
+#include <cerrno>
 #include <cstdlib>
 
 #include "core/talvex.h"
@@ -19,6 +20,20 @@ const RateCommand kRates[] = {
 };
 
 bool Playing() { return theApp.playerState == "OnPlay"; }
+
+// A whole number of milliseconds, signed, blanks around it allowed; an hour either way at most.
+bool ParseOffsetMs(CString text, int& ms) {
+    text.Trim();
+    if (text.IsEmpty()) return false;
+    const char* s = text.GetString();
+    char* end = nullptr;
+    errno = 0;
+    const long value = strtol(s, &end, 10);
+    if (end == s || errno != 0 || *end != '\0') return false;
+    if (value < -3600000L || value > 3600000L) return false;
+    ms = (int)value;
+    return true;
+}
 }  // namespace
 
 void FrameLogic::OnMediaPlay() {
@@ -103,8 +118,17 @@ void FrameLogic::GoToSentence() {
 
 void FrameLogic::ApplyOffsetChange(bool fromEdit) {
     if (fromEdit) {
-        theApp.offsetText = host_.GetElementText(33337);
-        theApp.timeOffsetMs = atoi(theApp.offsetText.GetString());
+        const CString typed = host_.GetElementText(33337);
+        int ms = 0;
+        if (!ParseOffsetMs(typed, ms)) {
+            // A slip of the keyboard must not move every subtitle to 0: the old offset stays.
+            theApp.offsetText.Format("%d", theApp.timeOffsetMs);
+            host_.SetElementText(33337, theApp.offsetText);
+            theApp.PostStatusMessage(1, "偏移量须是整数毫秒，例如 -200 或 350。", 5);
+            return;
+        }
+        theApp.offsetText = typed;
+        theApp.timeOffsetMs = ms;
     } else {
         theApp.offsetText.Format("%d", theApp.timeOffsetMs);
         host_.SetElementText(33337, theApp.offsetText);

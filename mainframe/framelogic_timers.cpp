@@ -109,7 +109,7 @@ bool FrameLogic::OnTimer300() {
     const bool starting = time >= 1 && time <= 1999;
     if (starting) ApplyVolumeEverywhere(theApp.playerVolume);
     if (theApp.mediaLengthMs > 500 && time > 500 && theApp.mediaLengthMs - time < 600) {
-        host_.PlayNextInQueue();
+        host_.PlayNextAtFilmEnd();
         return true;
     }
     int64_t position = time * 10000 / theApp.mediaLengthMs;

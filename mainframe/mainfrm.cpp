@@ -5,6 +5,7 @@
 #include <wx/display.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
+#include <wx/textentry.h>
 #include <wx/utils.h>
 
 #include "core/talvex.h"
@@ -35,6 +36,13 @@ constexpr int kFirstCommandId = 200;
 constexpr int kLastCommandId = 59999;
 constexpr UINT kDoubleLanguageViewCommand = 32951;
 constexpr UINT kFirstRecentFile = 57616;
+constexpr UINT kShowPlayerCommand = 32814;
+
+// A box with a caret the learner can type into: a space typed there is text, not a command.
+bool FocusTakesTypedText() {
+    auto* entry = dynamic_cast<wxTextEntryBase*>(wxWindow::FindFocus());
+    return entry && entry->IsEditable();
+}
 
 // The helper programs that may still run at close, by the names they were started with.
 const char* const kHelperPrograms[] = {"ffmpeg", "wkhtmltopdf", "pocketsphinx_continuous", "curl"};
@@ -206,11 +214,13 @@ void CMainFrame::OnCharHook(wxKeyEvent& event) {
         view_->ExecuteCommand(ID_FILE_PRINT);
         return;
     }
-    PreTranslateMessage(event.GetKeyCode());
+    // A Space that played or paused goes on only to a box the learner types in: a focused button
+    // or list would take it as its own click, a second toggle.
+    if (PreTranslateMessage(event.GetKeyCode()) && !FocusTakesTypedText()) return;
     event.Skip();
 }
 
-void CMainFrame::PreTranslateMessage(int keyCode) {
+bool CMainFrame::PreTranslateMessage(int keyCode) {
     CTalvexApp& a = theApp;
     switch (keyCode) {
         case WXK_SPACE: {
@@ -218,7 +228,7 @@ void CMainFrame::PreTranslateMessage(int keyCode) {
             int state = player ? player->GetState() : 0;
             if (state == 3) OnMediaPause();
             else if (state == 4) OnMediaPlay();
-            break;
+            return state == 3 || state == 4;
         }
         case WXK_ESCAPE:
             if (a.playerMiniStyle && !a.playerFullscreen) {
@@ -251,6 +261,7 @@ void CMainFrame::PreTranslateMessage(int keyCode) {
         }
         default: break;
     }
+    return false;
 }
 
 // Commands go first to the view in front, then to the frame's playback and script commands,
@@ -258,6 +269,12 @@ void CMainFrame::PreTranslateMessage(int keyCode) {
 void CMainFrame::OnCommandRange(wxCommandEvent& event) {
     UINT id = (UINT)event.GetId();
     if (closing_) return;
+    // The window's keys go to the focused window: when the focus went with a pane that was hidden
+    // (the play list when a film starts), a click on a bar leaves it nowhere and Space is lost.
+    if (!wxWindow::FindFocus()) {
+        wxAuiPaneInfo& centre = paneManager.GetPane("view");
+        if (centre.IsOk() && centre.window && centre.window->IsShown()) centre.window->SetFocus();
+    }
     if (id == kDoubleLanguageViewCommand) {
         OnDoubleLanguageView();
         return;
@@ -278,6 +295,7 @@ void CMainFrame::OnCommandRange(wxCommandEvent& event) {
         }
         if (view_->ExecuteCommand(id)) return;
     }
+    if (id == kShowPlayerCommand) learnerPane_.Empty();  // the learner asks for the player
     if (logic.OnCommand(id)) return;
     if (id == 33485 && dialogue) {
         dialogue->OnBeginRealSceneTalk();

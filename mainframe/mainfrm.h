@@ -8,6 +8,7 @@
 #include <wx/timer.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -63,7 +64,8 @@ public:
     void OnActivate(wxActivateEvent& event);
     void OnClose(wxCloseEvent& event);
     // The keyboard filter: looks at every key-down of the window; never swallows a key.
-    void PreTranslateMessage(int keyCode);
+    // The frame's keys. True when Space changed the play state.
+    bool PreTranslateMessage(int keyCode);
     void OnApplicationLook(UINT id);
     void OnUpdateApplicationLook(wxUpdateUIEvent& event);
     void ApplyLookColours(UINT id);
@@ -94,6 +96,7 @@ public:
     void DispatchCommand(CString command, CString argument);
     bool PollCommandMailboxes() override;
     void PlayNextInQueue() override;
+    void PlayNextAtFilmEnd() override;
     void PlayPreviousInQueue();
     LRESULT OnFullscreenCursor(WPARAM wParam, LPARAM lParam);
     void OnDropFiles(wxDropFilesEvent& event);
@@ -231,6 +234,8 @@ public:
     // nullptr. The player pane is made just after the window shows (CreateDeferredWindows).
     wxWindow* Pane(const char* name);
     wxWindow* MadePane(const char* name) const;
+    // The first of the named panes that is shown and holds the keyboard focus, or none.
+    const char* PaneHoldingFocus(std::initializer_list<const char*> names) const;
     CPlayListPane* PlayListTree();
     CPlayListPane* MadePlayListTree() const;
     CString currentMediaPath, startingMediaPath;
@@ -256,6 +261,10 @@ private:
     bool shownOnce_ = false;
     bool startupStepsBegun_ = false;
     bool dropWaiting_ = false;
+    // A film started on its own at the end of the last one leaves the play list or the cloud pane
+    // that the learner is working in where it is, and the player hidden until asked for.
+    bool filmEndAdvance_ = false;
+    CString learnerPane_;
     std::array<bool, 3> fullscreenBarsShown_{};  // ribbon, status bar, notice bar before full screen
     std::array<bool, 3> fullscreenPaneFrame_{{true, true, false}};  // the player pane's caption, border, gripper
     wxTimer deferredTimer_;

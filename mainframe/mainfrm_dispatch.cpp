@@ -125,6 +125,12 @@ void CMainFrame::PlayNextInQueue() {
     DispatchCommand("VopaSoftPlayerPlayLocalFile:", "VopaSoftPlayerPlayLocalFile:");
 }
 
+void CMainFrame::PlayNextAtFilmEnd() {
+    filmEndAdvance_ = true;
+    PlayNextInQueue();
+    filmEndAdvance_ = false;
+}
+
 void CMainFrame::PlayPreviousInQueue() {
     CTalvexApp& a = theApp;
     a.playQueueIndex = PreviousQueueIndex(a.playOrderMode, a.playQueueIndex, a.playQueue.GetCount(),
@@ -156,18 +162,13 @@ void CMainFrame::PlayQueueEntry() {
     a.mediaPath.Empty();
     a.mediaTitle.Empty();
     a.scriptPath.Empty();
-    ShowPane(kCloudDiskPaneName, false);
-    ShowPane(kPlaylistPaneName, false);
-    // A web view of a pane holding the focus gives it back to the reading view.
-    wxWindow* focus = wxWindow::FindFocus();
-    for (wxWindow* pane : {MadePane(kWordPaneName), MadePane(kCloudDiskPaneName)}) {
-        for (wxWindow* w = focus; w && pane; w = w->GetParent()) {
-            if (w == pane) {
-                view_->SetFocus();
-                break;
-            }
-        }
-    }
+    const char* working = filmEndAdvance_ ? PaneHoldingFocus({kPlaylistPaneName, kCloudDiskPaneName}) : nullptr;
+    learnerPane_ = working ? working : "";
+    for (const char* name : {kCloudDiskPaneName, kPlaylistPaneName})
+        if (learnerPane_ != name) ShowPane(name, false);
+    // A web view of a pane holding the focus gives it back to the reading view (unless the learner
+    // goes on working in it).
+    if (learnerPane_.IsEmpty() && PaneHoldingFocus({kWordPaneName, kCloudDiskPaneName})) view_->SetFocus();
     a.scriptPath = a.blankScriptPath;
     startingMediaPath = path;
     if (PathFileExists(path)) {
@@ -176,7 +177,7 @@ void CMainFrame::PlayQueueEntry() {
     } else {
         a.PostStatusMessageByKind("没有视频文件！", "error", 5000);
     }
-    ShowPane(kPlaylistPaneName, false);
+    if (learnerPane_ != kPlaylistPaneName) ShowPane(kPlaylistPaneName, false);
     a.speechViewPrepared.Empty();
 }
 

@@ -295,6 +295,8 @@ void CMainFrame::HidePanesForPlaylist() {
 // again, and the video window, whose picture libvlc then scales anew.
 void CMainFrame::OpenPlayerWindow() {
     if (closing_) return;  // the pane manager is already taken down
+    if (!learnerPane_.IsEmpty() && IsPaneShown(learnerPane_.GetString())) return;
+    learnerPane_.Empty();
     for (const char* name : {kPlaylistPaneName, kCloudDiskPaneName}) {
         wxAuiPaneInfo& other = paneManager.GetPane(name);
         if (other.IsOk()) other.Hide();
@@ -308,6 +310,17 @@ void CMainFrame::OpenPlayerWindow() {
     }
     bool withSubtitle = theApp.scriptPath != theApp.blankScriptPath && theApp.scriptLoaded;
     paneManager.ShowPaneDocked(info.window, withSubtitle ? theApp.screenWidth / 2 : theApp.screenWidth);
+}
+
+const char* CMainFrame::PaneHoldingFocus(std::initializer_list<const char*> names) const {
+    const wxWindow* focus = wxWindow::FindFocus();
+    for (const char* name : names) {
+        const wxWindow* pane = MadePane(name);
+        if (!pane || !pane->IsShown()) continue;
+        for (const wxWindow* w = focus; w; w = w->GetParent())
+            if (w == pane) return name;
+    }
+    return nullptr;
 }
 
 IMediaPlayer* CMainFrame::MainPlayer() {

@@ -25,6 +25,8 @@
 namespace {
 constexpr int kLargeIcon = 32;
 constexpr int kSmallIcon = 16;
+// Room the panel's frame takes beside its title (its border and the title's inset).
+constexpr int kPanelTitleMargin = 8;
 
 // Icons are looked up once per name and size: the desktop's icon theme is slow to ask.
 wxBitmap ArtBitmap(const CString& art, int size) {
@@ -198,7 +200,14 @@ void CTalvexRibbon::AddPanel(wxRibbonPage* page, const RibbonPanel& panel) {
         if (!e.enabled) bar->EnableButton(buttonId, false);
         if (e.id) buttons_.insert({e.id, ButtonRef{bar, buttonId}});
     }
-    p->SetSizer(sizer);
+    // The panel is as wide as its elements; its title, drawn below them, must fit too.
+    int titleWidth = 0;
+    const wxFont titleFont = GetArtProvider()->GetFont(wxRIBBON_ART_PANEL_LABEL_FONT);
+    p->GetTextExtent(p->GetLabel(), &titleWidth, nullptr, nullptr, nullptr, titleFont.IsOk() ? &titleFont : nullptr);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(sizer, 1, wxEXPAND);
+    column->Add(titleWidth + kPanelTitleMargin, 0);
+    p->SetSizer(column);
 }
 
 wxMenu* CTalvexRibbon::BuildDropdownMenu(const RibbonElement& e) {

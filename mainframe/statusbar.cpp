@@ -67,6 +67,9 @@ bool CRibbonStatusBar::CreateElements() {
                 auto* b = new wxButton(this, wxID_ANY, ToWx(e.text), wxDefaultPosition, wxDefaultSize,
                                        wxBU_EXACTFIT | wxBORDER_NONE);
                 b->SetBitmap(IconBitmap(e.iconId));
+                // A click leaves the keyboard where it was: a focused icon would take Space as its
+                // own click (the pause icon pausing again), before the window's keys see it.
+                b->SetCanFocus(false);
                 b->Bind(wxEVT_BUTTON, [this, id = e.id](wxCommandEvent&) { SendCommand(id); });
                 w = b;
                 break;

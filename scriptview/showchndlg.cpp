@@ -33,9 +33,9 @@ CShowChnDlg::CShowChnDlg(wxWindow* owner)
     HideOnClose(this);
 }
 
-void CShowChnDlg::ApplySubtitleFont() {
+void CShowChnDlg::ApplySubtitleFont(double points) {
     const CString face = theApp.scriptFontFace.Left(32);
-    const int points = theApp.scriptFontPoints > 0 ? theApp.scriptFontPoints : 16;
+    if (points <= 0) points = theApp.scriptFontPoints > 0 ? theApp.scriptFontPoints : 16;
     wxFont font(wxFontInfo(points).Bold().FaceName(ResolveFontFace(face)));
     edit_->SetBackgroundColour(kNoteBackground);
     edit_->SetForegroundColour(kNoteText);

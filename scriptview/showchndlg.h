@@ -11,8 +11,9 @@ class CShowChnDlg : public wxFrame {
 public:
     // owner keeps the window above it and takes it along when it closes.
     explicit CShowChnDlg(wxWindow* owner);
-    // Reading face, character set and size, bold, near-white on steel blue, read-only.
-    void ApplySubtitleFont();
+    // Reading face, character set and size, bold, near-white on steel blue, read-only. A size in
+    // points (half points too) stands for the reading size when given.
+    void ApplySubtitleFont(double points = 0);
     void SetText(const CString& text);
     void AppendText(const CString& text);
     CString GetText() const;

@@ -23,6 +23,7 @@
 #include "scriptview/editscriptdlg.h"
 #include "scriptview/fontsize.h"
 #include "scriptview/scriptprint.h"
+#include "scriptview/showchndlg.h"
 #include "scriptview/lyricswnd.h"
 #include "scriptview/measureruns.h"
 #include "scriptview/viewcommands.h"
@@ -247,7 +248,8 @@ CString CTalvexView::OnFontFontsize(const CString& boxText) {
     CString shown = boxText;
     const int twips = ParseFontSizeTwips(boxText);
     if (IsFontSizeRejected(twips)) {
-        shown = FormatFontSizePoints(theApp.scriptFontPoints * 20);
+        // The box gives back the size the text has, half points included.
+        shown = FormatFontSizePoints(StyleGetSizeFractional(wxSTC_STYLE_DEFAULT) / 5);
         theApp.PostStatusMessageByKind("The number must be between 1 and 1638.", "error", 5000);
     } else if (twips > 0) {
         for (int style : {(int)wxSTC_STYLE_DEFAULT, (int)kPlainStyle, (int)kPlainTwinStyle, kMarkedStyle,
@@ -256,6 +258,7 @@ CString CTalvexView::OnFontFontsize(const CString& boxText) {
         theApp.scriptFontPoints = twips / 20;
         SetEmptySelection(GetCurrentPos());
         ++theApp.fontGeneration;
+        if (annotationWindow) annotationWindow->ApplySubtitleFont(twips / 20.0);
     }
     UpdateVisibleLineCount();
     return shown;

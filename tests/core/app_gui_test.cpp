@@ -51,25 +51,30 @@ TEST(AppGui, StartsMaximisedAcceptsDropsAndClosesCleanly) {
     }
     EXPECT_EQ(menu->FindItem(MenuItemIdFromCommand(57664))->GetItemLabel().utf8_string(), std::string(u8"关于 VopaSoft(&A)..."));
 
-    // Opening documents: the title follows, the profile keeps the four most recent, newest first,
-    // and New gives the empty document back.
+    // Opening files: a film is played as a dropped one (the title follows once it plays); anything
+    // else is refused. The profile keeps the four most recent, newest first, and New gives the
+    // empty document back.
     std::string folder = FreshTestFolder("/tmp/talvex-gui-test-docs-") + "/";
     CreateDirectoryTree(folder.c_str());
+    WriteFileAtomically((folder + "notes.Tavlex").c_str(), "");
+    EXPECT_FALSE(theApp.OpenDocumentFile((folder + "notes.Tavlex").c_str()));
+    EXPECT_EQ(theApp.RecentFiles().GetSize(), 0);
     for (int i = 1; i <= 5; ++i) {
-        std::string doc = folder + "lesson" + std::to_string(i) + ".Tavlex";
-        WriteFileAtomically(doc.c_str(), "");
-        EXPECT_TRUE(theApp.OpenDocumentFile(doc.c_str()));
+        std::string film = folder + "lesson" + std::to_string(i) + ".mp4";
+        ASSERT_EQ(symlink(TALVEX_BINARY_DIR "/CacheFolder/Sample Talk.mp4", film.c_str()), 0);
+        EXPECT_TRUE(theApp.OpenDocumentFile(film.c_str()));
     }
-    EXPECT_FALSE(theApp.OpenDocumentFile((folder + "missing.Tavlex").c_str()));
-    EXPECT_EQ(frame->GetTitle().utf8_string(), std::string(u8"lesson5.Tavlex - Zeku看电影学英语软件"));
+    EXPECT_FALSE(theApp.OpenDocumentFile((folder + "missing.mp4").c_str()));
     ASSERT_EQ(theApp.RecentFiles().GetSize(), 4);
-    EXPECT_EQ(theApp.RecentFiles()[0], CString((folder + "lesson5.Tavlex").c_str()));
-    EXPECT_EQ(theApp.RecentFiles()[3], CString((folder + "lesson2.Tavlex").c_str()));
-    EXPECT_EQ(Profile::GetString("Recent File List", "File1"), CString((folder + "lesson5.Tavlex").c_str()));
-    EXPECT_EQ(Profile::GetString("Recent File List", "File4"), CString((folder + "lesson2.Tavlex").c_str()));
-    theApp.OpenDocumentFile((folder + "lesson3.Tavlex").c_str());  // an entry already listed moves first
-    EXPECT_EQ(theApp.RecentFiles()[0], CString((folder + "lesson3.Tavlex").c_str()));
+    EXPECT_EQ(theApp.RecentFiles()[0], CString((folder + "lesson5.mp4").c_str()));
+    EXPECT_EQ(theApp.RecentFiles()[3], CString((folder + "lesson2.mp4").c_str()));
+    EXPECT_EQ(Profile::GetString("Recent File List", "File1"), CString((folder + "lesson5.mp4").c_str()));
+    EXPECT_EQ(Profile::GetString("Recent File List", "File4"), CString((folder + "lesson2.mp4").c_str()));
+    theApp.OpenDocumentFile((folder + "lesson3.mp4").c_str());  // an entry already listed moves first
+    EXPECT_EQ(theApp.RecentFiles()[0], CString((folder + "lesson3.mp4").c_str()));
     EXPECT_EQ(theApp.RecentFiles().GetSize(), 4);
+    EXPECT_EQ(theApp.playQueue.GetSize(), 1);
+    EXPECT_EQ(theApp.playQueue[0], CString((folder + "lesson3.mp4").c_str()));
     menu.reset(BuildApplicationMenu());
     EXPECT_TRUE(menu->FindItem(MenuItemIdFromCommand(57616 + 3)));
     wxCommandEvent newDoc(wxEVT_MENU, 57600);
@@ -77,7 +82,7 @@ TEST(AppGui, StartsMaximisedAcceptsDropsAndClosesCleanly) {
     EXPECT_EQ(frame->GetTitle().utf8_string(), std::string(u8"未载入文件 - Zeku看电影学英语软件"));
     wxCommandEvent recent(wxEVT_MENU, 57616 + 1);
     frame->GetEventHandler()->ProcessEvent(recent);
-    EXPECT_EQ(frame->GetTitle().utf8_string(), std::string(u8"lesson5.Tavlex - Zeku看电影学英语软件"));
+    EXPECT_EQ(theApp.playQueue[0], CString((folder + "lesson5.mp4").c_str()));
 
     // Closing the window ends the loop and the application object's exit step.
     EXPECT_TRUE(frame->Close(false));

@@ -1,6 +1,7 @@
 // The reading view and the desktop subtitles in real windows under a virtual display.
 #include <gdk/gdk.h>
 #include <gtest/gtest.h>
+#include <wx/textctrl.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/display.h>
@@ -16,6 +17,7 @@
 #include "scriptview/lyricswnd.h"
 #include "scriptview/measureruns.h"
 #include "scriptview/talvexdoc.h"
+#include "scriptview/showchndlg.h"
 #include "scriptview/talvexview.h"
 #include "scriptview/viewcommands.h"
 
@@ -328,10 +330,14 @@ TEST_F(ViewGuiTest, FontSizeBox) {
     FillTable(Bilingual(5));
     view->ApplySubtitleFont();
     view->OnScriptScript();
+    view->CreatePopupDialogs();
     EXPECT_EQ(CString("10.5"), view->OnFontFontsize("10.5"));
     EXPECT_EQ(1050, view->StyleGetSizeFractional(0));
+    // The annotation window follows the reading size.
+    EXPECT_DOUBLE_EQ(10.5, view->annotationWindow->Edit()->GetFont().GetFractionalPointSize());
     EXPECT_EQ(10, theApp.scriptFontPoints);
-    EXPECT_EQ(CString("10"), view->OnFontFontsize("abc"));
+    // A bad entry gives the box back the size the text has, half point included.
+    EXPECT_EQ(CString("10.5"), view->OnFontFontsize("abc"));
     EXPECT_EQ(CString("The number must be between 1 and 1638."), theApp.noticeText);
     EXPECT_EQ(1, theApp.noticeLevel);
     theApp.noticeText.Empty();

@@ -1,0 +1,242 @@
+// The main window driven as a learner drives it, by real clicks and keys under a virtual display:
+// Space after a click on the status bar's pause icon, the panes' close buttons at full and half
+// width, a pane ticked in the pane list, the ribbon's boxes fed bad text, the panel titles, and a
+// recent file of the application menu played as a dropped film is.
+#include <gtest/gtest.h>
+#include <wx/aui/framemanager.h>
+#include <wx/combobox.h>
+#include <wx/menu.h>
+#include <wx/ribbon/art.h>
+#include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <string>
+#include <vector>
+
+#include "core/talvex.h"
+#include "guitest.h"
+#include "mainframe/mainfrm.h"
+#include "mainframe/ribbonbar.h"
+#include "mainframe/statusbar.h"
+#include "platform/file.h"
+#include "platform/wx/wxstring.h"
+#include "player/mediaplayer.h"
+#include "programtest.h"
+
+namespace {
+CMainFrame* g_frame = nullptr;
+std::string g_home;
+
+void ClickAt(const wxPoint& at, int clicks = 1) {
+    wxUIActionSimulator sim;
+    sim.MouseMove(at);
+    PumpEvents(150);
+    if (clicks == 2) sim.MouseDblClick();
+    else sim.MouseClick();
+    PumpEvents(300);
+}
+
+wxPoint Centre(const wxRect& r) { return wxPoint(r.x + r.width / 2, r.y + r.height / 2); }
+
+void PressKey(int key) {
+    wxUIActionSimulator().Char(key);
+    PumpEvents(200);
+}
+
+// The player's own state, not the program's idea of it: 3 playing, 4 paused.
+int PlayerState() {
+    IMediaPlayer* p = g_frame->MainPlayer();
+    return p ? p->GetState() : 0;
+}
+
+// Waits the time a second key press or click would need to act, then tells whether the state held.
+bool SettlesAt(int state) {
+    if (!PumpEvents(3000, [state] { return PlayerState() == state; })) return false;
+    PumpEvents(1200);
+    return PlayerState() == state;
+}
+
+wxRect CloseButton(const char* pane) {
+    wxAuiPaneInfo& info = g_frame->paneManager.GetPane(pane);
+    return info.IsOk() ? g_frame->paneManager.PaneButtonScreenRect(info.window, wxAUI_BUTTON_CLOSE) : wxRect();
+}
+}  // namespace
+
+TEST(FrameLearnerInputGui, StartsAndPlaysTheSample) {
+    g_home = FreshTestFolder("/tmp/talvex-learner-input-");
+    UseHomeFolder(g_home);
+    theApp.programFolder = TALVEX_BINARY_DIR "/";
+    ASSERT_TRUE(wxTheApp->CallOnInit());
+    g_frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+    ASSERT_NE(g_frame, nullptr);
+    g_frame->KillTimer(2500);  // no word lists needed
+    // The delayed start shows the play list across the window.
+    ASSERT_TRUE(PumpEvents(20000, [] { return theApp.layoutReady == 1; }));
+    PumpEvents(500);
+    EXPECT_TRUE(g_frame->IsPaneShown(kPlaylistPaneName));
+}
+
+TEST(FrameLearnerInputGui, EachCloseButtonClosesItsPaneAtFullAndHalfWidth) {
+    ASSERT_NE(g_frame, nullptr);
+    const int width = g_frame->paneManager.GetManagedWindow()->GetClientSize().x;
+    struct Case {
+        const char* pane;
+        int size;  // 0: as wide as the window
+    } cases[] = {{kPlaylistPaneName, 0}, {kPlaylistPaneName, width / 2}, {kWordPaneName, 0},
+                 {kWordPaneName, width / 2}, {kCloudDiskPaneName, 0}, {kCloudDiskPaneName, width / 2}};
+    for (const Case& c : cases) {
+        g_frame->ShowPane(c.pane, true);
+        g_frame->paneManager.SizePaneDock(g_frame->paneManager.GetPane(c.pane).window, c.size ? c.size : theApp.screenWidth);
+        PumpEvents(500);
+        ASSERT_TRUE(g_frame->IsPaneShown(c.pane)) << c.pane;
+        const wxRect close = CloseButton(c.pane);
+        ASSERT_FALSE(close.IsEmpty()) << c.pane << " " << c.size;
+        EXPECT_TRUE(g_frame->GetScreenRect().Contains(close)) << c.pane << " " << c.size;
+        ClickAt(Centre(close));
+        EXPECT_TRUE(PumpEvents(2000, [&] { return !g_frame->IsPaneShown(c.pane); })) << c.pane << " " << c.size;
+        g_frame->ShowPane(c.pane, false);
+    }
+}
+
+TEST(FrameLearnerInputGui, APaneTickedInThePaneListAppearsBesideTheFullPlayList) {
+    ASSERT_NE(g_frame, nullptr);
+    g_frame->ShowPlaylistPane(theApp.screenWidth);
+    PumpEvents(500);
+    // A right click on the ribbon lists the panes; the third is the cloud pane.
+    wxTimer chooser;
+    int steps = 0;
+    chooser.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (++steps == 4) {
+            wxUIActionSimulator sim;
+            for (int i = 0; i < 3; ++i) sim.Char(WXK_DOWN);
+            sim.Char(WXK_RETURN);
+        }
+    });
+    chooser.Start(250);
+    const wxRect ribbon = g_frame->ribbonBar->GetScreenRect();
+    wxUIActionSimulator sim;
+    sim.MouseMove(wxPoint(ribbon.GetRight() - 200, ribbon.y + 10));  // the tab row, beside the tabs
+    PumpEvents(150);
+    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(PumpEvents(5000, [] { return g_frame->IsPaneShown(kCloudDiskPaneName); })) << "the ticked pane is not shown";
+    chooser.Stop();
+    PumpEvents(500);
+    const wxRect area = g_frame->paneManager.GetManagedWindow()->GetScreenRect();
+    for (const char* pane : {kCloudDiskPaneName, kPlaylistPaneName}) {
+        const wxRect r = g_frame->paneManager.GetPane(pane).window->GetScreenRect();
+        EXPECT_GE(r.width, 100) << pane;
+        EXPECT_TRUE(area.Contains(r)) << pane << " lies outside the window";
+    }
+    g_frame->ShowPane(kCloudDiskPaneName, false);
+    g_frame->ShowPane(kPlaylistPaneName, false);
+}
+
+TEST(FrameLearnerInputGui, ARecentFilePlaysThatFilm) {
+    ASSERT_NE(g_frame, nullptr);
+    const std::string folder = g_home + "/films/";
+    CreateDirectoryTree(folder.c_str());
+    const CString film = (folder + "Chosen Film.mp4").c_str();
+    ASSERT_TRUE(CopyFile(TALVEX_BINARY_DIR "/CacheFolder/Sample Talk.mp4", film, FALSE));
+    // Not a film: refused, nothing listed, nothing stops.
+    const CString text = (folder + "notes.Tavlex").c_str();
+    ASSERT_TRUE(WriteFileAtomically(text, "x"));
+    EXPECT_FALSE(theApp.OpenDocumentFile(text));
+    EXPECT_FALSE(theApp.OpenDocumentFile((folder + "missing.mp4").c_str()));
+    EXPECT_EQ(theApp.RecentFiles().GetSize(), 0);
+
+    ASSERT_TRUE(theApp.OpenDocumentFile(film));
+    ASSERT_TRUE(PumpEvents(60000, [&] { return theApp.mediaPath == film && PlayerState() == 3; })) << "the film does not play";
+    EXPECT_EQ(FromWx(g_frame->GetTitle()).Left(15), CString("Chosen Film.mp4"));
+    ASSERT_EQ(theApp.RecentFiles().GetSize(), 1);
+    // The recent entry of the application menu plays it again, after another film.
+    const CString other = (folder + "Other Film.mp4").c_str();
+    ASSERT_TRUE(CopyFile(film, other, FALSE));
+    ASSERT_TRUE(theApp.OpenDocumentFile(other));
+    ASSERT_TRUE(PumpEvents(30000, [&] { return theApp.mediaPath == other && PlayerState() == 3; }));
+    EXPECT_EQ(theApp.RecentFiles()[1], film);
+    wxCommandEvent recent(wxEVT_MENU, 57616 + 1);
+    g_frame->GetEventHandler()->ProcessEvent(recent);
+    EXPECT_TRUE(PumpEvents(30000, [&] { return theApp.mediaPath == film && PlayerState() == 3; }))
+        << "the recent entry plays " << theApp.mediaPath.str();
+}
+
+TEST(FrameLearnerInputGui, SpaceResumesOnceAfterAClickOnThePauseIcon) {
+    ASSERT_NE(g_frame, nullptr);
+    ASSERT_TRUE(PumpEvents(30000, [] { return PlayerState() == 3 && theApp.playerState == "OnPlay"; }));
+    wxWindow* pause = g_frame->statusBar->GetElement(32805);
+    ASSERT_NE(pause, nullptr);
+    ClickAt(Centre(pause->GetScreenRect()));
+    ASSERT_TRUE(SettlesAt(4)) << "the pause icon did not pause";
+    PressKey(WXK_SPACE);
+    EXPECT_TRUE(SettlesAt(3)) << "Space did not resume (or toggled twice)";
+    PressKey(WXK_SPACE);
+    EXPECT_TRUE(SettlesAt(4)) << "Space did not pause";
+    PressKey(WXK_SPACE);
+    EXPECT_TRUE(SettlesAt(3));
+}
+
+TEST(FrameLearnerInputGui, RibbonBoxesKeepTheirValueOnBadText) {
+    ASSERT_NE(g_frame, nullptr);
+    CTalvexRibbon* ribbon = g_frame->ribbonBar;
+    ribbon->SetActivePage((size_t)0);
+    PumpEvents(300);
+    theApp.timeOffsetMs = 0;
+    ASSERT_EQ(theApp.playerState, CString("OnPlay"));
+    // Typed into the offset box, then Enter: a number is taken, anything else is refused with a
+    // notice and the box shows the offset that stays.
+    struct Case {
+        const char* typed;
+        int offset;
+        const char* shown;
+        bool notice;
+    } cases[] = {{"350", 350, "350", false}, {"abc", 350, "350", true}, {"12x", 350, "350", true},
+                 {" -200 ", -200, " -200 ", false}, {"", -200, "-200", true}};
+    for (const Case& c : cases) {
+        theApp.noticeText.Empty();
+        ribbon->SetElementText(33337, c.typed);
+        wxCommandEvent enter(wxEVT_MENU, 33337);
+        g_frame->GetEventHandler()->ProcessEvent(enter);
+        EXPECT_EQ(theApp.timeOffsetMs, c.offset) << c.typed;
+        EXPECT_EQ(ribbon->GetElementText(33337), CString(c.shown)) << c.typed;
+        EXPECT_EQ(!theApp.noticeText.IsEmpty(), c.notice) << c.typed;
+    }
+    // The font size box gives back the size the text has after a bad entry, half points included.
+    ribbon->SetElementText(32798, "10.5");
+    wxCommandEvent size(wxEVT_MENU, 32798);
+    g_frame->GetEventHandler()->ProcessEvent(size);
+    ribbon->SetElementText(32798, "abc");
+    g_frame->GetEventHandler()->ProcessEvent(size);
+    EXPECT_EQ(ribbon->GetElementText(32798), CString("10.5"));
+}
+
+TEST(FrameLearnerInputGui, EveryPanelTitleFitsItsPanel) {
+    ASSERT_NE(g_frame, nullptr);
+    CTalvexRibbon* ribbon = g_frame->ribbonBar;
+    const wxFont font = ribbon->GetArtProvider()->GetFont(wxRIBBON_ART_PANEL_LABEL_FONT);
+    int checked = 0;
+    for (size_t c = 0; c < ribbon->GetPageCount(); ++c) {
+        if (ribbon->Model().categories[c].hidden) continue;
+        ribbon->SetActivePage(c);
+        ribbon->Realize();
+        PumpEvents(300);
+        for (wxWindow* child : ribbon->GetPage(c)->GetChildren()) {
+            auto* panel = dynamic_cast<wxRibbonPanel*>(child);
+            if (!panel) continue;
+            int w = 0;
+            panel->GetTextExtent(panel->GetLabel(), &w, nullptr, nullptr, nullptr, &font);
+            // The title is drawn inside the panel's frame, two pixels in from each side.
+            EXPECT_GE(panel->GetSize().x, w + 4) << panel->GetLabel().utf8_string();
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 10);
+    ribbon->SetActivePage((size_t)0);
+}
+
+TEST(FrameLearnerInputGui, Closes) {
+    ASSERT_NE(g_frame, nullptr);
+    CloseProgramAtEnd close{g_frame};
+}
