@@ -10,12 +10,12 @@ bool HandOverToDownloader(CTalvexApp& app) {
     CString name = app.GetFileNameFromPath(path);
     if (app.IsProcessRunning(name)) return false;
     if (!PathFileExists(path)) {
-        app.PostStatusMessage(1, "没有找到下载程序：" + path, 5);
+        app.PostStatusMessage(1, "没有安装网盘下载程序，不能下载这个文件。", 5);
         return false;
     }
     CStringArray argv;
     argv.Add(path);
     if (StartToolDetached(argv) > 0) return true;
-    app.PostStatusMessage(1, "下载程序无法启动：" + path, 5);
+    app.PostStatusMessage(1, "网盘下载程序无法启动，不能下载这个文件。", 5);
     return false;
 }

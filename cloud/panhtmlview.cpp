@@ -2,13 +2,20 @@
 
 #include "cloud/pandownloader.h"
 #include "cloud/panlinks.h"
+#include "cloud/panpages.h"
 #include "core/talvex.h"
 #include "platform/wx/wxstring.h"
 
-bool CPanHtmlView::Create(wxWindow* parent, wxWindowID id) { return CExplorer1::Create(parent, id); }
+bool CPanHtmlView::Create(wxWindow* parent, wxWindowID id) {
+    // In place of the engine's English error page; the page is no visited page, so nothing is saved.
+    onLoadFailed = [this](const wxString& url) {
+        CallAfter([this, url] { ShowHtml(ToWx(PageNotOpenedPage(FromWx(url)))); });
+    };
+    return CExplorer1::Create(parent, id);
+}
 
 void CPanHtmlView::OnWebViewCreated(IWebBrowser* web) {
-    WebBrowserHandlers handlers;
+    WebBrowserHandlers handlers = BaseHandlers();
     handlers.navigating = [this](const wxString& url) { return !OnBeforeNavigate2(FromWx(url)); };
     handlers.titleChanged = [this](const wxString& title) { pageTitle = FromWx(title); };
     handlers.loaded = [this](const wxString& url) { OnDocumentComplete(url); };

@@ -7,6 +7,7 @@
 #include <wx/toolbar.h>
 
 #include "cloud/panhtmlview.h"
+#include "cloud/panpages.h"
 #include "core/talvex.h"
 #include "platform/wx/menuresource.h"
 #include "platform/wx/wxstring.h"
@@ -33,16 +34,6 @@ const Tool kTools[] = {
     {ID_PAN_SEARCH, wxART_FIND, "查找", "Search"},
 };
 }  // namespace
-
-wxString NoCloudDiskAddressPage() {
-    CString body =
-        "<html><head><meta charset=\"utf-8\"><title>网盘浏览器</title></head>"
-        "<body style=\"font-family:sans-serif;margin:2em;color:#333\">"
-        "<h3>没有设置网盘地址</h3>"
-        "<p>网盘主页的地址在设置文件的 [Server] 一节的 CloudDisk 项中设置。"
-        "也可以在上方的地址栏中输入网址，按回车键打开。</p></body></html>";
-    return ToWx(body);
-}
 
 CPlayFromPanPane::CPlayFromPanPane() : addresses(theApp) {}
 
@@ -136,7 +127,7 @@ void CPlayFromPanPane::OnRefreshPage() {
 void CPlayFromPanPane::OnGoHome() {
     if (!browserView) return;
     if (theApp.cloudHomeUrl.IsEmpty()) {
-        browserView->ShowHtml(NoCloudDiskAddressPage());
+        browserView->ShowHtml(ToWx(NoCloudDiskAddressPage()));
         return;
     }
     browserView->Navigate(theApp.cloudHomeUrl);

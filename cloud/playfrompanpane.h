@@ -56,6 +56,3 @@ private:
     wxComboBox* addressBox = nullptr;
     PanAddressBook addresses;
 };
-
-// The page shown for home when no cloud-disk address is set.
-wxString NoCloudDiskAddressPage();

@@ -7,6 +7,8 @@
 #include "../core/datatest_util.h"
 #include "cloud/pandownloader.h"
 #include "cloud/panlinks.h"
+#include "cloud/panpages.h"
+#include "platform/profile.h"
 #include "core/talvex.h"
 
 namespace {
@@ -109,5 +111,20 @@ TEST(Downloader, StartedWithoutArgumentsOnceAndMissingOneIsNoticed) {
     theApp.downloaderPath = dir.Path("missing/VopaSoftDownloader");
     EXPECT_FALSE(HandOverToDownloader(theApp));
     ASSERT_TRUE(theApp.TakePendingNotice(text, level, seconds));
-    EXPECT_GE(text.Find("没有找到下载程序"), 0);
+    EXPECT_GE(text.Find("没有安装网盘下载程序"), 0) << text;
+    EXPECT_EQ(text.Find("VopaSoftDownloader"), -1) << text;  // the program's inner paths are no help
+}
+
+TEST(CloudPages, SayWhereTheCloudDiskAddressIsSet) {
+    TempFolder dir;
+    Profile::SetRegistryKey("pan<&>", dir.Path());
+    CString file = Profile::FilePath();
+    CString shown = EscapeMarkup(file);
+    ASSERT_GE(shown.Find("&amp;"), 0);
+    for (const CString& page : {NoCloudDiskAddressPage(), PageNotOpenedPage("http://x.test/a?b=<c>")}) {
+        EXPECT_GE(page.Find(shown), 0) << page;
+        EXPECT_GE(page.Find("[Server]"), 0) << page;
+        EXPECT_GE(page.Find("CloudDisk"), 0) << page;
+    }
+    EXPECT_GE(PageNotOpenedPage("http://x.test/a?b=<c>").Find("http://x.test/a?b=&lt;c&gt;"), 0);
 }

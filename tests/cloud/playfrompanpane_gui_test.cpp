@@ -137,4 +137,17 @@ TEST_F(CloudPaneTest, HomeWithoutAnAddressShowsALocalPageAndBadAddressIsNoticed)
     EXPECT_EQ(seconds, 5);
 }
 
+TEST_F(CloudPaneTest, APageThatCannotBeOpenedShowsAChinesePageAndIsNotSaved) {
+    CString address = CString(("http://127.0.0.1:" + std::to_string(TestHttpServer::RefusedPort()) + "/disk").c_str());
+    pane->AddressBox()->ChangeValue(ToWx(address));
+    pane->OnEnterAddress();
+    wxString text = PageText(wxString::FromUTF8(u8"网页打不开"));
+    EXPECT_TRUE(text.Contains(wxString::FromUTF8(u8"网页打不开"))) << text;
+    EXPECT_TRUE(text.Contains(ToWx(address))) << text;
+    EXPECT_TRUE(text.Contains("CloudDisk")) << text;
+    EXPECT_FALSE(text.Contains("connect")) << text;
+    PumpEvents(1500);
+    EXPECT_EQ(pane->Addresses().ListEntries().GetSize(), 0);
+}
+
 }  // namespace

@@ -1,0 +1,27 @@
+#include "cloud/panpages.h"
+
+#include "mainframe/settingsfile.h"
+
+namespace {
+CString Page(const CString& heading, const CString& paragraphs) {
+    return "<html><head><meta charset=\"utf-8\"><title>网盘浏览器</title></head>"
+           "<body style=\"font-family:sans-serif;margin:2em;color:#333\"><h3>" +
+           heading + "</h3>" + paragraphs + "</body></html>";
+}
+
+CString HomeSettingParagraph() {
+    return "<p>网盘主页的地址在" + EscapeMarkup(ServerSettingPlace("CloudDisk")) +
+           "设置，例如 <code>CloudDisk=https://pan.example.com/</code>；改过之后重新启动程序。</p>";
+}
+}  // namespace
+
+CString NoCloudDiskAddressPage() {
+    return Page("没有设置网盘地址",
+                HomeSettingParagraph() + "<p>也可以在上方的地址栏中输入网址，按回车键打开。</p>");
+}
+
+CString PageNotOpenedPage(const CString& url) {
+    return Page("网页打不开",
+                "<p>没有打开 " + EscapeMarkup(url) +
+                    "。请检查网络连接和网址是否正确，然后点“刷新页面”再试。</p>" + HomeSettingParagraph());
+}
