@@ -37,9 +37,10 @@ int ImageForMediaKind(int kind);
 enum class DownloadEnd { Complete, Incomplete, Refused, Cancelled };
 // Downloads url into path, continuing what path already holds: only the missing bytes are asked
 // for. Only a 2xx answer is written; a whole (200) answer to a continued request starts the file
-// again. total receives the full size when the answer told it (0 otherwise).
+// again. total receives the full size when the answer told it (0 otherwise). A transfer cut short,
+// or no answer at all, is Incomplete (worth continuing); an error status is Refused.
 DownloadEnd DownloadWithResume(const CString& url, const CString& path, const std::atomic<bool>& cancel,
-                               uint64_t& total);
+                               uint64_t& total, long* httpStatus = nullptr);
 
 class PlayListLogic {
 public:
@@ -90,21 +91,29 @@ public:
     CStringArray subtitleUrls;
     CString addressText;
     bool downloadsPaused = false;
-    int RunningJobs();
+    int RunningJobs(bool data = false);  // video jobs, or playback-data jobs
+    // The first pause before a cut transfer is continued; each further pause is twice as long.
+    int retryDelayMs = 1000;
 
 private:
     struct Job {
         CString name;
+        CString url;
+        bool data = false;
         std::atomic<bool> cancel{false};
         std::atomic<bool> finished{false};
         std::atomic<uint64_t> total{0};
-        bool data = false;
+        std::atomic<int> end{(int)DownloadEnd::Incomplete};
+        std::atomic<long> status{0};
     };
     PlayListItem TalkRoot() const;
+    PlayListItem TalkLeafOf(const CString& fileName) const;
     bool QueueTalkVideo(const CString& downloadName);
     void RequeueStagingFiles();
     void StartJob(const CString& url, const CString& path, bool data);
     void ReapJobs();
+    void JobEnded(const Job& job);
+    void WakeDataFileTimer();
     bool IsRunning(const CString& name);
     uint64_t KnownTotal(const CString& name);
 
@@ -112,5 +121,6 @@ private:
     std::mutex jobsLock_;
     std::vector<std::shared_ptr<Job>> jobs_;
     std::vector<std::pair<CString, uint64_t>> finishedTotals_;
+    std::vector<CString> failedVideos_;        // refused by the server; shown so until queued again
     int64_t previousSizes_[10] = {0};
 };

@@ -2,10 +2,13 @@
 // export) and the talk downloads: video jobs that continue partial files, playback-data jobs,
 // progress in the tree and finished videos moved into the talk folder.
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "core/talvex.h"
 #include "library/playlistlogic.h"
 #include "library/talklibrary.h"
+#include "mainframe/settingsfile.h"
 #include "mainframe/transfers.h"
 #include "platform/file.h"
 #include "platform/http.h"
@@ -18,10 +21,17 @@ constexpr int kProgressSlots = 10;
 void RefuseUnsafeName(const CString& name) {
     theApp.PostStatusMessage(1, "文件名不合规，已拒绝下载：" + name, 5);
 }
+
+// Talks come from the program's server: without one, the learner is told where it is set.
+void NoServerNotice(const char* what) {
+    theApp.PostStatusMessageByKind(CString("没有设定服务器地址，") + what + "请在" + ServerSettingPlace("WebServer") +
+                                       "写入服务器地址（例如 WebServer=http://127.0.0.1:8080），然后重新启动程序。",
+                                   "error", 15000);
+}
 }  // namespace
 
 DownloadEnd DownloadWithResume(const CString& url, const CString& path, const std::atomic<bool>& cancel,
-                               uint64_t& total) {
+                               uint64_t& total, long* httpStatus) {
     total = 0;
     int64_t have = GetFileSize(path);
     if (have < 0) have = 0;
@@ -61,11 +71,19 @@ DownloadEnd DownloadWithResume(const CString& url, const CString& path, const st
             return true;
         },
         options);
+    bool wrote = file.IsOpen();
     file.Close();
+    if (httpStatus) *httpStatus = r.status;
     if (cancelled) return DownloadEnd::Cancelled;
+    // Asked for the bytes after the end of a file that is already whole: nothing is missing.
+    if (r.status == 416 && have > 0) return DownloadEnd::Complete;
+    if (r.status == 0) return DownloadEnd::Incomplete;  // no answer: the server may come back
     if (refused || !IsHttpSuccess(r.status)) return DownloadEnd::Refused;
-    if (r.transferOk && total > 0 && GetFileSize(path) == (int64_t)total) return DownloadEnd::Complete;
-    return DownloadEnd::Incomplete;
+    if (!r.transferOk) return DownloadEnd::Incomplete;
+    if (total > 0) return GetFileSize(path) == (int64_t)total ? DownloadEnd::Complete : DownloadEnd::Incomplete;
+    // No length was told: the answer ended as the server ended it (an empty answer is an empty file).
+    if (!wrote && !file.Open(path, CFile::modeWrite | CFile::modeCreate | CFile::typeBinary)) return DownloadEnd::Refused;
+    return DownloadEnd::Complete;
 }
 
 PlayListItem PlayListLogic::TalkRoot() const { return model.FindRoot(kTalkRootText); }
@@ -143,6 +161,10 @@ void PlayListLogic::ExportTalkAddresses() {
     for (PlayListItem item : model.SelectedItems()) {
         CString file = TalkVideoFileName(model.GetItemText(item));
         if (file.IsEmpty()) continue;  // not a talk
+        if (serverBase.IsEmpty()) {
+            NoServerNotice("不能导出下载地址。");
+            return;
+        }
         addressText += TalkAddressUrl(serverBase, file) + "\n" + TalkDataUrl(serverBase, file) + "\n";
     }
     ui_->SetClipboardText(addressText);
@@ -169,7 +191,12 @@ void PlayListLogic::RequeueStagingFiles() {
     a.ListFilesInFolder(a.mediaDataFolder);
     CStringArray files;
     files.Copy(a.folderFileList);
-    for (const CString& file : files) QueueTalkVideo(a.GetFileNameFromPath(file));
+    for (const CString& file : files) {
+        CString name = a.GetFileNameFromPath(file);
+        if (!QueueTalkVideo(name)) continue;
+        auto failed = std::find(failedVideos_.begin(), failedVideos_.end(), name);
+        if (failed != failedVideos_.end()) failedVideos_.erase(failed);
+    }
 }
 
 void PlayListLogic::DownloadTalks() {
@@ -185,7 +212,7 @@ void PlayListLogic::DownloadTalks() {
         return;
     }
     if (serverBase.IsEmpty()) {
-        a.PostStatusMessageByKind("没有设定服务器地址，不能下载。", "error", 5000);
+        NoServerNotice("不能下载。");
         return;
     }
     if (!a.tedDownloadsActive) {
@@ -204,15 +231,22 @@ void PlayListLogic::DownloadTalks() {
         bool known = false;
         for (const CString& queued : subtitleUrls) known = known || queued == dataUrl;
         if (!known) subtitleUrls.Add(dataUrl);
-        if (QueueTalkVideo(TalkDownloadName(file))) model.SetItemImage(item, kImageQueued);
+        CString downloadName = TalkDownloadName(file);
+        if (!QueueTalkVideo(downloadName)) continue;
+        model.SetItemImage(item, kImageQueued);
+        auto failed = std::find(failedVideos_.begin(), failedVideos_.end(), downloadName);
+        if (failed != failedVideos_.end()) {
+            failedVideos_.erase(failed);
+            model.SetItemText(item, WithoutDownloadPrefix(model.GetItemText(item)));
+        }
     }
     ui_->StartTedAddressJob();
     if (!a.tedDownloadsActive) {
         downloadsPaused = false;
         ui_->SetTimer(111, 3000);
-        ui_->SetTimer(121, 3000);
         a.tedDownloadsActive = 1;
     }
+    WakeDataFileTimer();
     a.PostStatusMessage(3, "已添加下载任务。", 3);
 }
 
@@ -230,25 +264,81 @@ void PlayListLogic::ResumeDownloads() {
     RequeueStagingFiles();
     theApp.PostStatusMessage(3, "已重启下载任务。", 3);
     downloadsPaused = false;
+    WakeDataFileTimer();
 }
 
-int PlayListLogic::RunningJobs() {
+void PlayListLogic::WakeDataFileTimer() {
+    if (downloadsPaused) return;
+    for (const CString& url : subtitleUrls) {
+        if (url.IsEmpty()) continue;
+        ui_->SetTimer(121, 3000);
+        return;
+    }
+}
+
+int PlayListLogic::RunningJobs(bool data) {
     ReapJobs();
     std::lock_guard<std::mutex> hold(jobsLock_);
     int n = 0;
-    for (auto& job : jobs_) n += job->data ? 0 : 1;
+    for (auto& job : jobs_) n += job->data == data ? 1 : 0;
     return n;
 }
 
 void PlayListLogic::ReapJobs() {
-    std::lock_guard<std::mutex> hold(jobsLock_);
-    for (auto it = jobs_.begin(); it != jobs_.end();) {
-        if ((*it)->finished) {
-            if ((*it)->total > 0) finishedTotals_.emplace_back((*it)->name, (uint64_t)(*it)->total);
-            it = jobs_.erase(it);
-        } else {
-            ++it;
+    std::vector<std::shared_ptr<Job>> ended;
+    {
+        std::lock_guard<std::mutex> hold(jobsLock_);
+        for (auto it = jobs_.begin(); it != jobs_.end();) {
+            if ((*it)->finished) {
+                if ((*it)->total > 0) finishedTotals_.emplace_back((*it)->name, (uint64_t)(*it)->total);
+                ended.push_back(*it);
+                it = jobs_.erase(it);
+            } else {
+                ++it;
+            }
         }
+    }
+    for (auto& job : ended) JobEnded(*job);
+}
+
+PlayListItem PlayListLogic::TalkLeafOf(const CString& fileName) const {
+    PlayListItem talkRoot = TalkRoot();
+    if (!talkRoot) return 0;
+    CString key(fileName);
+    key.Replace("-480p", "");
+    const std::vector<PlayListItem>& years = model.Children(talkRoot);
+    return years.empty() ? 0 : model.FindItemContaining(years.front(), "(" + key + ")");
+}
+
+void PlayListLogic::JobEnded(const Job& job) {
+    CTalvexApp& a = theApp;
+    DownloadEnd end = (DownloadEnd)job.end.load();
+    if (end == DownloadEnd::Cancelled) {
+        // Paused: the job is taken up again by the next resume (a partial file is continued).
+        if (job.data) {
+            subtitleUrls.Add(job.url);
+        } else {
+            std::lock_guard<std::mutex> hold(a.RemoteFilesLock());
+            bool queued = false;
+            for (const CString& url : a.remoteFileUrls) queued = queued || url == job.url;
+            if (!queued) a.remoteFileUrls.Add(job.url);
+        }
+        return;
+    }
+    if (end != DownloadEnd::Refused) return;
+    long status = job.status;
+    CString why;
+    if (status >= 400) why.Format("服务器拒绝了下载（HTTP %ld）", status);
+    else why = "文件不能写入";
+    if (job.data) {
+        a.PostStatusMessage(1, "演讲字幕文件 " + job.name + " 下载失败：" + why + "，播放这个演讲时没有字幕。", 8);
+        return;
+    }
+    failedVideos_.push_back(job.name);
+    a.PostStatusMessage(1, "演讲视频 " + job.name + " 下载失败：" + why + "。", 8);
+    if (PlayListItem leaf = TalkLeafOf(job.name)) {
+        model.SetItemImage(leaf, kImageSubtitle);
+        model.SetItemText(leaf, "[下载失败]" + WithoutDownloadPrefix(model.GetItemText(leaf)));
     }
 }
 
@@ -268,22 +358,50 @@ uint64_t PlayListLogic::KnownTotal(const CString& name) {
     return 0;
 }
 
+namespace {
+constexpr int kMaxRetryDelayMs = 60000;
+
+// False when cancelled during the wait.
+bool WaitUnlessCancelled(int ms, const std::atomic<bool>& cancel) {
+    for (int waited = 0; waited < ms && !cancel; waited += 50)
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(50, ms - waited)));
+    return !cancel;
+}
+}  // namespace
+
 void PlayListLogic::StartJob(const CString& url, const CString& path, bool data) {
     auto job = std::make_shared<Job>();
     job->name = theApp.GetNameFromUrl(url);
+    job->url = url;
     job->data = data;
     {
         std::lock_guard<std::mutex> hold(jobsLock_);
         jobs_.push_back(job);
     }
-    AfxBeginThread([job, url, path, data] {
-        if (data) {
-            // A playback-data file is small: it is fetched whole and put in place when complete.
-            DownloadUrlToFile(url, path, nullptr);
-        } else {
-            uint64_t total = 0;
-            if (DownloadWithResume(url, path, job->cancel, total) == DownloadEnd::Complete) job->total = total;
+    int firstDelay = retryDelayMs;
+    AfxBeginThread([job, path, firstDelay] {
+        // A playback-data file lands in the talk folder, where the player looks: it is put in
+        // place only when whole.
+        CString target = job->data ? path + ".part" : path;
+        DownloadEnd end;
+        uint64_t total = 0;
+        long status = 0;
+        // A cut transfer is continued where it stopped, after a pause that grows each time.
+        for (int delay = firstDelay;; delay = std::min(delay * 2, kMaxRetryDelayMs)) {
+            end = DownloadWithResume(job->url, target, job->cancel, total, &status);
+            if (end != DownloadEnd::Incomplete) break;
+            if (!WaitUnlessCancelled(delay, job->cancel)) {
+                end = DownloadEnd::Cancelled;
+                break;
+            }
         }
+        if (end == DownloadEnd::Complete && job->data && !MoveFile(target, path)) {
+            end = DownloadEnd::Refused;
+            status = 0;
+        }
+        if (end == DownloadEnd::Complete && !job->data) job->total = total;
+        job->status = status;
+        job->end = (int)end;
         job->finished = true;
     });
 }
@@ -313,16 +431,13 @@ void PlayListLogic::OnDownloadTimer() {
     a.ListFilesInFolder(a.mediaDataFolder);
     CStringArray files;
     files.Copy(a.folderFileList);
-    PlayListItem talkRoot = TalkRoot();
-    if (!talkRoot) return;
+    if (!TalkRoot()) return;
     for (int slot = 0; slot < files.GetCount() && slot < kProgressSlots; ++slot) {
         CString file = files[slot];
         CString name = a.GetFileNameFromPath(file);
-        CString key(name);
-        key.Replace("-480p", "");
-        const std::vector<PlayListItem>& years = model.Children(talkRoot);
-        PlayListItem leaf = years.empty() ? 0 : model.FindItemContaining(years.front(), "(" + key + ")");
+        PlayListItem leaf = TalkLeafOf(name);
         if (!leaf) continue;
+        if (std::find(failedVideos_.begin(), failedVideos_.end(), name) != failedVideos_.end()) continue;
         model.SetItemImage(leaf, kImageDownloading);
         int64_t size = GetFileSize(file);
         if (size < 0) size = 0;
@@ -332,8 +447,7 @@ void PlayListLogic::OnDownloadTimer() {
         uint64_t expected = KnownTotal(name);
         CString text = model.GetItemText(leaf);
         text.Trim();
-        bool hasPrefix = text.Find("下载速度:") >= 0;
-        if (hasPrefix) text = text.Mid(text.Find(']') + 1);
+        text = WithoutDownloadPrefix(text);
         if (expected > 0 && (uint64_t)size == expected && !IsRunning(name)) {
             // Complete: moved into the talk folder, never before.
             if (!a.IsFolderPath(a.talkVideoFolder)) {
@@ -355,6 +469,13 @@ void PlayListLogic::OnDownloadTimer() {
 
 void PlayListLogic::OnDataFileTimer() {
     CTalvexApp& a = theApp;
+    ReapJobs();
+    if (downloadsPaused) {
+        ui_->KillTimer(121);  // the resume starts it again
+        return;
+    }
+    // Without a talk folder the files wait for one.
+    if (!a.IsFolderPath(a.talkVideoFolder)) return;
     CString url;
     for (CString& entry : subtitleUrls.vec()) {
         if (entry.IsEmpty()) continue;
@@ -366,7 +487,5 @@ void PlayListLogic::OnDataFileTimer() {
         ui_->KillTimer(121);
         return;
     }
-    CString name = a.GetNameFromUrl(url);
-    if (!a.IsFolderPath(a.talkVideoFolder)) return;
-    StartJob(url, a.talkVideoFolder + "/" + name, true);
+    StartJob(url, a.talkVideoFolder + "/" + a.GetNameFromUrl(url), true);
 }

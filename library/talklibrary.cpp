@@ -18,6 +18,12 @@ CString TalkTitle(const CString& leafText) {
     return title.Trim();
 }
 
+CString WithoutDownloadPrefix(const CString& leafText) {
+    CString text(leafText);
+    if (text.Find("[下载速度:") == 0 || text.Find("[下载失败") == 0) text = text.Mid(text.Find(']') + 1);
+    return text;
+}
+
 CString TalkDownloadName(const CString& videoFile) {
     CString name(videoFile);
     name.Replace(".mp4", "-480p.mp4");

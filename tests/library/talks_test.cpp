@@ -4,6 +4,7 @@
 
 #include "library/talklibrary.h"
 #include "library_fixture.h"
+#include "platform/profile.h"
 #include "mainframe/road_testserver.h"
 
 namespace {
@@ -269,4 +270,145 @@ TEST_F(LibraryTest, ATalkIsDownloadedFromTheServerIntoTheLibrary) {
     logic.PlayItem(bob);
     ASSERT_EQ(theApp.playQueue.GetCount(), 1);
     EXPECT_EQ(theApp.playQueue[0], root.Path("talks/BobJones_2018-480p.mp4"));
+}
+
+// A download of a later batch, a transfer cut on each attempt, a refused one and a pause.
+class TalkDownloadsTest : public LibraryTest {
+protected:
+    void SetUp() override {
+        LibraryTest::SetUp();
+        WriteCatalogue(root.Fs("AppData/BasicDict/TEDINFO.jar"));
+        Touch("talks/.keep");
+        theApp.talkVideoFolder = root.Path("talks");
+        logic.serverBase = server.Base().c_str();
+        logic.retryDelayMs = 20;
+        logic.FillPlaylistTree();
+        PlayListItem talks = logic.model.FindRoot(kTalkRootText);
+        logic.OpenOrCloseNode(talks);
+        for (const char* year : {"2018年", "2019年"}) {
+            PlayListItem node = logic.model.FindItem(logic.model.Children(talks)[0], CString(year));
+            logic.OpenOrCloseNode(node);
+        }
+        bob = logic.model.FindItemContaining(logic.model.Children(talks)[0], "(BobJones_2018.mp4)");
+        alice = logic.model.FindItemContaining(logic.model.Children(talks)[0], "(AliceSmith_2019.mp4)");
+        ASSERT_TRUE(bob && alice);
+    }
+    void Download(PlayListItem item) {
+        logic.model.SetSelection({item});
+        logic.model.SetFocusedItem(item);
+        logic.DownloadTalks();
+    }
+    bool AllJobsEnded() { return logic.RunningJobs() == 0 && logic.RunningJobs(true) == 0; }
+    int RequestsWith(const std::string& text) {
+        int n = 0;
+        for (const std::string& r : server.Requests()) n += r.find(text) != std::string::npos ? 1 : 0;
+        return n;
+    }
+    TestHttpServer server;
+    PlayListItem bob = 0, alice = 0;
+};
+
+TEST_F(TalkDownloadsTest, ATalkOfALaterBatchGetsItsDataFileToo) {
+    server.Route("/subs/ted/BobJones_2018.jar", {200, "bob data", true, ""});
+    server.Route("/subs/ted/AliceSmith_2019.jar", {200, "alice data", true, ""});
+    Download(bob);
+    logic.OnDataFileTimer();
+    EXPECT_TRUE(WaitFor([&] { return AllJobsEnded(); }));
+    logic.OnDataFileTimer();  // nothing waits: the timer stops
+    EXPECT_EQ(ui.timers.count(121), 0u);
+
+    Download(alice);
+    EXPECT_EQ(ui.timers.count(121), 1u);
+    logic.OnDataFileTimer();
+    EXPECT_TRUE(WaitFor([&] { return AllJobsEnded(); }));
+    EXPECT_EQ(ReadAll(root.Path("talks/BobJones_2018.jar")), "bob data");
+    EXPECT_EQ(ReadAll(root.Path("talks/AliceSmith_2019.jar")), "alice data");
+}
+
+TEST_F(TalkDownloadsTest, ACutTransferIsContinuedOnItsOwnAndARefusedOneIsMarkedFailed) {
+    std::string video = Bytes(70000, 9);
+    TestRoute cut{200, video, true, "", true};
+    cut.cutAfter = 30000;  // every answer breaks off after 30000 bytes
+    server.Route("/talk/podcast/2018/None/BobJones_2018-480p.mp4", cut);
+    server.Route("/subs/ted/BobJones_2018.jar", {200, "bob data", true, ""});
+    // Alice's video is not on the server (404); her data file fails there (500).
+    server.Route("/subs/ted/AliceSmith_2019.jar", {500, "<html>error</html>", true, ""});
+    Download(bob);
+    Download(alice);
+    logic.OnDownloadTimer();
+    logic.OnDownloadTimer();
+    EXPECT_TRUE(WaitFor([&] { return logic.RunningJobs() == 0; }));
+    EXPECT_EQ(RequestsWith("Range: bytes=30000-"), 1);
+    EXPECT_EQ(RequestsWith("Range: bytes=60000-"), 1);
+    EXPECT_TRUE(ReadAll(theApp.mediaDataFolder + "BobJones_2018-480p.mp4") == video);
+
+    logic.OnDownloadTimer();  // Bob's video moves into the library; Alice's row fails with a notice
+    EXPECT_EQ(logic.model.GetItemImage(bob), kImageVideo);
+    EXPECT_TRUE(ReadAll(root.Path("talks/BobJones_2018-480p.mp4")) == video);
+    CString notice = Notice();
+    EXPECT_GE(notice.Find("AliceSmith_2019-480p.mp4"), 0) << notice;
+    EXPECT_GE(notice.Find("404"), 0) << notice;
+    EXPECT_EQ(logic.model.GetItemImage(alice), kImageSubtitle);
+    EXPECT_EQ(logic.model.GetItemText(alice).Find("[下载失败]"), 0);
+
+    logic.OnDataFileTimer();
+    logic.OnDataFileTimer();
+    EXPECT_TRUE(WaitFor([&] { return AllJobsEnded(); }));
+    notice = Notice();
+    EXPECT_GE(notice.Find("AliceSmith_2019.jar"), 0) << notice;
+    EXPECT_GE(notice.Find("500"), 0) << notice;
+    EXPECT_FALSE(PathFileExists(root.Path("talks/AliceSmith_2019.jar")));
+    EXPECT_EQ(ReadAll(root.Path("talks/BobJones_2018.jar")), "bob data");
+
+    // Asked for again, the talk is queued with its plain text.
+    Download(alice);
+    EXPECT_EQ(logic.model.GetItemImage(alice), kImageQueued);
+    EXPECT_EQ(logic.model.GetItemText(alice).Find("下载失败"), -1);
+}
+
+TEST_F(TalkDownloadsTest, PauseStopsTheDataFileJobsAndResumeContinuesThem) {
+    std::string data = Bytes(6000, 4);
+    TestRoute slow{200, data, true, "", true};
+    slow.pauseAfter = 1000;
+    slow.pauseMs = 5000;
+    server.Route("/subs/ted/BobJones_2018.jar", slow);
+    Download(bob);
+    logic.OnDataFileTimer();
+    CString part = root.Path("talks/BobJones_2018.jar.part");
+    EXPECT_TRUE(WaitFor([&] { return GetFileSize(part) == 1000; }));
+    logic.PauseDownloads();
+    EXPECT_TRUE(WaitFor([&] { return AllJobsEnded(); }));
+    EXPECT_FALSE(PathFileExists(root.Path("talks/BobJones_2018.jar")));
+    logic.OnDataFileTimer();
+    EXPECT_EQ(ui.timers.count(121), 0u);
+
+    server.Route("/subs/ted/BobJones_2018.jar", {200, data, true, "", true});
+    logic.ResumeDownloads();
+    EXPECT_EQ(ui.timers.count(121), 1u);
+    logic.OnDataFileTimer();
+    EXPECT_TRUE(WaitFor([&] { return AllJobsEnded(); }));
+    EXPECT_TRUE(ReadAll(root.Path("talks/BobJones_2018.jar")) == data);
+    EXPECT_EQ(RequestsWith("Range: bytes=1000-"), 1);
+}
+
+TEST_F(TalkDownloadsTest, WithoutAServerNothingIsCopiedAndTheNoticesSayWhereItIsSet) {
+    Profile::SetRegistryKey("talks-test", root.Path("profile"));
+    CString profile = Profile::FilePath();
+    logic.serverBase.Empty();
+    ui.clipboard = "kept";
+    logic.model.SetSelection({bob});
+    logic.model.SetFocusedItem(bob);
+    logic.ExportTalkAddresses();
+    EXPECT_EQ(ui.clipboard, "kept");
+    CString exported = Notice();
+    logic.DownloadTalks();
+    CString download = Notice();
+    for (const CString& notice : {exported, download}) {
+        EXPECT_GE(notice.Find(profile), 0) << notice;
+        EXPECT_GE(notice.Find("[Server]"), 0) << notice;
+        EXPECT_GE(notice.Find("WebServer"), 0) << notice;
+    }
+    EXPECT_GE(exported.Find("不能导出下载地址"), 0) << exported;
+    EXPECT_GE(download.Find("不能下载"), 0) << download;
+    EXPECT_EQ(logic.model.GetItemImage(bob), kImageSubtitle);
 }
