@@ -92,7 +92,8 @@ BOOL CTalvexApp::InitInstance() {
     frame->SetSize(wxDisplay(0u).GetClientArea());
     frame->Maximize(true);
     // Files are taken from the moment the window is on the screen.
-    frame->DragAcceptFiles(true);
+    if (auto* mainFrame = dynamic_cast<CMainFrame*>(frame)) frame->SetDropTarget(new FileDropToFrame(mainFrame));
+    else frame->DragAcceptFiles(true);
     frame->Show(true);
     // The first film should not wait for the decoding libraries: they load once the window is up.
     frame->CallAfter([] { PreloadVlcDecoders(); });

@@ -15,6 +15,7 @@
 #include "mainframe/framedialoguehost.h"
 #include "mainframe/framehost.h"
 #include "mainframe/framelogic.h"
+#include "platform/wx/droppedfiles.h"
 #include "mainframe/panemanager.h"
 #include "mainframe/updatedlg.h"
 #include "platform/wx/wnd.h"
@@ -35,10 +36,10 @@ class CMainFrame;
 
 // Hands files dropped on a window inside the main window (one with a drop target of its own) to
 // the main window.
-class FileDropToFrame : public wxFileDropTarget {
+class FileDropToFrame : public ProgramFileDropTarget {
 public:
     explicit FileDropToFrame(CMainFrame* frame) : frame_(frame) {}
-    bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& files) override;
+    bool OnDropPaths(const std::vector<CString>& paths, int unreadable) override;
 
 private:
     CMainFrame* frame_;
@@ -102,7 +103,8 @@ public:
     void OnDropFiles(wxDropFilesEvent& event);
     // Queues the dropped media and plays the first; a drop that comes before the player exists
     // is kept and played as soon as it does.
-    void DropFiles(const std::vector<CString>& paths);
+    // unreadable: dropped files whose names the program cannot hold (not UTF-8 on disk).
+    void DropFiles(const std::vector<CString>& paths, int unreadable = 0);
     bool IsDropWaiting() const { return dropWaiting_; }
     void PlayQueueEntry();
     void SetCompactMode(bool on);

@@ -224,19 +224,22 @@ void CMainFrame::OnDropFiles(wxDropFilesEvent& event) {
     DropFiles(paths);
 }
 
-bool FileDropToFrame::OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) {
-    std::vector<CString> paths;
-    for (const wxString& f : files) paths.push_back(FromWx(f));
-    frame_->DropFiles(paths);
+bool FileDropToFrame::OnDropPaths(const std::vector<CString>& paths, int unreadable) {
+    frame_->DropFiles(paths, unreadable);
     return true;
 }
 
-void CMainFrame::DropFiles(const std::vector<CString>& paths) {
+void CMainFrame::DropFiles(const std::vector<CString>& paths, int unreadable) {
     if (closing_) return;
     CTalvexApp& a = theApp;
     DropResult r = FilterDroppedPaths(
         paths, [](const CString& p) { return PathIsDirectory(p); },
         [](const CString& p) { return theApp.GetMediaFileKind(p); });
+    // A name the program cannot hold is said so: the file is there, it cannot be opened by that name.
+    if (unreadable > 0 && r.queue.IsEmpty() && !r.folderHit) {
+        a.PostStatusMessage(1, "文件名不是UTF-8编码，无法播放！请把文件改名后再试。", 8);
+        return;
+    }
     a.playQueue.RemoveAll();
     a.playQueue.Copy(r.queue);
     if (r.folderHit) a.PostStatusMessage(1, "不支持文件夹拖放！", 5);

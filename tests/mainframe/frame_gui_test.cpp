@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -201,6 +203,26 @@ TEST(FrameGui, MainWindowWithRibbonStatusBarNoticesCommandsAndPanes) {
     EXPECT_TRUE(theApp.playQueue.IsEmpty());
     EXPECT_EQ(theApp.noticeText, "播放文件不存在！");
     EXPECT_EQ(theApp.noticeLevel, 1);
+
+    // A film whose name on disk is GBK, not UTF-8 (an old disk), dropped as a drag hands it over:
+    // it exists, so the notice says why it cannot be played instead of calling it missing.
+    std::string fsRoot;
+    ASSERT_TRUE(ToFsPath(g_root, fsRoot));
+    const std::string gbkName = "/\xC0\xCF\xD3\xD1\xBC\xC7.mp4";  // 老友记.mp4
+    { std::ofstream(fsRoot + gbkName) << "film"; }
+    std::string uri = "file://";
+    for (unsigned char c : fsRoot + gbkName) {
+        if (isalnum(c) || strchr("/._-", c)) uri += (char)c;
+        else uri += wxString::Format("%%%02X", c).ToStdString();
+    }
+    uri += "\r\n";
+    FileDropToFrame target(frame);
+    target.GetDataObject()->SetData(wxDF_FILENAME, uri.size(), uri.data());
+    theApp.playQueue.RemoveAll();
+    theApp.playQueue.Add("old.mkv");
+    target.OnDropFiles(0, 0, static_cast<wxFileDataObject*>(target.GetDataObject())->GetFilenames());
+    EXPECT_EQ(theApp.noticeText, "文件名不是UTF-8编码，无法播放！请把文件改名后再试。");
+    EXPECT_EQ(theApp.playQueue.GetCount(), 1);  // the queue as it was
     EXPECT_TRUE(WaitFor(1600, [bar] { return bar->IsShown() && bar->GetBarBackground() == RGB(255, 0, 0); }));
 
     // The word pane takes the width it is given (the play list, which the delayed start-up shows
