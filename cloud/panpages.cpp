@@ -23,5 +23,5 @@ CString NoCloudDiskAddressPage() {
 CString PageNotOpenedPage(const CString& url) {
     return Page("网页打不开",
                 "<p>没有打开 " + EscapeMarkup(url) +
-                    "。请检查网络连接和网址是否正确，然后点“刷新页面”再试。</p>" + HomeSettingParagraph());
+                    "。请检查网络连接和网址是否正确，再在地址栏中按回车键重试。</p>" + HomeSettingParagraph());
 }

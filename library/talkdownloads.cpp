@@ -25,7 +25,7 @@ void RefuseUnsafeName(const CString& name) {
 // Talks come from the program's server: without one, the learner is told where it is set.
 void NoServerNotice(const char* what) {
     theApp.PostStatusMessageByKind(CString("没有设定服务器地址，") + what + "请在" + ServerSettingPlace("WebServer") +
-                                       "写入服务器地址（例如 WebServer=http://127.0.0.1:8080），然后重新启动程序。",
+                                       "填写服务器地址，再重新启动程序。",
                                    "error", 15000);
 }
 }  // namespace
