@@ -1,6 +1,6 @@
 #include "cloud/panpages.h"
 
-#include "mainframe/settingsfile.h"
+#include "mainframe/pathsdefaults.h"
 
 namespace {
 CString Page(const CString& heading, const CString& paragraphs) {
@@ -10,8 +10,8 @@ CString Page(const CString& heading, const CString& paragraphs) {
 }
 
 CString HomeSettingParagraph() {
-    return "<p>网盘主页的地址在" + EscapeMarkup(ServerSettingPlace("CloudDisk")) +
-           "设置，例如 <code>CloudDisk=https://pan.example.com/</code>；改过之后重新启动程序。</p>";
+    return "<p>网盘主页的地址请" + EscapeMarkup(ServerSettingHint("CloudDisk")) +
+           "，例如 <code>CloudDisk=https://pan.example.com/</code>；改过之后重新启动程序。</p>";
 }
 }  // namespace
 

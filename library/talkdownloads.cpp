@@ -8,7 +8,7 @@
 #include "core/talvex.h"
 #include "library/playlistlogic.h"
 #include "library/talklibrary.h"
-#include "mainframe/settingsfile.h"
+#include "mainframe/pathsdefaults.h"
 #include "mainframe/transfers.h"
 #include "platform/file.h"
 #include "platform/http.h"
@@ -24,8 +24,8 @@ void RefuseUnsafeName(const CString& name) {
 
 // Talks come from the program's server: without one, the learner is told where it is set.
 void NoServerNotice(const char* what) {
-    theApp.PostStatusMessageByKind(CString("没有设定服务器地址，") + what + "请在" + ServerSettingPlace("WebServer") +
-                                       "填写服务器地址，再重新启动程序。",
+    theApp.PostStatusMessageByKind(CString("没有设定服务器地址，") + what + "请" + ServerSettingHint("WebServer") +
+                                       "，再重新启动程序。",
                                    "error", 15000);
 }
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include "core/talvex.h"
 #include "platform/file.h"
-#include "platform/profile.h"
 
 namespace {
 constexpr int kMinLines = 16;
@@ -173,8 +172,4 @@ std::string FormatSettingsFile(CTalvexApp& a) {
 
 bool SaveSettingsFile(CTalvexApp& a, const CString& path) {
     return WriteFileAtomically(path, FormatSettingsFile(a));
-}
-
-CString ServerSettingPlace(const char* entry) {
-    return "设置文件 " + Profile::FilePath() + " 的 [Server] 一节中的 " + CString(entry) + " 项";
 }

@@ -19,7 +19,3 @@ std::string FormatSettingsFile(CTalvexApp& app);
 // Writes the file through a temporary file that is renamed into place, so a crash never leaves
 // it half-written. False when it could not be written (the old file then stays).
 bool SaveSettingsFile(CTalvexApp& app, const CString& path);
-
-// Where the learner sets one entry of the profile's [Server] section, for notices and pages:
-// the profile file's full path, the section and the entry ("WebServer", "CloudDisk", ...).
-CString ServerSettingPlace(const char* entry);
