@@ -553,11 +553,17 @@ TEST_F(ExportTest, JobsRunningAtOnceEachMarkTheirOwnScriptsWords) {
     CUpdateDlg host;
     host.Attach(&timers, q.channel);
     std::atomic<bool> pageDone{false};
-    std::thread marking([&] {
+    // Meanwhile B's marked subtitles are made again and again, and B's own notes page too.
+    std::thread others([&] {
         PostedJobResult m;
+        PdfPageJob pageOfB;
+        pageOfB.scriptFile = root.Path("films/b.srt");
+        pageOfB.page.scriptFile = pageOfB.scriptFile;
+        pageOfB.page.pagePath = root.Path("b.page.html");
         while (!pageDone) {
             host.StartMarkedAssJob();
             if (!q.Next(m, 10000)) break;
+            RunPdfPageJob(pageOfB);
         }
     });
     PdfPageJob job;
@@ -565,15 +571,19 @@ TEST_F(ExportTest, JobsRunningAtOnceEachMarkTheirOwnScriptsWords) {
     job.listSwitch = 1;
     job.page.scriptFile = job.scriptFile;
     job.page.pagePath = root.Path("a.page.html");
-    theApp.pdfPageDone = 0;
-    RunPdfPageJob(job);
+    int riverless = 0, foreign = 0;
+    for (int round = 0; round < 5; ++round) {
+        RunPdfPageJob(job);
+        const std::string page = FileBytes(job.page.pagePath);
+        riverless += page.find("<b> river </b>") == std::string::npos ? 1 : 0;
+        foreign += page.find("question") != std::string::npos ? 1 : 0;
+    }
     pageDone = true;
-    marking.join();
+    others.join();
     host.Detach();
-    EXPECT_EQ(theApp.pdfPageDone, 1);
-    const std::string page = FileBytes(job.page.pagePath);
-    EXPECT_NE(page.find("<b> river </b>"), std::string::npos);
-    EXPECT_EQ(page.find("question"), std::string::npos);
+    EXPECT_EQ(riverless, 0);
+    EXPECT_EQ(foreign, 0);
+    EXPECT_NE(FileBytes(root.Path("b.page.html")).find("<b> question </b>"), std::string::npos);
     EXPECT_NE(FileBytes(theApp.mediaEngMarkedAssPath).find("{\\b1}question{"), std::string::npos);
     {
         std::lock_guard<std::mutex> lock(WordListLock());
