@@ -1,7 +1,9 @@
 // The help document that the build puts beside the program: a PDF whose Chinese text is real
 // text in an embedded font (not boxes), telling how to open a film, the tabs and the keys.
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/file.h"
 #include "platform/process.h"
@@ -27,7 +29,43 @@ TEST(HelpDocument, IsAPdfWithTheChineseTextOfEachSection) {
     ASSERT_TRUE(ReadWholeFile(pdf.c_str(), head));
     EXPECT_EQ(head.substr(0, 5), "%PDF-");
     std::string text = PdfText(pdf);
-    for (const char* words : {u8"打开一部影片", u8"拖放到主窗口", u8"各选项卡的作用", u8"主页", u8"播放列表", u8"口语练习",
-                              u8"人机对话", u8"配置", u8"快捷键", u8"空格", u8"后退10秒", u8"Esc"})
-        EXPECT_NE(text.find(words), std::string::npos) << words;
+    // Each section is found by its heading, in order, and holds the words that say what it covers:
+    // one section per ribbon tab and pane, and where the settings live with their keys.
+    struct Section {
+        const char* heading;
+        std::vector<const char*> words;
+    };
+    const Section sections[] = {
+        {u8"一、打开一部影片", {u8"拖放到主窗口", u8"打开", u8"最近打开", u8"老友记中英字幕.srt"}},
+        {u8"二、“主页”选项卡", {u8"字幕调节", u8"显示模式", u8"复读", u8"句间停顿", u8"跳跃播放", u8"桌面字幕"}},
+        {u8"三、“播放列表”选项卡", {u8"播放历史", u8"播放文件夹", u8"TED演讲集", u8"下载视频", u8"导出视频下载地址",
+                                 u8"导出文本", u8"导出MP3音频", u8"LRC", u8"VEDuderaDazed"}},
+        {u8"四、“口语练习”选项卡", {u8"逐句跟读", u8"角色扮演", u8"全文配音", u8"录音", u8"回放", u8"导出",
+                                 u8"没有检测到录音设备"}},
+        {u8"五、“人机对话”选项卡", {u8"对话窗格", u8"语音识别", u8"没有可以用于人机对话的句子。"}},
+        {u8"六、“配置”选项卡", {u8"界面风格", u8"更新软件"}},
+        {u8"七、阅读窗口", {u8"查词典", u8"保存到生词库", u8"修改字幕", u8"导出音频"}},
+        {u8"八、词典窗口", {u8"生词本", u8"网络词典"}},
+        {u8"九、网盘浏览器", {u8"CloudDisk", u8"下载程序"}},
+        {u8"十、播放器窗口", {u8"全屏", u8"桌面字幕"}},
+        {u8"十一、快捷键", {u8"空格", u8"后退10秒", u8"Esc"}},
+        {u8"十二、设置保存在哪里", {u8"UI.data", u8"应用程序向导生成的本地应用程序.ini", u8"[Server]", u8"WebServer",
+                                   u8"CloudDisk", u8"WebDictionary"}},
+    };
+    // pdftotext may break a line anywhere; compare without line breaks.
+    std::string flat;
+    for (char c : text)
+        if (c != '\n') flat += c;
+    size_t from = 0;
+    for (size_t i = 0; i < std::size(sections); ++i) {
+        size_t at = flat.find(sections[i].heading, from);
+        ASSERT_NE(at, std::string::npos) << sections[i].heading;
+        size_t end = i + 1 < std::size(sections) ? flat.find(sections[i + 1].heading, at) : flat.size();
+        std::string body = flat.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        for (const char* words : sections[i].words)
+            EXPECT_NE(body.find(words), std::string::npos) << sections[i].heading << ": " << words;
+        from = at;
+    }
+    // Nothing in it may still call a feature unfinished.
+    EXPECT_EQ(flat.find(u8"尚在制作中"), std::string::npos);
 }
