@@ -1,6 +1,7 @@
 // The reading view and the desktop subtitles in real windows under a virtual display.
 #include <gdk/gdk.h>
 #include <gtest/gtest.h>
+#include <functional>
 #include <wx/textctrl.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -102,9 +103,12 @@ TEST_F(ViewGuiTest, LineHeightIsTheDistanceBetweenTheFirstTwoDisplayLines) {
     FillTable(Bilingual(60));
     view->ApplySubtitleFont();
     frame->SetSize(300, 400);
-    for (void (CTalvexView::*mode)() : {&CTalvexView::OnScriptScript, &CTalvexView::OnScriptDouble,
-                                        &CTalvexView::OnScriptPara}) {
-        (view->*mode)();
+    // Plain calls: GCC's UndefinedBehaviorSanitizer misreports a call through a pointer to a
+    // member of this multiply derived view as a member access within a null pointer.
+    const std::function<void()> modes[] = {[this] { view->OnScriptScript(); }, [this] { view->OnScriptDouble(); },
+                                           [this] { view->OnScriptPara(); }};
+    for (const auto& mode : modes) {
+        mode();
         PumpEvents(100);
         SCOPED_TRACE(theApp.displayMode.str());
         const int h = view->TextHeight(0);
