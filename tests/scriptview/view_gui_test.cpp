@@ -103,8 +103,8 @@ TEST_F(ViewGuiTest, LineHeightIsTheDistanceBetweenTheFirstTwoDisplayLines) {
     FillTable(Bilingual(60));
     view->ApplySubtitleFont();
     frame->SetSize(300, 400);
-    // Plain calls: GCC's UndefinedBehaviorSanitizer misreports a call through a pointer to a
-    // member of this multiply derived view as a member access within a null pointer.
+    // Plain calls: the sanitizer build of GCC 12 reported the call through a pointer to a member
+    // of this multiply derived view as a member access within a null pointer.
     const std::function<void()> modes[] = {[this] { view->OnScriptScript(); }, [this] { view->OnScriptDouble(); },
                                            [this] { view->OnScriptPara(); }};
     for (const auto& mode : modes) {
