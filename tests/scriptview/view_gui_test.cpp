@@ -103,8 +103,8 @@ TEST_F(ViewGuiTest, LineHeightIsTheDistanceBetweenTheFirstTwoDisplayLines) {
     FillTable(Bilingual(60));
     view->ApplySubtitleFont();
     frame->SetSize(300, 400);
-    // Plain calls: the sanitizer build of GCC 12 reported the call through a pointer to a member
-    // of this multiply derived view as a member access within a null pointer.
+    // Plain calls: around a call through a pointer to member, GCC 12's sanitizer checks the member
+    // function's code address as if it were this fixture and reports a bad access that isn't there.
     const std::function<void()> modes[] = {[this] { view->OnScriptScript(); }, [this] { view->OnScriptDouble(); },
                                            [this] { view->OnScriptPara(); }};
     for (const auto& mode : modes) {
