@@ -8,6 +8,7 @@
 
 #include "core/talvex.h"
 #include "guitest.h"
+#include "mainframe/mainfrm.h"
 #include "platform/file.h"
 
 // Points the home and XDG folders at home, so that the program starts as it would for a new user and
@@ -28,3 +29,11 @@ struct CloseProgramAtEnd {
         wxTheApp->OnExit();
     }
 };
+
+// Drops one file on the main window as the desktop's drag and drop hands it over.
+inline void Drop(CMainFrame* frame, const CString& path) {
+    auto* files = new wxString[1];  // the event owns the array
+    files[0] = wxString::FromUTF8(path.GetString());
+    wxDropFilesEvent drop(wxEVT_DROP_FILES, 1, files);
+    frame->OnDropFiles(drop);
+}

@@ -52,12 +52,6 @@ std::string MakeMkv(const std::string& folder) {
     return ok ? mkv : std::string();
 }
 
-void Drop(CMainFrame* frame, const CString& path) {
-    auto* files = new wxString[1];  // the event owns the array
-    files[0] = wxString::FromUTF8(path.GetString());
-    wxDropFilesEvent drop(wxEVT_DROP_FILES, 1, files);
-    frame->OnDropFiles(drop);
-}
 }  // namespace
 
 TEST(RoadEndToEnd, DroppedSampleIsMatchedPlayedAndFollowed) {

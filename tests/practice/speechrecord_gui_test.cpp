@@ -70,12 +70,6 @@ bool ReadWave(const CString& path, Wave& w) {
     return true;
 }
 
-void Drop(CMainFrame* frame, const CString& path) {
-    auto* files = new wxString[1];  // the event owns the array
-    files[0] = wxString::FromUTF8(path.GetString());
-    wxDropFilesEvent drop(wxEVT_DROP_FILES, 1, files);
-    frame->OnDropFiles(drop);
-}
 }  // namespace
 
 TEST(SpeechRecordGui, FollowReadingRecordsTheLearnerAndPlaysItBack) {
