@@ -1,16 +1,13 @@
 // The word pane and the look-up popup as real windows: an entry page shown, a double click in the
 // page looked up, the popup's buttons and their mailbox words.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/html/htmlwin.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
+#include "../mainframe/road_testserver.h"
 #include "controls/btnst.h"
 #include "dictionary/dicttest_util.h"
 #include "dictionary/detailwordpane.h"
@@ -26,18 +23,6 @@
 #include "scriptview/talvexview.h"
 
 namespace {
-
-// A port of this machine that nothing listens on (the browser refuses well-known ones itself).
-int UnusedPort() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof a;
-    const bool bound = bind(s, (sockaddr*)&a, sizeof a) == 0 && getsockname(s, (sockaddr*)&a, &n) == 0;
-    close(s);
-    return bound ? ntohs(a.sin_port) : 0;
-}
 
 class WordWindowsTest : public ::testing::Test {
 protected:
@@ -179,7 +164,7 @@ TEST_F(WordWindowsTest, PopupShowsTheEntryWithItsButtons) {
 // A web dictionary whose pages cannot be loaded: the popup and the pane say so in Chinese, with
 // where the setting lives, instead of the engine's own English error page.
 TEST_F(WordWindowsTest, AWebDictionaryThatCannotBeReachedGivesTheChinesePage) {
-    SetWebDictionaryBase(("http://127.0.0.1:" + std::to_string(UnusedPort())).c_str());
+    SetWebDictionaryBase(("http://127.0.0.1:" + std::to_string(TestHttpServer::RefusedPort())).c_str());
     auto* popup = new CMiniHtmlDlg(frame);
     EXPECT_EQ(popup->LookUpAndShow("xyzzy", wxPoint(100, 120)), 0);
     EXPECT_TRUE(popup->ShowsWebPage());

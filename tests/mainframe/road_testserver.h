@@ -58,17 +58,20 @@ public:
         std::lock_guard<std::mutex> l(lock_);
         return requests_;
     }
-    // A port on which nothing listens: connections are refused.
+    // A port on which nothing listens: connections are refused. The socket stays bound, unlistened,
+    // for the life of the test, so that no server of a test running beside it gets the port.
     static int RefusedPort() {
-        int s = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(s, (sockaddr*)&a, sizeof a);
-        socklen_t len = sizeof a;
-        getsockname(s, (sockaddr*)&a, &len);
-        close(s);
-        return ntohs(a.sin_port);
+        static const int port = [] {
+            int s = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            bind(s, (sockaddr*)&a, sizeof a);
+            socklen_t len = sizeof a;
+            getsockname(s, (sockaddr*)&a, &len);
+            return (int)ntohs(a.sin_port);
+        }();
+        return port;
     }
 
 private:
