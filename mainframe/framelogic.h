@@ -63,6 +63,8 @@ public:
     void MatchSubtitleForMedia(CString mediaFile);
     void RequestServerSubtitle();
     void OnServerSubtitleChecked(bool available, unsigned searchNumber);
+    // The server said it has the subtitle, but its copy could not be had.
+    void OnServerSubtitleFailed(unsigned searchNumber);
     void ExtractSubtitleFromVideo();
     BOOL LoadScript();
     void OnTimer2300();
@@ -113,6 +115,8 @@ private:
     void HandCurrentSubtitles();
     CString PlayerSubtitlePathForMode() const;
     void FallBackWithoutSubtitle();
+    // The subtitle search ends at its next tick, with no subtitle.
+    void EndWaitWithoutSubtitle();
     void SeekToSlider();
     void GoToSentence();
     void ApplyOffsetChange(bool fromEdit);

@@ -117,26 +117,34 @@ void FrameLogic::RequestServerSubtitle() {
     tasks->onServerSubtitleChecked = [this](bool available, unsigned number) {
         OnServerSubtitleChecked(available, number);
     };
+    tasks->onServerSubtitleFailed = [this](unsigned number) { OnServerSubtitleFailed(number); };
     tasks->StartServerSubtitleCheck(a.serverSubtitleUrl, searchNumber);
 }
 
 void FrameLogic::OnServerSubtitleChecked(bool available, unsigned number) {
     // An answer for an earlier media, or one that comes after the wait gave up, changes nothing.
     if (number != searchNumber || !searchWaiting) return;
-    if (!available) {
-        FallBackWithoutSubtitle();
-        // Nothing else can come: the wait ends now instead of running out its seconds.
-        subtitleMayCome = false;
-        quickSubtitleCheck = true;
-        host_.SetTimer(2300, 1);
-        return;
-    }
+    if (!available) return EndWaitWithoutSubtitle();
     CUpdateDlg* tasks = host_.TaskHost();
     if (!tasks) return;
     theApp.serverSubtitleReady.Empty();
     theApp.DeleteFileIfExists(theApp.downloadedScriptPath);
-    tasks->StartServerSubtitleDownload();
+    tasks->StartServerSubtitleDownload(number);
     host_.SetTimer(2600, 500);
+}
+
+void FrameLogic::OnServerSubtitleFailed(unsigned number) {
+    if (number != searchNumber || !searchWaiting) return;
+    host_.KillTimer(2600);
+    EndWaitWithoutSubtitle();
+}
+
+void FrameLogic::EndWaitWithoutSubtitle() {
+    FallBackWithoutSubtitle();
+    // Nothing else can come: the wait ends now instead of running out its seconds.
+    subtitleMayCome = false;
+    quickSubtitleCheck = true;
+    host_.SetTimer(2300, 1);
 }
 
 void FrameLogic::OnTimer2600() {

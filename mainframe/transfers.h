@@ -21,6 +21,7 @@ constexpr WPARAM kJobFinished = 0;
 enum JobKind : LPARAM {
     kJobServerSubtitleCheckOk = -14,
     kJobServerSubtitleCheckFailed = -15,
+    kJobServerSubtitleDownloadFailed = -17,
 };
 
 // Reads the Content-Length of params.url. Only a 2xx answer counts: then it posts (12, 12) with

@@ -74,11 +74,24 @@ UINT CUpdateDlg::StartDownloadJob(CString url, CString targetPath, int tag) {
     return 1;
 }
 
-void CUpdateDlg::StartServerSubtitleDownload() {
+void CUpdateDlg::StartServerSubtitleDownload(unsigned searchNumber) {
     serverSubtitleMedia_ = theApp.mediaPath;
     serverSubtitleWanted = true;
-    StartDownloadJob(theApp.serverSubtitleUrl, theApp.downloadedScriptPath, 14);
+    serverSubtitleSearch_ = searchNumber;
+    JobParams params = FreshParams(theApp.serverSubtitleUrl, theApp.downloadedScriptPath);
     downloadTag = 14;
+    AfxBeginThread([params, searchNumber] {
+        if (DownloadUrlToFile(params.url, params.path, params.window, "14")) return;
+        // The search is waiting for this copy: a refused or cut one ends the wait at once.
+        CString text;
+        text.Format("%u", searchNumber);
+        if (params.window) params.window->Post(kJobFinished, kJobServerSubtitleDownloadFailed, text);
+    });
+}
+
+void CUpdateDlg::ReportServerSubtitleFailed() {
+    if (serverSubtitleWanted && theApp.mediaPath == serverSubtitleMedia_ && onServerSubtitleFailed)
+        onServerSubtitleFailed(serverSubtitleSearch_);
 }
 
 void CUpdateDlg::StartServerSubtitleCheck(CString url, unsigned searchNumber) {
@@ -184,6 +197,9 @@ LRESULT CUpdateDlg::OnJobResult(WPARAM wParam, LPARAM lParam, const CString& tex
         if (lParam == kJobServerSubtitleCheckOk || lParam == kJobServerSubtitleCheckFailed) {
             unsigned number = (unsigned)strtoul(text.GetString(), nullptr, 10);
             if (onServerSubtitleChecked) onServerSubtitleChecked(lParam == kJobServerSubtitleCheckOk, number);
+        } else if (lParam == kJobServerSubtitleDownloadFailed) {
+            // Only the latest copy counts; one of an earlier search has nobody waiting for it.
+            if (strtoul(text.GetString(), nullptr, 10) == serverSubtitleSearch_) ReportServerSubtitleFailed();
         } else if ((lParam == kJobMarkedAssDone || lParam == kJobMarkedAssFailed) &&
                    strtoul(text.GetString(), nullptr, 10) == g_markedAssJob) {
             // A failed set is never handed to the player: its files may be missing or another film's.
@@ -201,9 +217,11 @@ void CUpdateDlg::OnTimer(UINT id) {
         ReplaceWithCheckedDatabase(theApp.talkCatalogueDownloadPath, theApp.talkCataloguePath);
     } else if (id == 500) {
         if (timers_) timers_->KillTimer(500);
-        if (!PathFileExists(theApp.downloadedScriptPath) || serverSubtitleMedia_.IsEmpty()) return;
+        if (serverSubtitleMedia_.IsEmpty()) return;
         CString target = theApp.ReplaceFileExtension(serverSubtitleMedia_, ".script");
-        if (!ReplaceWithCheckedDatabase(theApp.downloadedScriptPath, target)) return;
+        if (!PathFileExists(theApp.downloadedScriptPath) ||
+            !ReplaceWithCheckedDatabase(theApp.downloadedScriptPath, target))
+            return ReportServerSubtitleFailed();
         // Saved beside its own media; used now only while that media is still the one starting.
         if (serverSubtitleWanted && theApp.mediaPath == serverSubtitleMedia_) {
             theApp.scriptPath = target;

@@ -29,7 +29,10 @@ public:
     UINT StartLanguageModelJob();
     UINT StartSizeCheckJob12(CString url, CString localPath);
     UINT StartDownloadJob(CString url, CString targetPath, int tag = 0);
-    void StartServerSubtitleDownload();
+    // Copies the server subtitle the probe of search searchNumber found; when no usable copy can
+    // be had (refused, cut, not a playback data file) onServerSubtitleFailed gets that number.
+    void StartServerSubtitleDownload(unsigned searchNumber = 0);
+    std::function<void(unsigned searchNumber)> onServerSubtitleFailed;
     // Writes the annotated subtitle set of scriptPath; markedAssDone becomes 1 when the latest
     // job wrote it whole, -1 (with a notice) when it could not.
     UINT StartMarkedAssJob();
@@ -59,11 +62,13 @@ public:
 
 private:
     JobParams FreshParams(const CString& url, const CString& path);
+    void ReportServerSubtitleFailed();
     TimerControl* timers_ = nullptr;
     std::shared_ptr<JobChannel> window_;
     unsigned sizeCheckGeneration_ = 0;
     // The media a server subtitle was asked for: its copy is saved beside that media only.
     CString serverSubtitleMedia_;
+    unsigned serverSubtitleSearch_ = 0;
 };
 
 // Finished-job kinds besides the server subtitle check (see transfers.h).

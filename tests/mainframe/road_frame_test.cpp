@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "core/sqlitedb.h"
@@ -767,6 +768,72 @@ TEST_F(RoadFrame, ServerAnswerAfterTheWaitIsIgnored) {
     EXPECT_EQ(theApp.scriptLoaded, 0);
     EXPECT_EQ(FakeHost::TakeNotice(), "");
     tasks.Detach();
+    SetWebServerBase("");
+}
+
+// The server says it has the subtitle, then its copy cannot be had: the film plays at once, with
+// the notice, as after a "no" (the wait does not run out its ten seconds).
+TEST_F(RoadFrame, ServerSubtitleWhoseCopyFailsEndsTheWaitAtOnce) {
+    const std::string served = ServedScript(dir);
+    struct Case {
+        const char* name;
+        TestRoute copy;  // how the server answers the copy after answering the probe
+        bool serverGone;
+    } cases[] = {
+        {"404", {404, "<html>Not Found</html>", true, ""}, false},
+        {"500", {500, "<html>Server Error</html>", true, ""}, false},
+        {"cut", {200, served, true, "", false, 100}, false},
+        {"not a data file", {200, std::string(4096, 'x'), true, ""}, false},
+        {"refused", {}, true},
+    };
+    const std::string media = Media("Broken Film.mp4");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto server = std::unique_ptr<TestHttpServer>(new TestHttpServer);
+        server->Route("/subtitles/broken.film.script", {200, served, true, ""});
+        SetWebServerBase(server->Base().c_str());
+        FakeHost h;
+        JobQueue q;
+        RecordingTimers taskTimers;
+        CUpdateDlg tasks;
+        tasks.Attach(&taskTimers, q.channel);
+        h.tasks = &tasks;
+        theApp.mediaPath = media.c_str();
+        theApp.scriptPath = theApp.blankScriptPath;
+        theApp.subtitleMenuMode = 25;
+        theApp.DeleteFileIfExists((dir + "media/Broken Film.script").c_str());
+        h.logic.MatchSubtitleForMedia(theApp.mediaPath);
+
+        PostedJobResult m;
+        ASSERT_TRUE(q.Next(m, 5000));  // the probe: yes
+        if (c.serverGone)
+            server.reset();
+        else
+            server->Route("/subtitles/broken.film.script", c.copy);
+        h.Advance(600);
+        tasks.OnJobResult(m.wParam, m.lParam, m.text);
+        ASSERT_TRUE(h.Running(2600));
+        // The copy's messages; one that arrived whole is checked by the task host's timer 500.
+        while (q.Next(m, 3000)) {
+            tasks.OnJobResult(m.wParam, m.lParam, m.text);
+            if (m.wParam == kJobFinished) break;
+            if (taskTimers.IsRunning(500)) {
+                tasks.OnTimer(500);
+                break;
+            }
+        }
+        h.Advance(1);
+
+        EXPECT_EQ(h.scriptLoads, 1);
+        EXPECT_FALSE(h.Running(2300));
+        EXPECT_FALSE(h.Running(2600));
+        EXPECT_EQ(theApp.scriptPath, theApp.blankScriptPath);
+        EXPECT_EQ(theApp.scriptLoaded, 0);
+        EXPECT_EQ(theApp.subtitleMenuMode, 1);
+        EXPECT_EQ(FakeHost::TakeNotice(), "1:" + std::string(CString("没有匹配到字幕！").str()) + ":3");
+        EXPECT_FALSE(PathFileExists((dir + "media/Broken Film.script").c_str()));
+        tasks.Detach();
+    }
     SetWebServerBase("");
 }
 
