@@ -15,7 +15,7 @@ bool HandOverToDownloader(CTalvexApp& app) {
     }
     CStringArray argv;
     argv.Add(path);
-    if (StartToolDetached(argv) > 0) return true;
+    if (StartSeparateProgram(argv) > 0) return true;
     app.PostStatusMessage(1, "网盘下载程序无法启动，不能下载这个文件。", 5);
     return false;
 }

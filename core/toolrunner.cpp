@@ -141,6 +141,12 @@ pid_t StartToolDetached(const CStringArray& argv) {
     return pid;
 }
 
+pid_t StartSeparateProgram(const CStringArray& argv) {
+    pid_t pid = SpawnProcess(argv, nullptr, CStringArray(), ChildLifetime::Independent);
+    if (pid > 0) ReapInBackground(pid);
+    return pid;
+}
+
 void CTalvexApp::StartMediaProbe(CString mediaFile) {
     CString program = ResolveToolProgram(ffmpegPath);
     ToolPlaceholders values = {{"strExeFilePath", program}, {"strVideoFilePath", mediaFile}};

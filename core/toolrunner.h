@@ -20,3 +20,5 @@ CString FillCommandTemplate(const CString& commandTemplate, const ToolPlaceholde
 CString ResolveToolProgram(const CString& configuredPath);
 // Starts the tool with its output discarded and reaps it when it ends; -1 when it cannot start.
 pid_t StartToolDetached(const CStringArray& argv);
+// The same for a separate program that is handed a job of its own: it runs on after this one ends.
+pid_t StartSeparateProgram(const CStringArray& argv);

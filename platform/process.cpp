@@ -4,7 +4,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,11 +64,76 @@ CString BaseName(const CString& path) {
     return slash >= 0 ? path.Mid(slash + 1) : path;
 }
 
+// The file to run for argv[0]: itself when it names a path, else the first executable file of that
+// name on PATH. Looked up before the fork, as the child may only make async-signal-safe calls.
+bool FindProgram(const std::string& name, std::string& path) {
+    if (name.empty()) return false;
+    if (name.find('/') != std::string::npos) {
+        path = name;
+        return true;
+    }
+    const char* env = getenv("PATH");
+    const std::string dirs = env && *env ? env : "/usr/local/bin:/usr/bin:/bin";
+    for (size_t start = 0;;) {
+        size_t end = dirs.find(':', start);
+        std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + name;
+        struct stat st;
+        if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0) {
+            path = candidate;
+            return true;
+        }
+        if (end == std::string::npos) return false;
+        start = end + 1;
+    }
+}
+
+// The child's side of a start, between the fork and the program: async-signal-safe calls only.
+// Failures are written to `report` as an errno value; the parent reads nothing when exec worked.
+[[noreturn]] void RunChild(const char* program, char* const* argv, char* const* envp, int captureWrite, int report,
+                           bool endsWithStarter, pid_t starter, const sigset_t& parentMask) {
+    if (endsWithStarter) {
+        // A program killed, or crashed, leaves no converter running on its own.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != starter) _exit(127);  // it went before the request took hold
+    }
+    // The program starts with every signal as the system sets it, not with this program's handlers.
+    struct sigaction byDefault;
+    memset(&byDefault, 0, sizeof byDefault);
+    byDefault.sa_handler = SIG_DFL;
+    for (int sig = 1; sig < NSIG; ++sig) {
+        struct sigaction current;
+        if (sigaction(sig, nullptr, &current) != 0) continue;
+        if (sig == SIGPIPE || (current.sa_handler != SIG_IGN && current.sa_handler != SIG_DFL))
+            sigaction(sig, &byDefault, nullptr);
+    }
+    int nul = open("/dev/null", O_RDWR);
+    if (nul < 0) {
+        int e = errno;
+        (void)!write(report, &e, sizeof e);
+        _exit(127);
+    }
+    dup2(nul, 0);
+    dup2(captureWrite >= 0 ? captureWrite : nul, 1);
+    dup2(captureWrite >= 0 ? captureWrite : nul, 2);
+    if (nul > 2) close(nul);
+    sigprocmask(SIG_SETMASK, &parentMask, nullptr);
+    execve(program, argv, envp);
+    int e = errno;
+    (void)!write(report, &e, sizeof e);
+    _exit(127);
+}
+
 }  // namespace
 
 pid_t SpawnProcess(const CStringArray& argv, int* captureFd) { return SpawnProcess(argv, captureFd, CStringArray()); }
 
 pid_t SpawnProcess(const CStringArray& argv, int* captureFd, const CStringArray& extraEnvironment) {
+    return SpawnProcess(argv, captureFd, extraEnvironment, ChildLifetime::EndsWithStarter);
+}
+
+pid_t SpawnProcess(const CStringArray& argv, int* captureFd, const CStringArray& extraEnvironment,
+                   ChildLifetime lifetime) {
     if (captureFd) *captureFd = -1;
     if (argv.GetSize() == 0) return -1;
     std::vector<std::string> args;
@@ -76,6 +142,8 @@ pid_t SpawnProcess(const CStringArray& argv, int* captureFd, const CStringArray&
         if (!ToFsPath(a, fs)) return -1;
         args.push_back(fs);
     }
+    std::string program;
+    if (!FindProgram(args[0], program)) return -1;
     std::vector<char*> cargv;
     for (auto& a : args) cargv.push_back(&a[0]);
     cargv.push_back(nullptr);
@@ -95,40 +163,52 @@ pid_t SpawnProcess(const CStringArray& argv, int* captureFd, const CStringArray&
 
     int pipeFds[2] = {-1, -1};
     if (captureFd && pipe2(pipeFds, O_CLOEXEC) != 0) return -1;
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (captureFd) {
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    // Closed by a successful exec: the parent reads an error number from it, or nothing.
+    int report[2] = {-1, -1};
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        if (captureFd) {
+            close(pipeFds[0]);
+            close(pipeFds[1]);
+        }
+        return -1;
     }
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
 
+    const pid_t starter = getpid();
+    sigset_t all, parentMask;
+    sigfillset(&all);
     pid_t pid = -1;
-    int rc;
+    bool started = false;
     {
         std::lock_guard<std::mutex> hold(g_lock);
         ReapStragglersLocked();
-        rc = posix_spawnp(&pid, cargv[0], &actions, &attr, cargv.data(), env.data());
-        if (rc == 0) {
-            g_started[pid] = Started{BaseName(argv[0])};
-            g_finished.erase(pid);
+        // No handler of this program may run in the child before its program replaces it.
+        pthread_sigmask(SIG_SETMASK, &all, &parentMask);
+        pid = fork();
+        if (pid == 0)
+            RunChild(program.c_str(), cargv.data(), env.data(), captureFd ? pipeFds[1] : -1, report[1],
+                     lifetime == ChildLifetime::EndsWithStarter, starter, parentMask);
+        pthread_sigmask(SIG_SETMASK, &parentMask, nullptr);
+        close(report[1]);
+        if (pid > 0) {
+            int childError = 0;
+            ssize_t n;
+            do {
+                n = read(report[0], &childError, sizeof childError);
+            } while (n < 0 && errno == EINTR);
+            if (n > 0) {
+                int status = 0;
+                while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+                }
+            } else {
+                started = true;
+                g_started[pid] = Started{BaseName(argv[0])};
+                g_finished.erase(pid);
+            }
         }
+        close(report[0]);
     }
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
     if (captureFd) close(pipeFds[1]);
-    if (rc != 0) {
+    if (!started) {
         if (captureFd) close(pipeFds[0]);
         return -1;
     }

@@ -1,5 +1,5 @@
-// Programs this program starts: an argument vector handed to posix_spawn (never a shell), their
-// output captured through a pipe, and waiting for or ending only the processes started here.
+// Programs this program starts: an argument vector handed straight to the program (never a shell),
+// their output captured through a pipe, and waiting for or ending only the processes started here.
 #pragma once
 #include <sys/types.h>
 
@@ -16,6 +16,12 @@
 pid_t SpawnProcess(const CStringArray& argv, int* captureFd);
 // The same with variables ("NAME=value") added to the program's own environment for the child.
 pid_t SpawnProcess(const CStringArray& argv, int* captureFd, const CStringArray& extraEnvironment);
+// A child is killed when the thread that started it ends, and so with the program however it
+// ends (a converter never runs on after a crash or a kill): start one that should outlive its
+// thread from the UI thread. A separate program handed a job of its own is Independent.
+enum class ChildLifetime { EndsWithStarter, Independent };
+pid_t SpawnProcess(const CStringArray& argv, int* captureFd, const CStringArray& extraEnvironment,
+                   ChildLifetime lifetime);
 
 // Reads the pipe until the child side closes, handing over every block read; closes the pipe.
 void ReadPipeToEnd(int fd, const std::function<void(const char* data, size_t size)>& onData);
