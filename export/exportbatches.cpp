@@ -40,6 +40,8 @@ CString StyleSheetBeside(const CString& page) { return theApp.GetFolderFromPath(
 }  // namespace
 
 ExportBatches::~ExportBatches() {
+    // A conversion still running goes with its batches: the converter is ended and waited for.
+    conversions_.StopAll();
     StopPageJob();
     DiscardMp3Item();
 }
@@ -338,7 +340,7 @@ bool ExportBatches::StartConverter(const CString& output, const CString& header,
     request.pdfPath = output;
     request.headerText = header;
     // The conversion removes an older PDF of the same name first: it cannot pass for this one.
-    conversion_ = StartPdfConversion(request, &pdfBody_);
+    conversion_ = StartPdfConversion(conversions_, request, &pdfBody_);
     a.pdfConverterRunning = 1;
     size_ = previousSize_ = 0;
     watchTimer_ = watchTimer;

@@ -101,6 +101,7 @@ private:
     CString pdfOutput_;
     CString pdfBody_;  // the converter's temporary page file, for the progress notice
     PdfConversionState conversion_;
+    WorkerThreads conversions_;
     int64_t size_ = 0, previousSize_ = 0;
     unsigned watchTimer_ = 0;  // the watch step the end poll runs
     JobStopToken pageJobStop_;

@@ -2,10 +2,10 @@
 
 #include "platform/file.h"
 
-void RunPdfPageJob(const PdfPageJob& job) {
+void RunPdfPageJob(const PdfPageJob& job, const std::atomic<bool>* ownerStop) {
     CTalvexApp& a = theApp;
     JobStopToken stop = job.stop;
-    auto stopped = [stop] { return stop && stop->load(); };
+    auto stopped = [stop, ownerStop] { return (stop && stop->load()) || (ownerStop && ownerStop->load()); };
     auto cancelled = [&a, stopped] { return stopped() || a.escCancelFlag != 0; };
     auto giveUp = [&] {
         if (!stopped()) a.PostStatusMessage(3, "已经取消生成PDF文件。", 5);
@@ -25,10 +25,12 @@ void RunPdfPageJob(const PdfPageJob& job) {
     a.pdfPageDone = written ? 1 : -1;
 }
 
-void RunMp3PageJob(const Mp3PageJob& job) {
+void RunMp3PageJob(const Mp3PageJob& job, const std::atomic<bool>* ownerStop) {
     CTalvexApp& a = theApp;
     JobStopToken stop = job.stop;
-    auto cancelled = [&a, stop] { return (stop && stop->load()) || a.mp3CancelFlag != 0; };
+    auto cancelled = [&a, stop, ownerStop] {
+        return (stop && stop->load()) || (ownerStop && ownerStop->load()) || a.mp3CancelFlag != 0;
+    };
     if (cancelled() || !job.table) return;
     CStringArray listWords;
     a.CollectListWordsInScript(*job.table, job.listSwitch, listWords);

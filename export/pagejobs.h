@@ -17,7 +17,8 @@ struct PdfPageJob {
 };
 // Loads the script, collects its list words and writes the marked page; pdfPageDone becomes 1
 // (written) or -1 (not written) unless the job was stopped or cancelled by Esc, which it reports.
-void RunPdfPageJob(const PdfPageJob& job);
+// ownerStop (when given) is the stop flag of the owner of the job's thread, read as the job's own.
+void RunPdfPageJob(const PdfPageJob& job, const std::atomic<bool>* ownerStop = nullptr);
 
 struct Mp3PageJob {
     std::shared_ptr<const ScriptTable> table;
@@ -26,4 +27,4 @@ struct Mp3PageJob {
     JobStopToken stop;
 };
 // Writes the interactive pages; mp3PageDone becomes 1 or -1 unless the job was stopped.
-void RunMp3PageJob(const Mp3PageJob& job);
+void RunMp3PageJob(const Mp3PageJob& job, const std::atomic<bool>* ownerStop = nullptr);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/cstring.h"
+#include "platform/thread.h"
 
 struct PdfConversionRequest {
     CString converter;   // wkhtmltopdf
@@ -19,8 +20,10 @@ struct PdfConversionRequest {
 // 1 while it runs, 0 when the PDF was made, -1 when it failed (no PDF is left then).
 typedef std::shared_ptr<std::atomic<int>> PdfConversionState;
 
-// Starts the conversion on a thread of its own and returns at once. bodyPath (when given) receives
-// the temporary file the converter lays the pages out into, which grows while it works.
-PdfConversionState StartPdfConversion(const PdfConversionRequest& request, CString* bodyPath = nullptr);
+// Starts the conversion on a worker of `owner` and returns at once. bodyPath (when given) receives
+// the temporary file the converter lays the pages out into, which grows while it works. When the
+// owner stops its workers, the converter is ended and the conversion leaves no file.
+PdfConversionState StartPdfConversion(WorkerThreads& owner, const PdfConversionRequest& request,
+                                      CString* bodyPath = nullptr);
 // The same, waiting for its end; true when the PDF was made.
 bool RunPdfConversion(const PdfConversionRequest& request);

@@ -10,6 +10,8 @@
 #include "platform/thread.h"
 
 CUpdateDlg::~CUpdateDlg() {
+    // The page jobs read and write the export's flags and files: none runs on after the host.
+    pageJobs_.StopAll();
     if (onHostDestroyed) onHostDestroyed();
     Detach();
 }
@@ -162,7 +164,7 @@ UINT CUpdateDlg::StartPdfPageJob(const PdfPageJob& job) {
         return 0;
     }
     finder.Close();
-    AfxBeginThread([job] { RunPdfPageJob(job); });
+    pageJobs_.Start([job](const std::atomic<bool>& stop) { RunPdfPageJob(job, &stop); });
     return 1;
 }
 
@@ -170,7 +172,7 @@ UINT CUpdateDlg::StartMp3PageJob(const Mp3PageJob& job) {
     CTalvexApp& a = theApp;
     if (a.mp3ExportIndex >= a.mp3ExportList.GetCount()) return 0;
     FreshParams(CString(), CString());
-    AfxBeginThread([job] { RunMp3PageJob(job); });
+    pageJobs_.Start([job](const std::atomic<bool>& stop) { RunMp3PageJob(job, &stop); });
     return 1;
 }
 

@@ -10,6 +10,7 @@
 #include "mainframe/jobchannel.h"
 #include "mainframe/transfers.h"
 #include "platform/file.h"
+#include "platform/thread.h"
 
 class CUpdateDlg {
 public:
@@ -69,6 +70,7 @@ private:
     // The media a server subtitle was asked for: its copy is saved beside that media only.
     CString serverSubtitleMedia_;
     unsigned serverSubtitleSearch_ = 0;
+    WorkerThreads pageJobs_;  // stopped and waited for when the host goes
 };
 
 // Finished-job kinds besides the server subtitle check (see transfers.h).

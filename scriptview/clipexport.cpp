@@ -120,29 +120,3 @@ ClipToolResult RunClipTool(const CStringArray& argv, const CString& clipPath, in
     result.ok = true;
     return result;
 }
-
-void ClipExportRunner::Start(std::function<void(const std::atomic<bool>& stop)> work) {
-    // Workers that have finished are joined here, so the list does not grow.
-    for (auto w = workers_.begin(); w != workers_.end();) {
-        if (w->finished->load()) {
-            w->thread.join();
-            w = workers_.erase(w);
-        } else {
-            ++w;
-        }
-    }
-    auto finished = std::make_shared<std::atomic<bool>>(false);
-    std::atomic<bool>* stop = &stop_;
-    workers_.push_back({std::thread([work, finished, stop] {
-                            work(*stop);
-                            finished->store(true);
-                        }),
-                        finished});
-}
-
-void ClipExportRunner::StopAll() {
-    stop_ = true;
-    for (Worker& w : workers_) w.thread.join();
-    workers_.clear();
-    stop_ = false;
-}

@@ -4,13 +4,10 @@
 // a clip that was really made.
 #pragma once
 #include <atomic>
-#include <functional>
-#include <memory>
-#include <thread>
-#include <vector>
 
 #include "core/scripttable.h"
 #include "platform/cstring.h"
+#include "platform/thread.h"
 
 // The clip's path: folder, "/", the media's name without folder and extension, "_", the clip's
 // start as hours_minutes_seconds, ".mp3".
@@ -41,21 +38,4 @@ ClipToolResult RunClipTool(const CStringArray& argv, const CString& clipPath, in
 
 // The clip exports of one window, each on a thread of its own. When the window goes, its exports
 // are told to stop and waited for: no tool and no worker outlives it, and none reports after it.
-class ClipExportRunner {
-public:
-    ClipExportRunner() = default;
-    ~ClipExportRunner() { StopAll(); }
-    ClipExportRunner(const ClipExportRunner&) = delete;
-    ClipExportRunner& operator=(const ClipExportRunner&) = delete;
-    // work runs on its own thread; it should end soon after stop turns true.
-    void Start(std::function<void(const std::atomic<bool>& stop)> work);
-    void StopAll();
-
-private:
-    struct Worker {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> finished;
-    };
-    std::atomic<bool> stop_{false};
-    std::vector<Worker> workers_;
-};
+typedef WorkerThreads ClipExportRunner;

@@ -1,6 +1,7 @@
 // The exports without windows: paragraphs, the TXT, LRC and page texts against golden files, the
 // walk over the play-list tree, and the TXT, PDF and MP3 batches with the real converters.
 // TALVEX_UPDATE_GOLDEN=1 rewrites the goldens.
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -589,4 +590,39 @@ TEST_F(ExportTest, JobsRunningAtOnceEachMarkTheirOwnScriptsWords) {
         std::lock_guard<std::mutex> lock(WordListLock());
         theApp.keywordList.RemoveAll();
     }
+}
+
+// Closing the window during a PDF export: the batches go with the pane, the running converter is
+// ended and its thread waited for, and no half-made PDF or temporary file is left.
+TEST_F(ExportTest, ConversionStillRunningEndsWithItsBatches) {
+    Touch("films/a.srt", kSmallBilingualSrt);
+    theApp.showSubtitleFiles = 1;
+    PlayListItem r = AddPlayFolder("films");
+    logic.model.SetSelection({Child(r, "a.srt")});
+    // A converter that never finishes on its own.
+    const std::string converter = root.Fs("slow-converter");
+    WriteBytes(converter, "#!/bin/sh\nsleep 60\n");
+    chmod(converter.c_str(), 0755);
+    const CString savedConverter = theApp.wkhtmltopdfPath;
+    theApp.wkhtmltopdfPath = root.Path("slow-converter");
+
+    auto owned = std::unique_ptr<ExportBatches>(new ExportBatches(logic, &eui));
+    owned->OnCommand(ID_EXPORT_PDF_BILINGUAL);
+    for (int i = 0; i < 500 && !IsStartedProcessRunning("slow-converter"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(IsStartedProcessRunning("slow-converter"));
+    owned.reset();
+
+    EXPECT_FALSE(IsStartedProcessRunning("slow-converter"));
+    EXPECT_EQ(KillStartedProcessesByName("slow-converter"), 0);
+    std::vector<std::string> left;
+    if (DIR* d = opendir(root.Fs(u8"导出 out").c_str())) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.') left.push_back(e->d_name);
+        closedir(d);
+    }
+    EXPECT_EQ(left, std::vector<std::string>());
+    theApp.wkhtmltopdfPath = savedConverter;
+    theApp.pdfExportRunning = 0;
+    theApp.pdfConverterRunning = 0;
 }

@@ -1,6 +1,8 @@
 // HTTP transfers and the task host against a local server on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
 #include <string>
 
 #include "core/sqlitedb.h"
@@ -41,6 +43,16 @@ std::string MakeDatabaseBytes(const std::string& name, const char* table) {
     std::string bytes;
     ReadWholeFile(path, bytes);
     return bytes;
+}
+
+// Threads of this process, as the system counts them.
+int ThreadCount() {
+    int n = 0;
+    if (DIR* d = opendir("/proc/self/task")) {
+        while (dirent* e = readdir(d)) n += e->d_name[0] != '.' ? 1 : 0;
+        closedir(d);
+    }
+    return n;
 }
 
 std::string ReadFile(const std::string& path) {
@@ -394,4 +406,41 @@ TEST(RoadTaskHost, AnalysisAndSubtitleSetJobsReportThroughTheirFlags) {
     EXPECT_EQ(theApp.markedAssDone, -1);
     EXPECT_GE(theApp.noticeText.Find("生成标注字幕失败"), 0);
     host.Detach();
+}
+
+// The page jobs of the exports belong to the task host: when it goes while one runs, the job is
+// stopped and waited for, so it never writes the export's flags or files after the window.
+TEST(RoadTaskHost, PageJobStillRunningEndsWithItsHost) {
+    std::string dir = Folder() + "pagejob/";
+    CreateDirectoryTree(dir.c_str());
+    theApp.keywordListPath = (dir + "none.db").c_str();
+    theApp.vocabularyBookPath = (dir + "none2.db").c_str();
+    std::string srt;
+    for (int i = 0; i < 20000; ++i) {
+        char times[64];
+        snprintf(times, sizeof times, "%02d:%02d:%02d,000 --> %02d:%02d:%02d,900\n", i / 3600, i / 60 % 60, i % 60,
+                 i / 3600, i / 60 % 60, i % 60);
+        srt += std::to_string(i + 1) + "\n" + times + "Words of the long film, sentence " + std::to_string(i) + ".\n\n";
+    }
+    const CString script = (dir + "long film.srt").c_str();
+    WriteFileAtomically(script, srt);
+    theApp.exportList.RemoveAll();
+    theApp.exportList.Add(script);
+    theApp.pdfExportIndex = 0;
+    theApp.pdfPageDone = 0;
+    theApp.escCancelFlag = 0;
+
+    const int before = ThreadCount();
+    {
+        CUpdateDlg host;
+        PdfPageJob job;
+        job.scriptFile = script;
+        job.page.scriptFile = script;
+        job.page.pagePath = (dir + "page.html").c_str();
+        job.stop = std::make_shared<std::atomic<bool>>(false);
+        ASSERT_EQ(host.StartPdfPageJob(job), 1u);
+    }
+    EXPECT_EQ(ThreadCount(), before);
+    EXPECT_EQ(theApp.pdfPageDone, 0);
+    theApp.exportList.RemoveAll();
 }
