@@ -175,12 +175,17 @@ void CPlayerDlg::ArrangeForSize() {
 // In full screen the window covers the screen: its size is the screen's as the window system
 // gives it to the full-screen window.
 void CPlayerDlg::HideControlBar() {
+    // The bar's seek bar takes the keys while the bar shows; hidden with the focus, it would leave
+    // the window none, and Space and the arrows would go nowhere (an arrow only finds a new focus).
+    wxWindow* focus = FindFocus();
+    const bool barHasFocus = focus && focus != this && focus != videoArea_ && IsDescendant(focus);
     if (player_.IsFullscreen()) videoArea_->SetSize(GetClientSize());
     else videoArea_->SetSize(0, 0, clientWidth_, clientHeight_);
     seekBar_->Hide();
     statusStrip_->Hide();
     for (auto& b : buttons_)
         if (b.first != IDC_PLAYER_SPARE) b.second->Hide();
+    if (barHasFocus) videoArea_->SetFocus();
 }
 
 void CPlayerDlg::ShowFullscreenControlBar() {

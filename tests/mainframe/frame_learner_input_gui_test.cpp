@@ -1,7 +1,8 @@
 // The main window driven as a learner drives it, by real clicks and keys under a virtual display:
-// Space after a click on the status bar's pause icon, the panes' close buttons at full and half
-// width, a pane ticked in the pane list, the ribbon's boxes fed bad text, the panel titles, and a
-// recent file of the application menu played as a dropped film is.
+// Space after a click on the status bar's pause icon and in full screen, the panes' close buttons
+// at full and half width, a pane ticked in the pane list, the ribbon's boxes fed bad text, the panel
+// titles, a recent file of the application menu played as a dropped film is, and the next film
+// starting while the learner works in the play list.
 #include <gtest/gtest.h>
 #include <wx/aui/framemanager.h>
 #include <wx/combobox.h>
@@ -18,12 +19,15 @@
 
 #include "core/talvex.h"
 #include "guitest.h"
+#include "library/playlistpane.h"
 #include "mainframe/mainfrm.h"
 #include "mainframe/ribbonbar.h"
 #include "mainframe/statusbar.h"
 #include "platform/file.h"
 #include "platform/wx/wxstring.h"
+#include "player/mediaclips.h"
 #include "player/mediaplayer.h"
+#include "player/playerdlg.h"
 #include "programtest.h"
 
 namespace {
@@ -57,6 +61,22 @@ bool SettlesAt(int state) {
     if (!PumpEvents(3000, [state] { return PlayerState() == state; })) return false;
     PumpEvents(1200);
     return PlayerState() == state;
+}
+
+// A film of its own length, made in the test's home.
+CString MakeFilm(const char* name, double seconds) {
+    const std::string path = g_home + "/films/" + name;
+    CreateDirectoryTree((g_home + "/films/").c_str());
+    return MakeClip(path, seconds, 0, 0) ? CString(path.c_str()) : CString();
+}
+
+bool PlaysFilm(const CString& film, int ms = 60000) {
+    return PumpEvents(ms, [&] { return theApp.mediaPath == film && PlayerState() == 3; });
+}
+
+int64_t PlayerTime() {
+    IMediaPlayer* p = g_frame->MainPlayer();
+    return p ? p->GetTime() : 0;
 }
 
 wxRect CloseButton(const char* pane) {
@@ -234,6 +254,113 @@ TEST(FrameLearnerInputGui, EveryPanelTitleFitsItsPanel) {
     }
     EXPECT_GT(checked, 10);
     ribbon->SetActivePage((size_t)0);
+}
+
+TEST(FrameLearnerInputGui, InFullScreenEachKeyActsOnceAfterTheBarWent) {
+    ASSERT_NE(g_frame, nullptr);
+    const CString film = MakeFilm("Long Film.mp4", 150);
+    ASSERT_FALSE(film.IsEmpty());
+    ASSERT_TRUE(theApp.OpenDocumentFile(film));
+    ASSERT_TRUE(PlaysFilm(film));
+    CPlayerDlg* dlg = g_frame->GetPlayerDlg();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(PumpEvents(5000, [&] { return dlg->VideoArea()->IsShownOnScreen(); }));
+    PumpEvents(2000);  // past the film's first seconds, so a jump back has room
+    // Full screen by a double click on the video.
+    const wxPoint middle = Centre(dlg->VideoArea()->GetScreenRect());
+    ClickAt(middle, 2);
+    ASSERT_TRUE(PumpEvents(5000, [] { return theApp.playerFullscreen == 1; }));
+    ASSERT_TRUE(SettlesAt(3)) << "the double click toggled playback";
+    // The pointer at the foot of the screen brings the bar, whose seek bar takes the keys; resting
+    // elsewhere, the pointer lets the bar go after a few seconds.
+    wxUIActionSimulator sim;
+    sim.MouseMove(theApp.screenWidth / 2, theApp.screenHeight - 20);
+    ASSERT_TRUE(PumpEvents(3000, [&] { return dlg->SeekBar()->IsShown(); })) << "no bar at the foot of the screen";
+    sim.MouseMove(middle);
+    ASSERT_TRUE(PumpEvents(15000, [&] { return !dlg->SeekBar()->IsShown(); })) << "the bar stays";
+    PumpEvents(300);
+
+    PressKey(WXK_SPACE);
+    EXPECT_TRUE(SettlesAt(4)) << "Space did not pause (or toggled twice)";
+    PressKey(WXK_SPACE);
+    EXPECT_TRUE(SettlesAt(3)) << "Space did not resume (or toggled twice)";
+    const int64_t before = PlayerTime();
+    PressKey(WXK_RIGHT);
+    EXPECT_TRUE(PumpEvents(3000, [&] { return PlayerTime() >= before + 8000; })) << "Right did not jump forward";
+    const int64_t ahead = PlayerTime();
+    PressKey(WXK_LEFT);
+    EXPECT_TRUE(PumpEvents(3000, [&] { return PlayerTime() <= ahead - 7000; })) << "Left did not jump back";
+    PressKey(WXK_SPACE);
+    EXPECT_TRUE(SettlesAt(4)) << "Space after Right and Left";
+    PressKey(WXK_SPACE);
+    EXPECT_TRUE(SettlesAt(3)) << "Space after Right and Left";
+
+    PressKey(WXK_ESCAPE);
+    EXPECT_TRUE(PumpEvents(5000, [] { return theApp.playerFullscreen == 0 && !g_frame->IsFullScreen(); }));
+    PumpEvents(1000);
+}
+
+TEST(FrameLearnerInputGui, ThePlayerPanesCloseButtonClosesItAtFullAndHalfWidth) {
+    ASSERT_NE(g_frame, nullptr);
+    const int width = g_frame->paneManager.GetManagedWindow()->GetClientSize().x;
+    for (int size : {theApp.screenWidth, width / 2}) {
+        g_frame->ShowPane(kPlayerPaneName, true);
+        g_frame->paneManager.SizePaneDock(g_frame->paneManager.GetPane(kPlayerPaneName).window, size);
+        PumpEvents(500);
+        ASSERT_TRUE(g_frame->IsPaneShown(kPlayerPaneName)) << size;
+        const wxRect close = CloseButton(kPlayerPaneName);
+        ASSERT_FALSE(close.IsEmpty()) << size;
+        EXPECT_TRUE(g_frame->GetScreenRect().Contains(close)) << size;
+        ClickAt(Centre(close));
+        EXPECT_TRUE(PumpEvents(2000, [] { return !g_frame->IsPaneShown(kPlayerPaneName); })) << size;
+    }
+    // The film plays on without its picture; the ribbon's player button brings the picture back.
+    EXPECT_TRUE(SettlesAt(3));
+    wxCommandEvent player(wxEVT_MENU, 32814);
+    g_frame->GetEventHandler()->ProcessEvent(player);
+    EXPECT_TRUE(PumpEvents(3000, [] { return g_frame->IsPaneShown(kPlayerPaneName); }));
+}
+
+TEST(FrameLearnerInputGui, TheNextFilmLeavesThePlayListTheLearnerWorksIn) {
+    ASSERT_NE(g_frame, nullptr);
+    const CString first = MakeFilm("First Film.mp4", 12), second = MakeFilm("Second Film.mp4", 150);
+    ASSERT_FALSE(first.IsEmpty());
+    ASSERT_FALSE(second.IsEmpty());
+    auto* files = new wxString[2];  // the event owns the array
+    files[0] = wxString::FromUTF8(first.GetString());
+    files[1] = wxString::FromUTF8(second.GetString());
+    wxDropFilesEvent drop(wxEVT_DROP_FILES, 2, files);
+    g_frame->OnDropFiles(drop);
+    ASSERT_TRUE(PlaysFilm(first));
+    // The learner opens the play list (the ribbon's button: in the player's place) and clicks into
+    // its tree.
+    wxCommandEvent playlist(wxEVT_MENU, 32899);
+    g_frame->GetEventHandler()->ProcessEvent(playlist);
+    PumpEvents(500);
+    CPlayListPane* pane = g_frame->PlayListTree();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(g_frame->IsPaneShown(kPlaylistPaneName));
+    ASSERT_FALSE(g_frame->IsPaneShown(kPlayerPaneName));
+    const wxRect tree = pane->tree->GetScreenRect();
+    const wxPoint spot(tree.x + 40, tree.y + 10);  // on the first root's line
+    ClickAt(spot);
+    ASSERT_TRUE(PumpEvents(2000, [&] { return wxWindow::FindFocus() == pane->tree; })) << "the tree took no focus";
+    // The first film ends and the second starts on its own.
+    ASSERT_TRUE(PlaysFilm(second, 40000)) << "the next film did not start";
+    PumpEvents(2000);
+    EXPECT_TRUE(g_frame->IsPaneShown(kPlaylistPaneName)) << "the play list went";
+    EXPECT_EQ(pane->tree->GetScreenRect(), tree) << "the play list moved";
+    EXPECT_FALSE(g_frame->IsPaneShown(kPlayerPaneName)) << "the player covers the play list";
+    EXPECT_EQ(wxWindow::FindFocus(), pane->tree);
+    // A double click meant for the tree stays in the tree.
+    ClickAt(spot, 2);
+    PumpEvents(1500);
+    EXPECT_EQ(theApp.playerFullscreen, 0);
+    EXPECT_FALSE(g_frame->IsFullScreen());
+    // Asked for, the player shows again.
+    wxCommandEvent player(wxEVT_MENU, 32814);
+    g_frame->GetEventHandler()->ProcessEvent(player);
+    EXPECT_TRUE(PumpEvents(3000, [] { return g_frame->IsPaneShown(kPlayerPaneName); }));
 }
 
 TEST(FrameLearnerInputGui, Closes) {
