@@ -124,9 +124,11 @@ bool IsDrawingCommand(unsigned char c) {
 }
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-// An ASS vector drawing: visible text while a "\p" tag with a non-zero scale is in force, or a
-// text made only of drawing commands and numbers that starts with a move ("m 0 0 l 10 0 ...").
-// One pass over the characters, so a long line costs no more than its length.
+// A text that is nothing but an ASS vector drawing: what is visible is drawn while a "\p" tag
+// with a non-zero scale is in force, or is made only of drawing commands and numbers and starts
+// with a move ("m 0 0 l 10 0 ..."). Text before or after a drawing is a sentence: the drawing
+// goes when the blocks are stripped. One pass over the characters, so a long line costs no more
+// than its length.
 bool HoldsDrawing(const CString& text) {
     const std::string& s = text.str();
     const unsigned char* p = (const unsigned char*)s.data();
@@ -135,8 +137,8 @@ bool HoldsDrawing(const CString& text) {
         int t = subtitle::FindDialogueTextStart(text);
         from = t >= 0 ? (size_t)t : s.size();
     }
-    bool inBlock = false, drawMode = false;
-    // The plain text: 'm' first, then only commands and numbers, and at least one number.
+    bool inBlock = false, drawMode = false, drawn = false;
+    // The text outside drawings: 'm' first, then only commands and numbers, and at least one number.
     bool onlyCommands = true, sawMove = false, sawNumber = false, anyToken = false;
     for (size_t i = from; i < s.size();) {
         unsigned char c = p[i];
@@ -147,8 +149,12 @@ bool HoldsDrawing(const CString& text) {
                 i += len;
                 continue;
             }
-            if (drawMode) return true;
-            onlyCommands = false;
+            if (drawMode) {
+                drawn = true;
+            } else {
+                onlyCommands = false;
+                anyToken = true;
+            }
             i += len;
             continue;
         }
@@ -167,14 +173,15 @@ bool HoldsDrawing(const CString& text) {
             ++i;
             continue;
         }
-        if (drawMode) return true;
         // One token up to the next blank, brace or double-byte character (a stray high byte is
         // a token byte of its own: the scan always moves on).
         size_t j = i + 1;
         while (j < s.size() && p[j] < 0x80 && p[j] != ' ' && p[j] != '\t' && p[j] != '\r' && p[j] != '\n' &&
                p[j] != '{')
             ++j;
-        if (onlyCommands) {
+        if (drawMode) {
+            drawn = true;
+        } else if (onlyCommands) {
             bool command = j == i + 1 && IsDrawingCommand(c);
             size_t k = i;
             if (k < j && p[k] == '-') ++k;
@@ -194,7 +201,7 @@ bool HoldsDrawing(const CString& text) {
         }
         i = j;
     }
-    return onlyCommands && sawMove && sawNumber;
+    return (drawn && !anyToken) || (onlyCommands && sawMove && sawNumber);
 }
 
 bool HasUpperAscii(const std::string& s) {

@@ -215,6 +215,29 @@ TEST(ScriptLoad, ControlCharactersAndDrawingsLeaveTheSentences) {
                 "drawing.ass");
 }
 
+// Every reader that strips brace tags treats a drawing alike: the drawing goes, the text before
+// and after it stays, and a cue that is only a drawing gives no sentence.
+TEST(ScriptLoad, DrawingsGoAndTheirTextStaysInEveryReader) {
+    auto app = NewApp();
+    auto t = NewTable();
+    TempDir dir;
+    const char* const texts[] = {"{\\p1}m 0 0 l 100 0 100 100{\\p0}Hello there.", "{\\p1}m 0 0 l 10 10",
+                                 "Good {\\an8\\p2}b 1 2 3{\\p0}bye.", "{\\p1}m 0 0 l 1 1{\\p0}", "Wait {\\p1}m 5 5 l 6 6"};
+    std::string srt, ass = "[Events]\n";
+    for (int i = 0; i < 5; ++i) {
+        const std::string s = std::to_string(i + 1);
+        srt += s + "\n00:00:0" + s + ",000 --> 00:00:0" + s + ",500\n" + texts[i] + "\n\n";
+        ass += "Dialogue: 0,0:00:0" + s + ".00,0:00:0" + s + ".50,Default,,0000,0000,0000,," + texts[i] + "\n";
+    }
+    const std::vector<Sentence> want = {{1000, 1500, "Hello there.", ""}, {3000, 3500, "Good bye.", ""}, {5000, 5500, "Wait", ""}};
+    struct Case { const char* name; const std::string* bytes; } cases[] = {
+        {"drawings.srt", &srt}, {"drawings.ass", &ass}, {"drawings.ssa", &ass}, {"drawings.mysub", &ass}};
+    for (const auto& c : cases) {
+        app->LoadScriptForMedia(*t, dir.Write(c.name, *c.bytes));
+        ExpectTable(*t, want, c.name);
+    }
+}
+
 TEST(ScriptLoad, ExtensionCaseLanguageFlagAndUnknownKinds) {
     auto app = NewApp();
     auto t = NewTable();

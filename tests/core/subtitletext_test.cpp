@@ -59,12 +59,14 @@ TEST(SubtitleText, CreditsAdvertsAndDrawings) {
                           "{\\an8\\p2}b 1 2 3", "m -5 3", "m 0 0 l 10.5 0 10 -10", "{\\c&H0&}m 0 0 l 1 1",
                           "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0000,0000,0000,,m 0 0 l 10 0",
                           "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0000,0000,0000,,{\\p1}x y",
-                          "a\\h\\hb", "字幕：张三"})
+                          "a\\h\\hb", "字幕：张三", "{\\p1}m 0 0 l 1 1{\\p0}  ", "{\\p1}m 0 0{\\p0}m 1 1 l 2 2"})
         EXPECT_TRUE(app->IsCreditOrAdvert(t)) << t;
-    // Ordinary sentences with "m " before a number, and tags that only look like "\p".
+    // Ordinary sentences with "m " before a number, tags that only look like "\p", and text beside
+    // a drawing (the drawing goes when the blocks are stripped).
     for (const char* t : {"Hello there.", "你好。", "I'm fine", "time 0", "I'm 30 years old.", "The room 3 is closed.",
                           "We need them 2 days.", "I'm -5 degrees colder", "m", "{\\pos(10,20)}m 3 apples",
-                          "{\\p0}m and 5",
+                          "{\\p0}m and 5", "{\\p1}m 0 0 l 100 0 100 100{\\p0}Hello there.", "Hi {\\p1}m 0 0 l 1 1",
+                          "{\\p1}m 0 0 l 1 1{\\p0}\xc4\xe3",
                           "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0000,0000,0000,,I'm 30 years old."})
         EXPECT_FALSE(app->IsCreditOrAdvert(t)) << t;
 }
