@@ -200,6 +200,16 @@ int LineFromChar(const ScriptLayout& layout, int pos) {
     return it == layout.lineStarts.begin() ? 0 : (int)(it - layout.lineStarts.begin()) - 1;
 }
 
+int LongestLineChars(const ScriptLayout& layout) {
+    int longest = 0, start = 0;
+    for (size_t i = 1; i <= layout.lineStarts.size(); ++i) {
+        const int end = i < layout.lineStarts.size() ? layout.lineStarts[i] : layout.charCount;
+        longest = std::max(longest, end - start);
+        start = end;
+    }
+    return longest;
+}
+
 int CountChars(const CString& text) {
     const unsigned char* p = (const unsigned char*)text.GetString();
     size_t n = (size_t)text.GetLength();

@@ -40,6 +40,9 @@ bool GetSentenceEditRange(const ScriptTable& table, const ScriptLayout& layout, 
 // The line that holds character `pos` (the last line when pos is past the end).
 int LineFromChar(const ScriptLayout& layout, int pos);
 
+// The number of characters of the longest line of `layout`, its line break included.
+int LongestLineChars(const ScriptLayout& layout);
+
 // Number of characters in a program text, counted as the view counts them.
 int CountChars(const CString& text);
 

@@ -34,6 +34,12 @@ constexpr int kMarkedStyle = 1;
 constexpr int kListWordStyle = 2;
 constexpr int kWordStyle = 3;
 constexpr int kClipTimeLimitMs = 300000;
+// The toolkit draws in 24.8 fixed-point coordinates: a line whose end lies past 2^23 pixels has its
+// end drawn wrapped round, over the line's start, in the plain background, which wipes out the
+// highlight of the current sentence and any mark. Lines that might come near are wrapped; the
+// width is estimated from the characters, at most four line heights each.
+constexpr int64_t kMaxDrawnLineWidth = int64_t(1) << 22;
+constexpr int kCharWidthInLineHeights = 4;
 const char* const kNoSubtitle = "No Subtitle!";
 
 }  // namespace
@@ -78,13 +84,20 @@ void CTalvexView::SetLayout(ScriptLayout layout, bool wrap) {
     layout_ = std::move(layout);
     positions_.Build(layout_.text);
     SetReadOnly(false);
-    SetWrapMode(wrap ? wxSTC_WRAP_WORD : wxSTC_WRAP_NONE);
+    modeWraps_ = wrap;
+    UpdateWrapMode();
     SetStyledTextBytes(this, positions_.Utf8());
     PlainRunStyles(positions_.Utf8(), plainStyles_);
     RestorePlainStyles(0, GetLength());
     SetReadOnly(true);
     tracker_.state.rangeMarked = 0;  // a new text carries no marking
     listWordsMarked_ = false;
+}
+
+void CTalvexView::UpdateWrapMode() {
+    const int64_t width = (int64_t)LongestLineChars(layout_) * kCharWidthInLineHeights * TextHeight(0);
+    const int mode = modeWraps_ || width > kMaxDrawnLineWidth ? wxSTC_WRAP_WORD : wxSTC_WRAP_NONE;
+    if (GetWrapMode() != mode) SetWrapMode(mode);
 }
 
 void CTalvexView::RestorePlainStyles(int b0, int b1) {
@@ -217,6 +230,7 @@ void CTalvexView::ApplySubtitleFont() {
     StyleSetBold(kWordStyle, true);
     SetCaretForeground(fore);
     SetEmptySelection(GetCurrentPos());
+    UpdateWrapMode();
 }
 
 void CTalvexView::RefreshFont() {
@@ -257,6 +271,7 @@ CString CTalvexView::OnFontFontsize(const CString& boxText) {
             StyleSetSizeFractional(style, twips * 5);
         theApp.scriptFontPoints = twips / 20;
         SetEmptySelection(GetCurrentPos());
+        UpdateWrapMode();
         ++theApp.fontGeneration;
         if (annotationWindow) annotationWindow->ApplySubtitleFont(twips / 20.0);
     }

@@ -171,6 +171,8 @@ private:
     void OnMouseMotion(wxMouseEvent& e);
 
     void SetLayout(ScriptLayout layout, bool wrap);
+    // Wraps when the mode wraps or a line is too wide to be drawn whole.
+    void UpdateWrapMode();
     // Gives bytes b0..b1 back their unmarked styles.
     void RestorePlainStyles(int b0, int b1);
     void ShowNoSubtitle();
@@ -194,4 +196,5 @@ private:
     PositionMap positions_;
     std::string plainStyles_;  // the unmarked text's style bytes (PlainRunStyles); empty: all plain
     bool listWordsMarked_ = false;  // the annotation's list words are coloured in this text
+    bool modeWraps_ = false;        // the display mode's own wrapping
 };

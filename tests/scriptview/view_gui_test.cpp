@@ -367,6 +367,64 @@ TEST_F(ViewGuiTest, ANulByteInASentenceHidesNoLaterOne) {
     EXPECT_EQ(AnsiToUtf8(view->Layout().text.str()).size(), (size_t)view->GetLength());
 }
 
+// The share of the pixels from byte b0 to byte b1 of one display line, as far as the view shows
+// them, that are the text's own background (5460819) on the screen.
+double BackgroundShare(CTalvexView* view, int b0, int b1) {
+    PumpEvents(200);
+    const wxPoint p0 = view->PointFromPosition(b0);
+    const int x1 = std::min(view->PointFromPosition(b1).x, view->GetClientSize().x), x0 = std::max(p0.x, 0);
+    const int h = view->TextHeight(0);
+    if (x1 <= x0) return -1;
+    const wxPoint at = view->ClientToScreen(wxPoint(x0, p0.y));
+    GdkPixbuf* screen = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), at.x, at.y, x1 - x0, h);
+    if (!screen) return -1;
+    const int stride = gdk_pixbuf_get_rowstride(screen), channels = gdk_pixbuf_get_n_channels(screen);
+    const unsigned char* px = gdk_pixbuf_get_pixels(screen);
+    int n = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < x1 - x0; ++x) {
+            const unsigned char* p = px + y * stride + x * channels;
+            if (p[0] == 83 && p[1] == 83 && p[2] == 83) ++n;
+        }
+    g_object_unref(screen);
+    return (double)n / ((x1 - x0) * h);
+}
+
+// A sentence of a megabyte in the middle of a short script is highlighted whole while it is
+// spoken, on the screen too, and the sentence after it in its turn, one sentence a line or two.
+TEST_F(ViewGuiTest, ASentenceOfAMegabyteIsHighlightedWhole) {
+    std::vector<TestSentence> talk = Bilingual(4);
+    std::string longText;
+    while (longText.size() < (1u << 20)) longText += "This sentence goes on and on without an end. ";
+    talk[1].eng = longText.c_str();
+    FillTable(talk);
+    view->ApplySubtitleFont();
+    const std::function<void()> modes[] = {[this] { view->OnScriptScript(); }, [this] { view->OnScriptDouble(); }};
+    for (const auto& mode : modes) {
+        theApp.currentSentence = 0;
+        mode();
+        SCOPED_TRACE(theApp.displayMode.str());
+        for (int i : {1, 2}) {
+            SCOPED_TRACE(i);
+            player.now = i * 3000 + 1000;
+            view->Tracker().OnTrackTimer();
+            ASSERT_EQ(i, theApp.currentSentence);
+            int s = 0, e = 0, selStart = -1, selEnd = -1;
+            ASSERT_TRUE(GetSentenceRange(theApp, view->Layout(), i, s, e));
+            view->GetCharSelection(selStart, selEnd);
+            EXPECT_EQ(s, selStart);
+            EXPECT_EQ(e, selEnd);
+            EXPECT_EQ(0, view->GetXOffset());
+            // Its first characters as the learner sees them: highlighted, and plain once it is not.
+            const int b0 = view->PositionRelative(0, s), shown = view->PositionRelative(b0, std::min(e - s - 1, 40));
+            EXPECT_LT(BackgroundShare(view, b0, shown), 0.01) << "drawn highlighted";
+            if (theApp.displayMode == "script") SaveScreen(("view-megabyte-" + std::to_string(i)).c_str());
+            view->SetEmptySelection(b0);
+            EXPECT_GT(BackgroundShare(view, b0, shown), 0.5) << "drawn plain";
+        }
+    }
+}
+
 TEST_F(ViewGuiTest, LoadsASubRipFileAndUnloadsOneTooShort) {
     theApp.scriptPath = TALVEX_FIXTURES "/scriptview/lesson.srt";
     theApp.scriptShown = "";
