@@ -9,6 +9,7 @@
 bool CPanHtmlView::Create(wxWindow* parent, wxWindowID id) {
     // In place of the engine's English error page; the page is no visited page, so nothing is saved.
     onLoadFailed = [this](const wxString& url) {
+        pageFailed_ = true;
         CallAfter([this, url] { ShowHtml(ToWx(PageNotOpenedPage(FromWx(url)))); });
     };
     return CExplorer1::Create(parent, id);
@@ -24,6 +25,7 @@ void CPanHtmlView::OnWebViewCreated(IWebBrowser* web) {
 
 bool CPanHtmlView::OnBeforeNavigate2(const CString& url) {
     navigateUrl = url;
+    if (url.Find("about:") != 0) pageFailed_ = false;
     if (!IsCloudDownloadLink(url, CloudDiskHosts::FromHomeUrl(theApp.cloudHomeUrl), theApp)) return false;
     HandOverToDownloader(theApp);
     return true;
@@ -32,7 +34,7 @@ bool CPanHtmlView::OnBeforeNavigate2(const CString& url) {
 // The title may be reported after the page completes: the page's own title at that moment counts.
 // The blank page the view starts with completes too, possibly late: it is no visited page.
 void CPanHtmlView::OnDocumentComplete(const wxString& url) {
-    if (url == "about:blank") return;
+    if (url == "about:blank" || pageFailed_) return;
     wxString title = WebView()->GetCurrentTitle();
     if (!title.IsEmpty()) pageTitle = FromWx(title);
     documentComplete = 1;

@@ -18,4 +18,8 @@ public:
 private:
     void OnWebViewCreated(IWebBrowser* web) override;
     void OnDocumentComplete(const wxString& url);
+
+    // Set when the page asked for could not be loaded, until another page is asked for: the engine
+    // may still report that address complete afterwards, and a failed page is no visited page.
+    bool pageFailed_ = false;
 };
