@@ -154,7 +154,7 @@ TEST_F(RoadExtraction, EnglishStreamOfAMatroskaVideoJoinsTheCandidates) {
     EXPECT_TRUE(host.Running(2310));
     // The probe runs in real time; the watch ticks on the fake clock once it has printed.
     std::string listing;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 600; ++i) {
         listing = theApp.ReadProbeOutput().str();
         if (listing.find("Subtitle:", listing.find("Subtitle:") + 1) != std::string::npos &&
             !theApp.IsProcessRunning("ffmpeg"))
@@ -169,10 +169,9 @@ TEST_F(RoadExtraction, EnglishStreamOfAMatroskaVideoJoinsTheCandidates) {
     ASSERT_EQ(host.logic.streamDescriptions.GetSize(), 2);
     EXPECT_EQ(host.logic.streamDescriptions[1], CString("English.srt"));
     EXPECT_EQ(host.logic.extractedSubtitlePath, CString((folder + "Movie Night.mkvsub.srt").c_str()));
-    for (int i = 0; i < 50 && host.Running(2320); ++i) {
-        usleep(100000);
-        host.Advance(10000);
-    }
+    // The extraction runs in real time (slowly on a busy machine); the watch then sees it ended.
+    for (int i = 0; i < 600 && theApp.IsProcessRunning("ffmpeg"); ++i) usleep(100000);
+    for (int i = 0; i < 5 && host.Running(2320); ++i) host.Advance(10000);
     EXPECT_FALSE(host.Running(2320));
     ASSERT_GE(theApp.subtitleCandidates.GetSize(), 1);
     EXPECT_EQ(theApp.subtitleCandidates[theApp.subtitleCandidates.GetSize() - 1], host.logic.extractedSubtitlePath);
