@@ -18,7 +18,9 @@ void ViewInteraction::OnLeftDown() {
     if (!app_.playingFlag.IsEmpty()) view_.StartTimer(kHoldTimerId, 600);
 }
 
-void ViewInteraction::OnDoubleClick() { view_.StartTimer(kDoubleClickLookupTimerId, 200); }
+// The text control selects the double-clicked word in its own handling of the click: the look-up
+// reads the selection at the next turn of the event loop, not later, so the entry shows at once.
+void ViewInteraction::OnDoubleClick() { view_.StartTimer(kDoubleClickLookupTimerId, kDoubleClickLookupMs); }
 
 void ViewInteraction::OnLeftUp() {
     buttonReleased = 1;

@@ -13,7 +13,8 @@
 class CTalvexApp;
 
 // Timers of the reading view that this logic runs.
-constexpr UINT kDoubleClickLookupTimerId = 100;  // 200 ms after a double click
+constexpr UINT kDoubleClickLookupTimerId = 100;  // once the control has handled the double click
+constexpr UINT kDoubleClickLookupMs = 1;
 constexpr UINT kClickStopTimerId = 400;          // 50 ms: stops at the clicked sentence's end
 constexpr UINT kPopupWatchTimerId = 700;         // 4000 ms: hides the popup once the pointer left it
 constexpr UINT kStillTimerId = 1100;             // 100 ms: counts ticks of a resting pointer

@@ -102,6 +102,22 @@ TEST_F(InteractionGuiTest, ADoubleClickOpensTheLookUpPopupBesideThePointer) {
     ASSERT_TRUE(PumpEvents(2000, [&] { return !popup->IsShown(); }));
 }
 
+// With click-to-read on, the double click's first click plays the sentence as a single click does,
+// and the double click looks up the word under the pointer, not the sentence the playback selects.
+TEST_F(InteractionGuiTest, WithClickToReadADoubleClickPlaysTheSentenceAndLooksUpTheWord) {
+    view->StartTracking();
+    view->ExecuteCommand(ID_CLICKMODE);
+    wxUIActionSimulator sim;
+    sim.MouseMove(ScreenPointOfText("number 6.", 2));
+    ASSERT_TRUE(PumpEvents(2000, [&] { return view->Tracker().state.hoverSentence == 6; }));
+    sim.MouseDblClick();
+    ASSERT_TRUE(PumpEvents(3000, [&] { return popup->IsShown(); })) << "no look-up";
+    EXPECT_EQ(CString("number"), theApp.currentWord);
+    ASSERT_FALSE(player.seeks.empty());
+    EXPECT_EQ(6 * 3000 + 500 - 250, player.seeks.front());
+    EXPECT_EQ(3, player.state);
+}
+
 TEST_F(InteractionGuiTest, CaptureHighlightsTheRestingWordAndLooksItUp) {
     theApp.mainWindowActive = 1;
     theApp.ribbonCategory = 1;

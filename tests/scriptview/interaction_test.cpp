@@ -228,7 +228,8 @@ TEST_F(InteractionTest, DoubleClickLooksUpAValidWordAndShowsThePopupAtThePointer
     view.cursorY = 350;  // 450 from the bottom
     view.selected = " Hello ";
     logic.OnDoubleClick();
-    EXPECT_EQ(200u, view.timers[kDoubleClickLookupTimerId]);
+    // The look-up waits only for the control's own handling of the click (its word selection).
+    EXPECT_EQ(1u, view.timers[kDoubleClickLookupTimerId]);
     Timer(kDoubleClickLookupTimerId);
     EXPECT_EQ(CString("started"), theApp.lookupStarted);
     EXPECT_EQ(CString("Hello"), theApp.currentWord);
