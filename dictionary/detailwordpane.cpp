@@ -2,6 +2,7 @@
 
 #include <wx/artprov.h>
 #include <wx/combobox.h>
+#include <wx/html/htmlwin.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/textcompleter.h>
@@ -9,6 +10,7 @@
 
 #include "core/talvex.h"
 #include "dictionary/wordonlineview.h"
+#include "platform/file.h"
 #include "platform/wx/menuresource.h"
 #include "platform/wx/wxstring.h"
 
@@ -61,6 +63,11 @@ bool CDetailWordPane::Create(wxWindow* parent, wxWindowID id) {
     view_->onWordPicked = [this](const CString& text) { LookUpWord(text); };
     // After the engine's own handling of the failure, which would otherwise show its error page.
     view_->onLoadFailed = [this](const wxString&) { CallAfter(&CDetailWordPane::OnWebPageFailed); };
+    // Hidden until a web page is asked for: a browser shown on the screen starts its engine.
+    view_->Hide();
+    entryView_ = new wxHtmlWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHW_SCROLLBAR_AUTO | wxBORDER_NONE);
+    entryView_->SetStandardFonts(12);
+    entryView_->Bind(wxEVT_LEFT_DCLICK, &CDetailWordPane::OnEntryDoubleClick, this);
 
     toolBar_ = new wxToolBar(this, MenuItemIdFromCommand(kToolBarId), wxDefaultPosition, wxDefaultSize,
                              wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
@@ -90,6 +97,7 @@ bool CDetailWordPane::Create(wxWindow* parent, wxWindowID id) {
     sizer->Add(toolBar_, 0, wxEXPAND);
     sizer->Add(combo_, 0, wxEXPAND | wxBOTTOM, 2);
     sizer->Add(view_, 1, wxEXPAND);
+    sizer->Add(entryView_, 1, wxEXPAND);
     SetSizer(sizer);
 
     for (UINT command : {ID_WORD_PREVIOUS, ID_WORD_NEXT, ID_WORD_WEB, ID_WORD_LOCAL, ID_WORD_SAVEWORD, ID_WORD_DELWORD}) {
@@ -193,9 +201,34 @@ void CDetailWordPane::Show() {
     if (showPane) showPane();
 }
 
+bool CDetailWordPane::ShowsWebPage() const { return view_ && view_->IsShown(); }
+
+void CDetailWordPane::ShowEntryView(bool shown) {
+    if (!view_ || !entryView_) return;
+    // The browser stops a page it was loading, so that its end cannot replace what is shown now.
+    if (shown && view_->IsShown()) {
+        if (IWebBrowser* web = view_->WebView()) web->Stop();
+    }
+    if (entryView_->IsShown() == shown && view_->IsShown() != shown) return;  // as it is
+    entryView_->Show(shown);
+    view_->Show(!shown);
+    Layout();
+}
+
+// The entry and the program's notes are plain pages with nothing to run: no web engine is
+// started for them, so the first look-up of a run shows at once.
+void CDetailWordPane::ShowOwnPage(const CString& html) {
+    if (!entryView_) return;
+    entryView_->SetPage(ToWx(html));
+    ShowEntryView(true);
+}
+
 void CDetailWordPane::ShowEntryPage(const CString& pagePath) {
     Show();
-    if (view_) view_->Navigate(pagePath);
+    std::string page;
+    if (!ReadWholeFile(pagePath, page)) return;
+    if (entryView_) entryView_->SetPage(wxString::FromUTF8(page.data(), page.size()));
+    ShowEntryView(true);
 }
 
 void CDetailWordPane::ShowWebPage(const CString& url, const CString& word) {
@@ -203,13 +236,23 @@ void CDetailWordPane::ShowWebPage(const CString& url, const CString& word) {
     if (!view_) return;
     webWord_ = word;
     if (!url.IsEmpty()) {
+        ShowEntryView(false);
         view_->Navigate(url);
         return;
     }
-    view_->ShowHtml(ToWx(NotInDictionaryPage(word, false, false)));
+    ShowOwnPage(NotInDictionaryPage(word, false, false));
 }
 
 // The engine's own error page is English and names the engine's error: the pane says it plainly.
-void CDetailWordPane::OnWebPageFailed() {
-    if (view_) view_->ShowHtml(ToWx(NotInDictionaryPage(webWord_, false, true)));
+void CDetailWordPane::OnWebPageFailed() { ShowOwnPage(NotInDictionaryPage(webWord_, false, true)); }
+
+// The page view selects the double-clicked word in its own handling of the click; the word is
+// looked up once it has.
+void CDetailWordPane::OnEntryDoubleClick(wxMouseEvent& event) {
+    event.Skip();
+    CallAfter([this] {
+        if (!entryView_) return;
+        const CString word = WordOfPageSelection(FromWx(entryView_->SelectionToText()));
+        if (!word.IsEmpty()) LookUpWord(word);
+    });
 }

@@ -1,6 +1,7 @@
 // The word pane "词典窗口": a toolbar (previous and next word, web and local dictionary, save and
-// delete word), a combo box for typing a word with completion from the dictionary, and the
-// browser view that shows the entry. Its LookUpWord is the program's one dictionary look-up.
+// delete word), a combo box for typing a word with completion from the dictionary, and the page
+// below: the entry and the program's own notes in a plain page view, a web dictionary's pages in
+// the browser view. Its LookUpWord is the program's one dictionary look-up.
 #pragma once
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "platform/wx/wnd.h"
 
 class wxComboBox;
+class wxHtmlWindow;
 class wxToolBar;
 class CWordOnlineView;
 
@@ -45,6 +47,8 @@ public:
     std::function<void()> showPane;
 
     CWordOnlineView* View() const { return view_; }
+    wxHtmlWindow* EntryView() const { return entryView_; }
+    bool ShowsWebPage() const;
     wxComboBox* Combo() const { return combo_; }
     wxToolBar* ToolBar() const { return toolBar_; }
     WordLookup& Lookup() { return *lookup_; }
@@ -65,11 +69,15 @@ private:
     void LookUpComboText();
     void Show();
     void OnWebPageFailed();
+    void ShowEntryView(bool shown);
+    void ShowOwnPage(const CString& html);
+    void OnEntryDoubleClick(wxMouseEvent& event);
 
     std::unique_ptr<WordLookup> lookup_;
     wxToolBar* toolBar_ = nullptr;
     wxComboBox* combo_ = nullptr;
     CWordOnlineView* view_ = nullptr;
+    wxHtmlWindow* entryView_ = nullptr;
     bool settingText_ = false;
     CString webWord_;  // the word of the web page shown
 };

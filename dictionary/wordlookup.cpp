@@ -1,6 +1,7 @@
 #include "dictionary/wordlookup.h"
 
 #include <algorithm>
+#include <cctype>
 #include <mutex>
 #include <sqlite3.h>
 
@@ -33,6 +34,16 @@ CString LookupForm(const CString& word) {
     CString form(word);
     form.Replace("’", "'");
     return form;
+}
+
+CString WordOfPageSelection(const CString& selection) {
+    const std::string& s = selection.str();
+    // Bytes of text other than ASCII (the program's Chinese) are never punctuation here.
+    auto around = [](char c) { return (unsigned char)c < 0x80 && (std::isspace((unsigned char)c) || std::ispunct((unsigned char)c)); };
+    size_t b = 0, e = s.size();
+    while (b < e && around(s[b])) ++b;
+    while (e > b && around(s[e - 1])) --e;
+    return CString(s.substr(b, e - b).c_str());
 }
 
 CString DictionaryKey(const CString& word) {

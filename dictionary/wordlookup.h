@@ -24,6 +24,9 @@ public:
 CString DictionaryKey(const CString& word);
 // A word picked in a text as the dictionary takes it: the typographic apostrophe "’" as "'".
 CString LookupForm(const CString& word);
+// The word of a page view's double-click selection: blanks and the punctuation around it dropped
+// ("expert;" -> "expert", "(old)" -> "old"); what lies inside stays ("don't").
+CString WordOfPageSelection(const CString& selection);
 // Whether a picked word may be looked up: CTalvexApp::IsValidEnglishWord, except that an
 // apostrophe between two letters belongs to the word ("don't", "I'm", "teacher's").
 bool IsValidLookupWord(CTalvexApp& app, const CString& word);

@@ -135,6 +135,16 @@ TEST(LookupWord, AnApostropheBetweenLettersBelongsToTheWord) {
     EXPECT_EQ(DictionaryKey(" Don’t "), "Don*t");
 }
 
+// A double click in the word pane's page selects a word with the punctuation after it.
+TEST(LookupWord, TheWordOfAPageSelectionLeavesThePunctuationAround) {
+    const struct {
+        const char* selected;
+        const char* word;
+    } cases[] = {{"expert;", "expert"}, {"(old)", "old"}, {" teacher ", "teacher"}, {"don't,", "don't"},
+                 {"Mr.", "Mr"}, {"老师；", "老师；"}, {";", ""}, {"", ""}, {"sky;\n", "sky"}};
+    for (const auto& c : cases) EXPECT_EQ(WordOfPageSelection(c.selected), c.word) << c.selected;
+}
+
 TEST(LookupWord, PopupAddressAndThePageWithoutAWebDictionary) {
     CTalvexApp app;
     app.dictionaryMode = "OnWordHome";

@@ -77,17 +77,23 @@ TEST_F(WordWindowsTest, PaneShowsTheEntryAndLooksUpADoubleClickedWord) {
     EXPECT_EQ(CDetailWordPane::Get(), pane);
     EXPECT_EQ(pane->LookUpWord("walked"), 1);
     EXPECT_EQ(paneShown, 1);
-    EXPECT_EQ(pane->View()->LastAddress(), LocalFileUrl(theApp.lookupPagePath));
     EXPECT_EQ(pane->Combo()->GetValue(), "walked");
-    wxString t = PageText(pane->View(), wxString::FromUTF8(u8"散步"));
-    EXPECT_TRUE(t.Contains(wxString::FromUTF8(u8"walk\n走；散步")));
+    // The entry shows at once, without the web engine.
+    EXPECT_FALSE(pane->ShowsWebPage());
+    EXPECT_TRUE(pane->EntryView()->IsShown());
+    EXPECT_FALSE(pane->View()->IsShown());
+    EXPECT_TRUE(pane->EntryView()->ToText().Contains(wxString::FromUTF8(u8"walk\n走；散步")))
+        << pane->EntryView()->ToText();
 
-    // A double click selects a word of the page; the page's script reports it.
-    pane->View()->WebView()->RunScript(
-        "var r = document.createRange(); r.setStart(document.body.firstChild, 0);"
-        "r.setEnd(document.body.firstChild, 4); var s = window.getSelection(); s.removeAllRanges();"
-        "s.addRange(r); document.body.dispatchEvent(new MouseEvent('dblclick', {bubbles: true}));");
-    ASSERT_TRUE(PumpEvents(5000, [] { return theApp.lookupHistory.GetSize() == 2; }));
+    // A double click on a word of the page looks that word up (the headword on the first line).
+    pane->EntryView()->Scroll(0, 0);
+    PumpEvents(200);
+    wxUIActionSimulator sim;
+    sim.MouseMove(pane->EntryView()->ClientToScreen(wxPoint(22, 17)));
+    PumpEvents(200);
+    sim.MouseDblClick();
+    ASSERT_TRUE(PumpEvents(5000, [] { return theApp.lookupHistory.GetSize() == 2; }))
+        << pane->EntryView()->SelectionToText();
     EXPECT_EQ(theApp.lookupHistory[1].str(), "walk");
     EXPECT_EQ(pane->Combo()->GetValue(), "walk");
 
@@ -104,7 +110,9 @@ TEST_F(WordWindowsTest, PaneShowsTheEntryAndLooksUpADoubleClickedWord) {
     EXPECT_TRUE(tools->GetToolState(MenuItemIdFromCommand(ID_WORD_WEB)));
     EXPECT_FALSE(pane->Combo()->IsEnabled());
     // No web dictionary is set: the pane says so.
-    EXPECT_TRUE(PageText(pane->View(), wxString::FromUTF8(u8"没有设置网络词典")).Contains("walk"));
+    EXPECT_FALSE(pane->ShowsWebPage());
+    EXPECT_TRUE(pane->EntryView()->ToText().Contains(wxString::FromUTF8(u8"本地词典中没有“walk”")));
+    EXPECT_TRUE(pane->EntryView()->ToText().Contains(ToWx(ServerSettingHint("WebDictionary"))));
     pane->OnCommand(ID_WORD_LOCAL);
     pane->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     EXPECT_TRUE(pane->Combo()->IsEnabled());
@@ -176,7 +184,10 @@ TEST_F(WordWindowsTest, AWebDictionaryThatCannotBeReachedGivesTheChinesePage) {
 
     theApp.lookupRequested.Empty();  // the pane's own look-up
     EXPECT_EQ(pane->LookUpWord("xyzzy"), 0);
-    const wxString text = PageText(pane->View(), failed);
+    ASSERT_TRUE(PumpEvents(40000, [&] { return pane->EntryView()->ToText().Contains(failed); }))
+        << pane->EntryView()->ToText();
+    EXPECT_FALSE(pane->ShowsWebPage());
+    const wxString text = pane->EntryView()->ToText();
     EXPECT_TRUE(text.Contains(wxString::FromUTF8(u8"本地词典中没有“xyzzy”"))) << text;
     EXPECT_FALSE(text.Contains("rror")) << text;
     SetWebDictionaryBase("");
