@@ -234,8 +234,10 @@ public:
     void CollectListWordsInScript(const ScriptTable& table);
     void CollectListWordsInScript(const ScriptTable& table, int listSwitch);
     // The same into a list of the caller's own, leaving scriptListWords alone: what a job uses, so
-    // that jobs running at once never mark their script with another script's words.
-    void CollectListWordsInScript(const ScriptTable& table, int listSwitch, CStringArray& found);
+    // that jobs running at once never mark their script with another script's words. It ends early
+    // on Esc, or when `cancelled` (when given) says so.
+    void CollectListWordsInScript(const ScriptTable& table, int listSwitch, CStringArray& found,
+                                  const std::function<bool()>& cancelled = nullptr);
     // The first sentence from `from` on (below count) whose flag is set, or count; read under the
     // lock the marking job writes the flags with.
     int NextFlaggedSentence(int from, int count);

@@ -211,7 +211,8 @@ void CTalvexApp::CollectListWordsInScript(const ScriptTable& table, int listSwit
     scriptListWords.Copy(collected);
 }
 
-void CTalvexApp::CollectListWordsInScript(const ScriptTable& table, int listSwitch, CStringArray& collected) {
+void CTalvexApp::CollectListWordsInScript(const ScriptTable& table, int listSwitch, CStringArray& collected,
+                                          const std::function<bool()>& cancelled) {
     collected.RemoveAll();
     const std::string text = PadWordsForMatching(" " + Lowered(table.scriptText) + " ").str();
     CStringArray list;
@@ -221,7 +222,7 @@ void CTalvexApp::CollectListWordsInScript(const ScriptTable& table, int listSwit
     }
     const int count = list.GetSize();
     for (int i = 0; i < count; ++i) {
-        if (escCancelFlag) break;
+        if (escCancelFlag || (cancelled && cancelled())) break;
         const CString& word = list[i];
         if (word.GetLength() > 3 && OccursIn(text, word)) {
             collected.Add(word);

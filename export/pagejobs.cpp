@@ -15,7 +15,7 @@ void RunPdfPageJob(const PdfPageJob& job, const std::atomic<bool>* ownerStop) {
     a.LoadScriptForMedia(*table, job.scriptFile);
     if (cancelled()) return giveUp();
     CStringArray listWords;
-    a.CollectListWordsInScript(*table, job.listSwitch, listWords);
+    a.CollectListWordsInScript(*table, job.listSwitch, listWords, cancelled);
     if (cancelled()) return giveUp();
     CTalvexApp::ExportPageInputs page = job.page;
     page.englishOnly = page.englishOnly || table->scriptLacksChinese;
@@ -33,7 +33,7 @@ void RunMp3PageJob(const Mp3PageJob& job, const std::atomic<bool>* ownerStop) {
     };
     if (cancelled() || !job.table) return;
     CStringArray listWords;
-    a.CollectListWordsInScript(*job.table, job.listSwitch, listWords);
+    a.CollectListWordsInScript(*job.table, job.listSwitch, listWords, cancelled);
     if (cancelled()) return;
     BOOL written = a.BuildScriptHtmlPage(*job.table, job.pages);
     if (cancelled()) {

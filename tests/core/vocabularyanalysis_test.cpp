@@ -162,6 +162,14 @@ TEST(VocabularyAnalysis, CollectListWords) {
     app->wordListSwitch = 1;
     app->CollectListWordsInScript(*table);
     EXPECT_EQ(Strings(app->scriptListWords), (std::vector<std::string>{"old man"}));
+
+    // A job told to stop (its window closing) ends before the next word, as on Esc; what was
+    // found stays.
+    CStringArray found;
+    int asked = 0;
+    app->CollectListWordsInScript(*app, 1, found, [&] { return ++asked > 1; });
+    EXPECT_EQ(Strings(found), (std::vector<std::string>{"gave up"}));
+    EXPECT_EQ(asked, 2);
 }
 
 // The analysis on a worker thread, read by this thread while it runs, then cancelled.
