@@ -14,14 +14,22 @@ public:
     int Chars() const { return chars_; }
     // Appends text; with newlineToBlank every line feed becomes a blank.
     void Add(const CString& text, bool newlineToBlank) {
-        const unsigned char* p = (const unsigned char*)text.GetString();
-        size_t n = (size_t)text.GetLength();
+        // Characters are counted as they stand once the carriage returns are gone: a return between
+        // an incomplete double-byte character and the byte after it leaves one character of both.
+        std::string withoutReturns;
+        const std::string* s = &text.str();
+        if (s->find('\r') != std::string::npos) {
+            withoutReturns = *s;
+            withoutReturns.erase(std::remove(withoutReturns.begin(), withoutReturns.end(), '\r'), withoutReturns.end());
+            s = &withoutReturns;
+        }
+        const unsigned char* p = (const unsigned char*)s->data();
+        size_t n = s->size();
         size_t i = 0;
         while (i < n) {
             unsigned char c = p[i];
             if (c < 0x80) {
                 ++i;
-                if (c == '\r') continue;
                 if (c == '\n' && !newlineToBlank) {
                     Newline();
                     continue;

@@ -48,6 +48,8 @@ void ViewText(ScriptTable& table) {
         std::string styles;
         PlainRunStyles(positions.Utf8(), styles);
         Check(styles.empty() || styles.size() == positions.Utf8().size());
+        const int longest = LongestLineChars(layout);
+        Check(0 <= longest && longest <= layout.charCount);
         for (int i = 0; i < table.sentenceCount; ++i) {
             int start = 0, end = 0;
             if (!GetSentenceRange(table, layout, i, start, end)) continue;

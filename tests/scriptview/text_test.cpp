@@ -60,6 +60,27 @@ TEST(ScriptText, LineBreaksOfDataFilesAndCarriageReturns) {
     EXPECT_EQ(13, theApp.scriptLines[1].fgntxtlen);
 }
 
+// A carriage return between a byte that starts no character on its own and one that completes it
+// goes from the text: the pair that is left is one character, and it is counted as one, so the
+// sentences after it keep their places in every mode.
+TEST(ScriptText, CarriageReturnsInsideInvalidCharactersMoveNoLaterSentence) {
+    for (const char* broken : {"Lone \xa3\rtoday", "Four \x81\x30\r\x81\x30 bytes", "Two \xa3\r\r\r@ bytes"}) {
+        SCOPED_TRACE(broken);
+        FillTable({{0, 1, broken, "\xa3\rt"}, {1, 2, "The next one.", "下一句。"}});
+        for (const char* mode : {"script", "para", "engchn"}) {
+            SCOPED_TRACE(mode);
+            ScriptLayout l = BuildScriptLayout(theApp, mode);
+            EXPECT_EQ(CountChars(l.text), l.charCount);
+            PositionMap m;
+            m.Build(l.text);
+            EXPECT_EQ(m.CharCount(), l.charCount);
+            int s = 0, e = 0;
+            ASSERT_TRUE(GetSentenceRange(theApp, l, 1, s, e));
+            EXPECT_EQ(0, CharSlice(l, s, e).Find("The next one.")) << CharSlice(l, s, e).str();
+        }
+    }
+}
+
 TEST(ScriptText, ParaModeIndentsAndStartsParagraphsAfterTwentySentences) {
     std::vector<TestSentence> v = Sentences(45);
     v[3].eng = "a";             // too short: left out, keeps shift 0
