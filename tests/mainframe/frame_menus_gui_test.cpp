@@ -17,6 +17,7 @@
 #include "core/talvex.h"
 #include "guitest.h"
 #include "mainframe/mainfrm.h"
+#include "mainframe/noticebar.h"
 #include "mainframe/ribbonbar.h"
 #include "platform/file.h"
 #include "platform/wx/menuresource.h"
@@ -274,9 +275,12 @@ TEST(FrameMenusGui, PracticeCommandsFollowTheirRulesInEachMode) {
     send(33121);
     EXPECT_EQ(states(), "---EEECEE-EEE");
     a.noticeText.Empty();
+    if (CMyCaptionBar* bar = g_frame->MadeNoticeBar()) bar->SetText("");
     send(33126);
     EXPECT_EQ(a.practiceMode, "sentenceselectfinish");
-    EXPECT_EQ(a.noticeText, "请选择要模仿的句子！");
+    // The frame's notice timer may already have moved the notice to the bar.
+    CMyCaptionBar* bar = g_frame->MadeNoticeBar();
+    EXPECT_EQ(a.noticeText.IsEmpty() && bar ? bar->GetText() : a.noticeText, "请选择要模仿的句子！");
 
     // Dubbing of the whole text: one recording runs until "结束".
     send(33127);
