@@ -1,6 +1,7 @@
 // The application object's start-up, shut-down and commands that need the window system.
 #include <wx/display.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/printdlg.h>
 
@@ -71,11 +72,17 @@ BOOL CTalvexApp::InitInstance() {
     if (wxTheApp) {
         for (int i = 1; i < wxTheApp->argc; ++i) {
             wxString a = wxTheApp->argv[i];
-            if (!a.StartsWith("-")) { fileToOpen = FromWx(a); break; }
+            if (a.StartsWith("-")) continue;
+            wxFileName name(a);
+            name.MakeAbsolute();
+            fileToOpen = FromWx(name.GetFullPath());
+            break;
         }
     }
 
-    wxFrame* frame = g_docTemplate->OpenDocumentFile(fileToOpen.IsEmpty() ? nullptr : fileToOpen.GetString());
+    // A film named on the command line (the desktop's "open with") takes the road of the menu's Open
+    // once the window is up; the document itself holds nothing.
+    wxFrame* frame = g_docTemplate->OpenDocumentFile(nullptr);
     if (!frame) return FALSE;
     m_pMainWnd = frame;
     // The hidden bare player has no parent; without this it would keep the program running after
@@ -95,6 +102,7 @@ BOOL CTalvexApp::InitInstance() {
     if (auto* mainFrame = dynamic_cast<CMainFrame*>(frame)) frame->SetDropTarget(new FileDropToFrame(mainFrame));
     else frame->DragAcceptFiles(true);
     frame->Show(true);
+    if (!fileToOpen.IsEmpty()) frame->CallAfter([fileToOpen] { theApp.OpenDocumentFile(fileToOpen); });
     // The first film should not wait for the decoding libraries: they load once the window is up.
     frame->CallAfter([] { PreloadVlcDecoders(); });
     // The desktop learns the document type once the window is up (in a new home it writes two files).
