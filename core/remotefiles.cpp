@@ -27,8 +27,9 @@ bool ParseByteCount(const CString& text, uint64_t& value) {
     return true;
 }
 
-CString CTalvexApp::RemoteFileSize(CString url) {
+CString CTalvexApp::RemoteFileSize(CString url, const std::atomic<bool>* stop) {
     HttpOptions options;
+    options.stop = stop;
     options.connectTimeoutSeconds = 10;
     options.timeoutSeconds = 20;
     HttpResponse r = HttpGet(url, nullptr, options);
@@ -39,17 +40,18 @@ CString CTalvexApp::RemoteFileSize(CString url) {
     return size;
 }
 
-void CTalvexApp::QueryRemoteFileSizes() {
+void CTalvexApp::QueryRemoteFileSizes(const std::atomic<bool>* stop) {
     std::vector<CString> urls;
     {
         std::lock_guard<std::mutex> hold(remoteFilesLock_);
         urls = remoteFileUrls.vec();
     }
     for (const CString& url : urls) {
+        if (stop && *stop) return;
         if (url.IsEmpty()) continue;
         CString name = GetNameFromUrl(url);
         if (!RemoteSizeOf(name).IsEmpty()) continue;
-        CString size = RemoteFileSize(url);
+        CString size = RemoteFileSize(url, stop);
         if (size.IsEmpty()) continue;
         std::lock_guard<std::mutex> hold(remoteFilesLock_);
         bool known = false;

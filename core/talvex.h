@@ -328,9 +328,10 @@ public:
 
     // ---- Remote files and download addresses ----
     // Only a 2xx answer with a Content-Length gives a size; every failure gives the empty text.
-    CString RemoteFileSize(CString url);
+    CString RemoteFileSize(CString url, const std::atomic<bool>* stop = nullptr);
     // Asks the size of every address of remoteFileUrls whose name has none yet (worker thread).
-    void QueryRemoteFileSizes();
+    // Ends before the next address (and within a second of the current one) once stop turns true.
+    void QueryRemoteFileSizes(const std::atomic<bool>* stop = nullptr);
     // remoteFileUrls and remoteFileSizes are shared with that worker: touch them under this lock.
     std::mutex& RemoteFilesLock() { return remoteFilesLock_; }
     CString RemoteSizeOf(CString name);  // the size text paired with name; empty when none

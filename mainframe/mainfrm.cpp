@@ -203,6 +203,8 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     DockPanes();
     SaveSettings();
     for (const char* name : kHelperPrograms) theApp.KillProcessesByName(name);
+    // The jobs use the application and report to this window: they end before it goes.
+    taskHost.StopJobs();
     paneManager.UnInit();
     theApp.lookupPopup = nullptr;  // a child of this window, destroyed with it
     Destroy();

@@ -11,16 +11,17 @@
 
 namespace {
 // The size check and the availability probe only need the answer's headers.
-HttpOptions ProbeOptions() {
+HttpOptions ProbeOptions(const std::atomic<bool>* stop) {
     HttpOptions o;
+    o.stop = stop;
     o.connectTimeoutSeconds = 10;
     o.timeoutSeconds = 20;
     return o;
 }
 }  // namespace
 
-void SizeCheckThreadProc12(const JobParams& params, unsigned generation) {
-    HttpResponse r = HttpGet(params.url, nullptr, ProbeOptions());
+void SizeCheckThreadProc12(const JobParams& params, unsigned generation, const std::atomic<bool>* stop) {
+    HttpResponse r = HttpGet(params.url, nullptr, ProbeOptions(stop));
     if (!r.transferOk || !IsHttpSuccess(r.status)) return;
     uint64_t size = r.contentLength > 0 ? (uint64_t)r.contentLength : 0;
     CString text;
@@ -38,7 +39,7 @@ bool ParseSizeCheckText(const CString& text, unsigned& generation, uint64_t& siz
 }
 
 int DownloadUrlToFile(const CString& url, const CString& path, const std::shared_ptr<JobChannel>& window,
-                      const CString& tag) {
+                      const CString& tag, const std::atomic<bool>* stop) {
     if (url.IsEmpty() || path.IsEmpty()) return 0;
     CString partPath = path + ".part";
     CFile file;
@@ -48,6 +49,7 @@ int DownloadUrlToFile(const CString& url, const CString& path, const std::shared
     options.acceptAnyHeader = true;
     options.timeoutSeconds = 0;  // large files: only a stalled transfer is given up
     options.userAgent.Format("Agent%ld", (long)GetTickCount());
+    options.stop = stop;
 
     uint64_t received = 0;
     uint64_t total = 0;
@@ -84,8 +86,8 @@ int DownloadUrlToFile(const CString& url, const CString& path, const std::shared
     return 1;
 }
 
-bool ProbeServerFile(const CString& url) {
-    HttpResponse r = HttpGet(url, nullptr, ProbeOptions());
+bool ProbeServerFile(const CString& url, const std::atomic<bool>* stop) {
+    HttpResponse r = HttpGet(url, nullptr, ProbeOptions(stop));
     return r.transferOk && IsHttpSuccess(r.status);
 }
 

@@ -10,10 +10,17 @@
 #include "platform/thread.h"
 
 CUpdateDlg::~CUpdateDlg() {
-    // The page jobs read and write the export's flags and files: none runs on after the host.
-    pageJobs_.StopAll();
+    StopJobs();
     if (onHostDestroyed) onHostDestroyed();
     Detach();
+}
+
+void CUpdateDlg::StopJobs() {
+    // Every job reads or writes the application's state, its files or this host's window: none
+    // runs on after the host. Transfers and searches notice the stop within a second; the word
+    // analyses end at their next word once their run is superseded.
+    if (workers_.Running() > 0) theApp.SupersedeWordAnalysis();
+    workers_.StopAll();
 }
 
 void CUpdateDlg::Attach(TimerControl* timers, std::shared_ptr<JobChannel> window) {
@@ -38,14 +45,14 @@ UINT CUpdateDlg::StartWordListAnalysisJob() {
     FreshParams(CString(), CString());
     // The job's inputs are copied here, on the UI thread; a superseded job sets no flag.
     auto in = std::make_shared<CTalvexApp::WordAnalysisInputs>(theApp.BeginWordAnalysis());
-    AfxBeginThread([in] { theApp.RunWordListAnalysis(*in); });
+    workers_.Start([in](const std::atomic<bool>&) { theApp.RunWordListAnalysis(*in); });
     return 1;
 }
 
 UINT CUpdateDlg::StartWordAnalysisJob() {
     FreshParams(CString(), CString());
     auto in = std::make_shared<CTalvexApp::WordAnalysisInputs>(theApp.BeginWordAnalysis());
-    AfxBeginThread([in] { theApp.RunWordAnalysis(*in); });
+    workers_.Start([in](const std::atomic<bool>&) { theApp.RunWordAnalysis(*in); });
     return 1;
 }
 
@@ -53,7 +60,7 @@ UINT CUpdateDlg::StartLanguageModelJob() {
     FreshParams(CString(), CString());
     unsigned number = ++theApp.languageModelJobNumber;
     theApp.languageModelReady = 0;
-    AfxBeginThread([number] { RunLanguageModelJob(number); });
+    workers_.Start([number](const std::atomic<bool>&) { RunLanguageModelJob(number); });
     return 1;
 }
 
@@ -64,7 +71,8 @@ UINT CUpdateDlg::StartSizeCheckJob12(CString url, CString localPath) {
     finder.Close();
     JobParams params = FreshParams(url, localPath);
     unsigned generation = ++sizeCheckGeneration_;
-    AfxBeginThread([params, generation] { SizeCheckThreadProc12(params, generation); });
+    workers_.Start(
+        [params, generation](const std::atomic<bool>& stop) { SizeCheckThreadProc12(params, generation, &stop); });
     return 1;
 }
 
@@ -72,7 +80,9 @@ UINT CUpdateDlg::StartDownloadJob(CString url, CString targetPath, int tag) {
     JobParams params = FreshParams(url, targetPath);
     CString tagText;
     if (tag) tagText.Format("%d", tag);
-    AfxBeginThread([params, tagText] { DownloadUrlToFile(params.url, params.path, params.window, tagText); });
+    workers_.Start([params, tagText](const std::atomic<bool>& stop) {
+        DownloadUrlToFile(params.url, params.path, params.window, tagText, &stop);
+    });
     return 1;
 }
 
@@ -82,8 +92,9 @@ void CUpdateDlg::StartServerSubtitleDownload(unsigned searchNumber) {
     serverSubtitleSearch_ = searchNumber;
     JobParams params = FreshParams(theApp.serverSubtitleUrl, theApp.downloadedScriptPath);
     downloadTag = 14;
-    AfxBeginThread([params, searchNumber] {
-        if (DownloadUrlToFile(params.url, params.path, params.window, "14")) return;
+    workers_.Start([params, searchNumber](const std::atomic<bool>& stop) {
+        if (DownloadUrlToFile(params.url, params.path, params.window, "14", &stop)) return;
+        if (stop) return;  // the host is going: nobody waits for the copy any more
         // The search is waiting for this copy: a refused or cut one ends the wait at once.
         CString text;
         text.Format("%u", searchNumber);
@@ -98,8 +109,9 @@ void CUpdateDlg::ReportServerSubtitleFailed() {
 
 void CUpdateDlg::StartServerSubtitleCheck(CString url, unsigned searchNumber) {
     JobParams params = FreshParams(url, CString());
-    AfxBeginThread([params, searchNumber] {
-        bool ok = ProbeServerFile(params.url);
+    workers_.Start([params, searchNumber](const std::atomic<bool>& stop) {
+        bool ok = ProbeServerFile(params.url, &stop);
+        if (stop) return;
         CString text;
         text.Format("%u", searchNumber);
         if (params.window)
@@ -120,7 +132,7 @@ UINT CUpdateDlg::StartMarkedAssJob() {
     CString scriptFile = theApp.scriptPath;
     int listSwitch = theApp.wordListSwitch;
     const unsigned number = ++g_markedAssJob;
-    AfxBeginThread([window, scriptFile, listSwitch, number] {
+    workers_.Start([window, scriptFile, listSwitch, number](const std::atomic<bool>& stop) {
         // The job loads its own table and finds its own words, so neither the script being played
         // nor another job's words get into its files.
         std::unique_ptr<ScriptTable> table(new ScriptTable);
@@ -129,9 +141,9 @@ UINT CUpdateDlg::StartMarkedAssJob() {
         theApp.LoadKeywordList();
         theApp.LoadVocabularyWords();
         CStringArray listWords;
-        theApp.CollectListWordsInScript(*table, listSwitch, listWords);
+        theApp.CollectListWordsInScript(*table, listSwitch, listWords, [&stop] { return stop.load(); });
         std::lock_guard<std::mutex> hold(g_markedAssWrite);
-        if (number != g_markedAssJob) return;
+        if (stop || number != g_markedAssJob) return;  // a stopped search found only some words
         bool written = theApp.WriteMediaSubtitleSet(*table, listWords) != FALSE;
         CString text;
         text.Format("%u", number);
@@ -145,8 +157,8 @@ UINT CUpdateDlg::StartTedAddressJob() {
     // One pass at a time: the flag stays 0 until the running one has finished.
     if (theApp.tedAddressesResolved == 0) return 1;
     theApp.tedAddressesResolved = 0;
-    AfxBeginThread([] {
-        theApp.QueryRemoteFileSizes();
+    workers_.Start([](const std::atomic<bool>& stop) {
+        theApp.QueryRemoteFileSizes(&stop);
         theApp.tedAddressesResolved = 1;
     });
     return 1;
@@ -164,7 +176,7 @@ UINT CUpdateDlg::StartPdfPageJob(const PdfPageJob& job) {
         return 0;
     }
     finder.Close();
-    pageJobs_.Start([job](const std::atomic<bool>& stop) { RunPdfPageJob(job, &stop); });
+    workers_.Start([job](const std::atomic<bool>& stop) { RunPdfPageJob(job, &stop); });
     return 1;
 }
 
@@ -172,7 +184,7 @@ UINT CUpdateDlg::StartMp3PageJob(const Mp3PageJob& job) {
     CTalvexApp& a = theApp;
     if (a.mp3ExportIndex >= a.mp3ExportList.GetCount()) return 0;
     FreshParams(CString(), CString());
-    pageJobs_.Start([job](const std::atomic<bool>& stop) { RunMp3PageJob(job, &stop); });
+    workers_.Start([job](const std::atomic<bool>& stop) { RunMp3PageJob(job, &stop); });
     return 1;
 }
 

@@ -21,6 +21,8 @@ public:
     void Attach(TimerControl* timers, std::shared_ptr<JobChannel> window);
     void Detach();
     bool IsAttached() const { return window_ != nullptr; }
+    // Tells every running job to stop and waits for them (the host's going does it too).
+    void StopJobs();
     // Called when the host goes before its window, so the window stops calling it.
     std::function<void()> onHostDestroyed;
 
@@ -70,7 +72,7 @@ private:
     // The media a server subtitle was asked for: its copy is saved beside that media only.
     CString serverSubtitleMedia_;
     unsigned serverSubtitleSearch_ = 0;
-    WorkerThreads pageJobs_;  // stopped and waited for when the host goes
+    WorkerThreads workers_;  // every job of the host: stopped and waited for when it goes
 };
 
 // Finished-job kinds besides the server subtitle check (see transfers.h).

@@ -72,6 +72,11 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const std::atomic<bool>* stop = static_cast<const std::atomic<bool>*>(user);
+    return stop->load() ? 1 : 0;
+}
+
 }  // namespace
 
 HttpResponse HttpGet(const CString& url, const HttpBodySink& sink, const HttpOptions& options) {
@@ -115,6 +120,17 @@ HttpResponse HttpGet(const CString& url, const HttpBodySink& sink, const HttpOpt
     api.setopt(c, CURLOPT_WRITEDATA, &t);
     api.setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
     api.setopt(c, CURLOPT_FAILONERROR, 0L);
+    if (options.stop) {
+        if (options.stop->load()) {
+            api.slistFreeAll(headers);
+            api.cleanup(c);
+            t.response.error = "stopped";
+            return t.response;
+        }
+        api.setopt(c, CURLOPT_NOPROGRESS, 0L);
+        api.setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
+        api.setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(options.stop));
+    }
     // A plain Range header: the caller tells a 206 answer from a whole 200 one by its status.
     std::string range;
     if (options.rangeFrom >= 0) {

@@ -1,6 +1,7 @@
 // HTTP requests over libcurl: the status code, the Content-Length and the body in blocks. Every
 // request asks for a fresh answer (no caches), follows redirects and has time limits.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,6 +15,9 @@ struct HttpOptions {
     CString userAgent;                 // empty: the program's name
     bool acceptAnyHeader = false;      // send "Accept: */*"
     int64_t rangeFrom = -1;            // >= 0: ask only for the bytes from this offset on (206 answer)
+    // When it turns true the transfer ends within about a second, even while no byte arrives
+    // (an unanswered request, a stalled server); the response then is not transferOk.
+    const std::atomic<bool>* stop = nullptr;
 };
 
 struct HttpResponse {

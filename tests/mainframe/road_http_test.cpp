@@ -444,3 +444,32 @@ TEST(RoadTaskHost, PageJobStillRunningEndsWithItsHost) {
     EXPECT_EQ(theApp.pdfPageDone, 0);
     theApp.exportList.RemoveAll();
 }
+
+// A download from a server that has stopped sending is ended with its host: the worker is gone
+// when the host has gone, and nothing reports afterwards.
+TEST(RoadTaskHost, StalledDownloadEndsWithItsHost) {
+    TestHttpServer server;
+    TestRoute slow;
+    slow.body = Bytes(50000);
+    slow.pauseAfter = 10;
+    slow.pauseMs = 120000;
+    server.Route("/stalled.srt", slow);
+    server.Route("/stalled-probe", slow);
+    const std::string target = Folder() + "stalled.srt";
+    JobQueue queue;
+    RecordingTimers timers;
+    const int before = ThreadCount();
+    {
+        CUpdateDlg host;
+        host.Attach(&timers, queue.channel);
+        host.StartDownloadJob(server.Url("/stalled.srt").c_str(), target.c_str(), 12);
+        for (int i = 0; i < 500 && server.Requests().size() < 1; ++i) usleep(10000);
+        // The server serves one request at a time: this probe waits for its answer's headers.
+        host.StartServerSubtitleCheck(server.Url("/stalled-probe").c_str(), 3);
+    }
+    EXPECT_EQ(ThreadCount(), before);
+    PostedJobResult late;
+    EXPECT_FALSE(queue.Next(late, 300)) << late.wParam << " " << late.lParam << " " << late.text.GetString();
+    EXPECT_FALSE(PathFileExists(target.c_str()));
+    EXPECT_FALSE(PathFileExists((target + ".part").c_str()));
+}
