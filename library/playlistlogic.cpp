@@ -13,7 +13,12 @@ int ImageForMediaKind(int kind) {
     return kind >= 1 && kind <= 3 ? kind + 2 : 2;
 }
 
-PlayListLogic::~PlayListLogic() { PauseDownloads(); }
+PlayListLogic::~PlayListLogic() {
+    // The jobs write into the talk folders: none goes on after the tree (a stalled transfer or a
+    // retry's pause notices the cancel within a second).
+    PauseDownloads();
+    jobThreads_.StopAll();
+}
 
 CString PlayListLogic::RootPath(PlayListItem item) const {
     CString rootText = model.GetItemText(model.RootOf(item));

@@ -12,6 +12,7 @@
 
 #include "library/playlistmodel.h"
 #include "platform/cstring.h"
+#include "platform/thread.h"
 
 class PlayListUi {
 public:
@@ -120,6 +121,7 @@ private:
     PlayListUi* ui_;
     std::mutex jobsLock_;
     std::vector<std::shared_ptr<Job>> jobs_;
+    WorkerThreads jobThreads_;  // the jobs' threads: the owner's going stops and waits for them
     std::vector<std::pair<CString, uint64_t>> finishedTotals_;
     std::vector<CString> failedVideos_;        // refused by the server; shown so until queued again
     int64_t previousSizes_[10] = {0};

@@ -39,6 +39,7 @@ DownloadEnd DownloadWithResume(const CString& url, const CString& path, const st
     options.acceptAnyHeader = true;
     options.timeoutSeconds = 0;  // large files: only a stalled transfer is given up
     options.rangeFrom = have > 0 ? have : -1;
+    options.stop = &cancel;  // a pause ends even a transfer whose server has stopped sending
     CFile file;
     bool refused = false;
     bool cancelled = false;
@@ -74,7 +75,7 @@ DownloadEnd DownloadWithResume(const CString& url, const CString& path, const st
     bool wrote = file.IsOpen();
     file.Close();
     if (httpStatus) *httpStatus = r.status;
-    if (cancelled) return DownloadEnd::Cancelled;
+    if (cancelled || (cancel && !r.transferOk)) return DownloadEnd::Cancelled;
     // Asked for the bytes after the end of a file that is already whole: nothing is missing.
     if (r.status == 416 && have > 0) return DownloadEnd::Complete;
     if (r.status == 0) return DownloadEnd::Incomplete;  // no answer: the server may come back
@@ -379,7 +380,7 @@ void PlayListLogic::StartJob(const CString& url, const CString& path, bool data)
         jobs_.push_back(job);
     }
     int firstDelay = retryDelayMs;
-    AfxBeginThread([job, path, firstDelay] {
+    jobThreads_.Start([job, path, firstDelay](const std::atomic<bool>&) {
         // A playback-data file lands in the talk folder, where the player looks: it is put in
         // place only when whole.
         CString target = job->data ? path + ".part" : path;

@@ -280,24 +280,32 @@ protected:
         WriteCatalogue(root.Fs("AppData/BasicDict/TEDINFO.jar"));
         Touch("talks/.keep");
         theApp.talkVideoFolder = root.Path("talks");
-        logic.serverBase = server.Base().c_str();
-        logic.retryDelayMs = 20;
-        logic.FillPlaylistTree();
-        PlayListItem talks = logic.model.FindRoot(kTalkRootText);
-        logic.OpenOrCloseNode(talks);
-        for (const char* year : {"2018年", "2019年"}) {
-            PlayListItem node = logic.model.FindItem(logic.model.Children(talks)[0], CString(year));
-            logic.OpenOrCloseNode(node);
-        }
-        bob = logic.model.FindItemContaining(logic.model.Children(talks)[0], "(BobJones_2018.mp4)");
-        alice = logic.model.FindItemContaining(logic.model.Children(talks)[0], "(AliceSmith_2019.mp4)");
+        OpenTalks(logic);
+        bob = TalkItem(logic, "(BobJones_2018.mp4)");
+        alice = TalkItem(logic, "(AliceSmith_2019.mp4)");
         ASSERT_TRUE(bob && alice);
     }
-    void Download(PlayListItem item) {
-        logic.model.SetSelection({item});
-        logic.model.SetFocusedItem(item);
-        logic.DownloadTalks();
+    void OpenTalks(PlayListLogic& l) {
+        l.serverBase = server.Base().c_str();
+        l.retryDelayMs = 20;
+        l.FillPlaylistTree();
+        PlayListItem talks = l.model.FindRoot(kTalkRootText);
+        l.OpenOrCloseNode(talks);
+        for (const char* year : {"2018年", "2019年"}) {
+            PlayListItem node = l.model.FindItem(l.model.Children(talks)[0], CString(year));
+            l.OpenOrCloseNode(node);
+        }
     }
+    static PlayListItem TalkItem(PlayListLogic& l, const char* file) {
+        PlayListItem talks = l.model.FindRoot(kTalkRootText);
+        return l.model.FindItemContaining(l.model.Children(talks)[0], file);
+    }
+    static void Download(PlayListLogic& l, PlayListItem item) {
+        l.model.SetSelection({item});
+        l.model.SetFocusedItem(item);
+        l.DownloadTalks();
+    }
+    void Download(PlayListItem item) { Download(logic, item); }
     bool AllJobsEnded() { return logic.RunningJobs() == 0 && logic.RunningJobs(true) == 0; }
     int RequestsWith(const std::string& text) {
         int n = 0;
@@ -411,4 +419,32 @@ TEST_F(TalkDownloadsTest, WithoutAServerNothingIsCopiedAndTheNoticesSayWhereItIs
     EXPECT_GE(exported.Find("不能导出下载地址"), 0) << exported;
     EXPECT_GE(download.Find("不能下载"), 0) << download;
     EXPECT_EQ(logic.model.GetItemImage(bob), kImageSubtitle);
+}
+
+// The talk downloads end with the tree that started them: a job waiting to continue a cut
+// transfer, and one whose server has stopped sending, are gone once their owner is.
+TEST_F(TalkDownloadsTest, JobsWaitingOrStalledEndWithTheirOwner) {
+    TestRoute cut{200, Bytes(70000, 9), true, "", true};
+    cut.cutAfter = 1000;
+    server.Route("/talk/podcast/2018/None/BobJones_2018-480p.mp4", cut);
+    TestRoute stalled{200, Bytes(6000, 4), true, "", true};
+    stalled.pauseAfter = 1000;
+    stalled.pauseMs = 120000;
+    server.Route("/subs/ted/BobJones_2018.jar", stalled);
+    const int before = ThreadCount();
+    CString video = theApp.mediaDataFolder + "BobJones_2018-480p.mp4";
+    CString part = root.Path("talks/BobJones_2018.jar.part");
+    {
+        PlayListLogic owner(&ui);
+        OpenTalks(owner);
+        owner.retryDelayMs = 600000;
+        Download(owner, TalkItem(owner, "(BobJones_2018.mp4)"));
+        owner.OnDownloadTimer();
+        EXPECT_TRUE(WaitFor([&] { return GetFileSize(video) == 1000; }));  // cut: waiting to continue
+        owner.OnDataFileTimer();
+        EXPECT_TRUE(WaitFor([&] { return GetFileSize(part) == 1000; }));  // the server sends no more
+        EXPECT_EQ(owner.RunningJobs() + owner.RunningJobs(true), 2);
+    }
+    EXPECT_EQ(ThreadCount(), before);
+    EXPECT_FALSE(PathFileExists(root.Path("talks/BobJones_2018.jar")));
 }

@@ -45,16 +45,6 @@ std::string MakeDatabaseBytes(const std::string& name, const char* table) {
     return bytes;
 }
 
-// Threads of this process, as the system counts them.
-int ThreadCount() {
-    int n = 0;
-    if (DIR* d = opendir("/proc/self/task")) {
-        while (dirent* e = readdir(d)) n += e->d_name[0] != '.' ? 1 : 0;
-        closedir(d);
-    }
-    return n;
-}
-
 std::string ReadFile(const std::string& path) {
     std::string b;
     ReadWholeFile(path.c_str(), b);

@@ -2,6 +2,7 @@
 // body and Content-Length or none; it records the requests it was sent.
 #pragma once
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -13,6 +14,16 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+// Threads of this process, as the system counts them: a worker left running shows here.
+inline int ThreadCount() {
+    int n = 0;
+    if (DIR* d = opendir("/proc/self/task")) {
+        while (dirent* e = readdir(d)) n += e->d_name[0] != '.' ? 1 : 0;
+        closedir(d);
+    }
+    return n;
+}
 
 struct TestRoute {
     int status = 200;
