@@ -298,6 +298,8 @@ public:
     // Ends the recogniser, also one whose thread has not started it yet.
     void StopSpeechRecognizer();
     UINT RunRecognizerCommandThread();
+    // Ends the probe and the recogniser and waits for their pipe threads (the window's close).
+    void StopToolReaders();
     CString ReadRecognizerOutput();
     void ClearRecognizerOutput();
     // 1 while the recogniser started last runs, 0 when it has ended, -1 when none was started.

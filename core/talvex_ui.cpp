@@ -114,6 +114,7 @@ BOOL CTalvexApp::InitInstance() {
 }
 
 int CTalvexApp::ExitInstance() {
+    StopToolReaders();  // a window that never closed did not end them
     gdiplusToken = 0;
     Profile::Flush();
     g_docTemplate.reset();

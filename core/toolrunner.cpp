@@ -22,6 +22,8 @@ struct ToolChannel {
     bool stopped = false;  // the latest run was stopped before its thread started it
 };
 ToolChannel g_probe, g_recognizer;
+// The pipe threads of both tools; StopToolReaders ends them before the window goes.
+WorkerThreads g_readers;
 
 void PrepareRun(ToolChannel& channel, const CStringArray& args) {
     std::lock_guard<std::mutex> hold(channel.lock);
@@ -152,7 +154,7 @@ void CTalvexApp::StartMediaProbe(CString mediaFile) {
     ToolPlaceholders values = {{"strExeFilePath", program}, {"strVideoFilePath", mediaFile}};
     ProbeCommandLine = FillCommandTemplate(kProbeTemplate, values);
     PrepareRun(g_probe, BuildToolArguments(kProbeTemplate, values));
-    AfxBeginThread([this] { RunProbeCommandThread(); });
+    g_readers.Start([this](const std::atomic<bool>&) { RunProbeCommandThread(); });
 }
 
 UINT CTalvexApp::RunProbeCommandThread() {
@@ -179,7 +181,19 @@ void CTalvexApp::StartSpeechRecognizer() {
     AsrCommandLine = FillCommandTemplate(kAsrTemplate, values);
     CStringArray args = BuildToolArguments(kAsrTemplate, values);
     PrepareRun(g_recognizer, args);
-    AfxBeginThread([this] { RunRecognizerCommandThread(); });
+    g_readers.Start([this](const std::atomic<bool>&) { RunRecognizerCommandThread(); });
+}
+
+void CTalvexApp::StopToolReaders() {
+    // A reader ends when its tool's pipe closes: the tools are ended (or kept from starting)
+    // first, and what they wrote last is no longer wanted.
+    for (ToolChannel* channel : {&g_probe, &g_recognizer}) {
+        std::lock_guard<std::mutex> hold(channel->lock);
+        channel->stopped = true;
+        ++channel->generation;
+        if (channel->pid > 0) KillStartedProcess(channel->pid);
+    }
+    g_readers.StopAll();
 }
 
 void CTalvexApp::StopSpeechRecognizer() {

@@ -203,8 +203,10 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     DockPanes();
     SaveSettings();
     for (const char* name : kHelperPrograms) theApp.KillProcessesByName(name);
-    // The jobs use the application and report to this window: they end before it goes.
+    // The jobs and the tools' readers use the application and report to this window: they end
+    // before it goes.
     taskHost.StopJobs();
+    theApp.StopToolReaders();
     paneManager.UnInit();
     theApp.lookupPopup = nullptr;  // a child of this window, destroyed with it
     Destroy();

@@ -10,6 +10,7 @@
 #include "platform/file.h"
 #include "platform/process.h"
 #include "road_fakehost.h"
+#include "road_testserver.h"  // ThreadCount
 
 namespace {
 
@@ -104,6 +105,28 @@ TEST(RoadTools, OnlyOurOwnProcessesAreEndedAndNamesMatchExactly) {
     CStringArray missing;
     missing.Add("/no/such/program");
     EXPECT_EQ(SpawnProcess(missing, nullptr), -1);
+}
+
+// The window's close ends a recogniser that listens on and a probe that hangs, and waits for
+// their pipe threads: none reads on or writes into the application afterwards.
+TEST(RoadTools, ClosingEndsTheToolsAndTheirReaders) {
+    const int before = ThreadCount();
+    std::string listener = Script("listener.sh", "echo listening\nexec sleep 600\n");
+    theApp.recognizerPath = listener.c_str();
+    theApp.recognizerModelFolder = "model";
+    theApp.recognizerLanguageModelPath = "turns.lm";
+    theApp.recognizerDictionaryPath = "turns.dic";
+    theApp.StartSpeechRecognizer();
+    theApp.ffmpegPath = Script("hangingprobe.sh", "echo probing\nexec sleep 600\n").c_str();
+    theApp.StartMediaProbe("film.mkv");
+    for (int i = 0; i < 200 && theApp.ReadRecognizerOutput().IsEmpty(); ++i) usleep(50000);
+    WaitForProbe(8);
+    EXPECT_EQ(theApp.GetRecognizerState(), 1);
+    theApp.StopToolReaders();
+    EXPECT_EQ(ThreadCount(), before);
+    EXPECT_NE(theApp.GetRecognizerState(), 1);
+    EXPECT_FALSE(theApp.IsProcessRunning("listener.sh"));
+    EXPECT_FALSE(theApp.IsProcessRunning("hangingprobe.sh"));
 }
 
 namespace {
