@@ -18,6 +18,7 @@ constexpr UINT kAddressBoxId = 33245;
 constexpr UINT kToolBarId = 131;
 constexpr UINT kChoiceTimer = 300;
 constexpr UINT kSaveTimer = 400;
+constexpr int kTitleWaitTicks = 5;
 
 struct Tool {
     UINT command;
@@ -146,6 +147,7 @@ void CPlayFromPanPane::Go(const AddressDecision& decision) {
     }
     if (decision.kind != AddressDecision::Go || !browserView) return;
     browserView->documentComplete = 0;
+    titleWaits_ = 0;
     browserView->Navigate(decision.address);
     if (decision.saveWhenComplete) SetTimer(kSaveTimer, 1000);
 }
@@ -177,6 +179,11 @@ void CPlayFromPanPane::OnTimer(UINT id) {
     }
     if (id == kSaveTimer) {
         if (!browserView || !browserView->documentComplete) return;
+        // The engine may name the page a moment after it completed: an untitled entry waits a few
+        // ticks for its title (a page without one is saved all the same).
+        if (browserView->pageTitle.IsEmpty() && browserView->WebView())
+            browserView->pageTitle = FromWx(browserView->WebView()->GetCurrentTitle());
+        if (browserView->pageTitle.IsEmpty() && ++titleWaits_ < kTitleWaitTicks) return;
         KillTimer(kSaveTimer);
         browserView->documentComplete = 0;
         addresses.PageCompleted(browserView->pageTitle);

@@ -55,4 +55,5 @@ private:
     wxToolBar* toolbar = nullptr;
     wxComboBox* addressBox = nullptr;
     PanAddressBook addresses;
+    int titleWaits_ = 0;  // save-timer ticks spent waiting for a completed page's title
 };
