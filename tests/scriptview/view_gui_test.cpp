@@ -184,6 +184,12 @@ TEST_F(ViewGuiTest, ParagraphRunsWrapAndLookAsOnePlainStyle) {
     EXPECT_NE(std::string::npos, styles.find((char)kPlainTwinStyle));
     EXPECT_EQ(std::string::npos, styles.find_first_not_of(std::string{kPlainStyle, kPlainTwinStyle}));
     ASSERT_EQ(bare->GetLineCount(), view->GetLineCount());
+    // A busy machine may still be laying out after the last resize.
+    PumpEvents(3000, [&] {
+        WrapAll(view);
+        WrapAll(bare);
+        return DisplayLineStarts(bare) == DisplayLineStarts(view);
+    });
     EXPECT_EQ(DisplayLineStarts(bare), DisplayLineStarts(view));
     for (int style : {(int)kPlainStyle, (int)kPlainTwinStyle}) {
         EXPECT_EQ(wxColour(10, 200, 30), view->StyleGetForeground(style));
