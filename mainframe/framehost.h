@@ -4,6 +4,7 @@
 #pragma once
 #include "mainframe/jobchannel.h"
 #include "platform/cstring.h"
+#include "platform/timeutil.h"
 #include "platform/types.h"
 
 class IMediaPlayer;
@@ -11,6 +12,9 @@ class CUpdateDlg;
 
 class FrameHost : public TimerControl {
 public:
+    // Monotonic milliseconds; tests give a clock of their own.
+    virtual int64_t NowMs() { return (int64_t)GetTickCount64(); }
+
     // Players. MainPlayer may be null before the player window exists.
     virtual IMediaPlayer* MainPlayer() = 0;
     // The main player with its time carried between the player's updates (GetTimeNow).
@@ -54,6 +58,7 @@ public:
     virtual void SetTopmost(bool topmost) { (void)topmost; }
     virtual bool IsPlayerPaneVisible() { return true; }
     virtual void ShowPlayerPane() {}
+    virtual void HidePlayerPane() {}
     virtual void ShowPlaylistPane(int width) { (void)width; }
     virtual void ShowWordPane(int width) { (void)width; }
     virtual void HidePanesForPlaylist() {}

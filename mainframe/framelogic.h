@@ -8,6 +8,7 @@
 
 #include "mainframe/framehost.h"
 #include "platform/cstring.h"
+#include "player/playbackstartcheck.h"
 
 class FrameLogic {
 public:
@@ -127,9 +128,12 @@ private:
     // Timer 600's check: the player set-up once the film has played 100 ms. `timeKnown`: the
     // player has just published its time, so the film is under way even at 0 ms.
     void CheckPlayerSetUp(bool timeKnown);
+    // A film that cannot be played is stopped with a notice; false while it plays or may still start.
+    bool StopUnplayableFilm(IMediaPlayer* player, int64_t time);
 
     FrameHost& host_;
     bool playerSetUpPending_ = false;  // timer 600 runs
+    PlaybackStartCheck startCheck_;    // whether the film asked to play has started
     pid_t extractionPid_ = -1;
     int handedSubtitleMode_ = 0;   // 25, 26, 27: the player's subtitle command last given
     CString handedSubtitleFile_;   // or the file last given, when that came later

@@ -39,6 +39,7 @@ bool ParseOffsetMs(CString text, int& ms) {
 void FrameLogic::OnMediaPlay() {
     host_.SetTimer(300, 400);
     if (IMediaPlayer* p = host_.MainPlayer()) p->Play();
+    startCheck_.Arm(host_.NowMs());
     theApp.playerState = "OnPlay";
     theApp.playingFlag = "true";
     host_.SetStatusText(32816, "播放中");
@@ -58,6 +59,7 @@ void FrameLogic::OnMediaPause() {
 
 void FrameLogic::OnMediaStop() {
     host_.KillTimer(300);
+    startCheck_.Disarm();
     if (IMediaPlayer* p = host_.MainPlayer()) p->Stop();
     theApp.playerState = "OnStop";
     theApp.mediaPath.Empty();

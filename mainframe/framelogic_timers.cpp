@@ -106,6 +106,7 @@ bool FrameLogic::OnTimer300() {
     const bool lengthChanged = theApp.mediaLengthMs != knownLength;  // a command's state reads it
     if (theApp.playerState != "OnPlay") return lengthChanged;
     int64_t time = player ? player->GetTime() : 0;
+    if (StopUnplayableFilm(player, time)) return true;
     const bool starting = time >= 1 && time <= 1999;
     if (starting) ApplyVolumeEverywhere(theApp.playerVolume);
     if (theApp.mediaLengthMs > 500 && time > 500 && theApp.mediaLengthMs - time < 600) {
@@ -123,6 +124,22 @@ bool FrameLogic::OnTimer300() {
     theApp.sentenceCounterText = progress;
     ShowSentenceCounter();
     return lengthChanged || starting;
+}
+
+bool FrameLogic::StopUnplayableFilm(IMediaPlayer* player, int64_t time) {
+    if (!player) return false;
+    const PlaybackStartCheck::Verdict verdict =
+        startCheck_.Check(host_.NowMs(), player->GetState(), time, player->ErrorReported());
+    if (verdict != PlaybackStartCheck::Verdict::Unplayable) return false;
+    // Its set-up waits for a clock that never starts.
+    playerSetUpPending_ = false;
+    host_.KillTimer(600);
+    host_.KillTimer(kPlayerSetUpWake);
+    OnMediaStop();
+    // Nothing to show: the reading view takes the window back.
+    host_.HidePlayerPane();
+    theApp.PostStatusMessage(1, "无法播放这个媒体文件：文件是空的、已损坏或格式不受支持。", 8);
+    return true;
 }
 
 void FrameLogic::ShowSentenceCounter() {

@@ -129,6 +129,7 @@ public:
     void SetTopmost(bool topmost) override;
     bool IsPlayerPaneVisible() override;
     void ShowPlayerPane() override;
+    void HidePlayerPane() override;
     void ShowPlaylistPane(int width) override;
     void ShowWordPane(int width) override;
     void HidePanesForPlaylist() override;

@@ -261,6 +261,10 @@ void CMainFrame::SetTopmost(bool topmost) {
 
 bool CMainFrame::IsPlayerPaneVisible() { return IsPaneShown(kPlayerPaneName); }
 void CMainFrame::ShowPlayerPane() { ShowPane(kPlayerPaneName, true); }
+// Full screen and the mini style are the player alone: they stay until the learner leaves them.
+void CMainFrame::HidePlayerPane() {
+    if (!theApp.playerFullscreen && !theApp.playerMiniStyle) ShowPane(kPlayerPaneName, false);
+}
 
 void CMainFrame::ShowPlaylistPane(int width) {
     wxAuiPaneInfo& info = paneManager.GetPane(kPlaylistPaneName);

@@ -28,4 +28,7 @@ public:
     virtual float GetRate() { return 1.0f; }  // 1.0 normal
     virtual double GetFrameRate() { return 0; }  // pictures a second of the video, 0 when unknown
     virtual int SetVolume(int percent) = 0;
+    // The player reported an error (it cannot play its media) since its media was opened or
+    // started afresh; false for a player that does not tell.
+    virtual bool ErrorReported() { return false; }
 };

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <vector>
 
 #include "core/talvex.h"
@@ -56,6 +57,7 @@ public:
         if (player_) events_ = libvlc_media_player_event_manager(player_);
         if (events_) libvlc_event_attach(events_, libvlc_MediaPlayerTimeChanged, &VLCWrapperImpl::OnTimeChanged, this);
         if (events_) libvlc_event_attach(events_, libvlc_MediaPlayerBuffering, &VLCWrapperImpl::OnBuffering, this);
+        if (events_) libvlc_event_attach(events_, libvlc_MediaPlayerEncounteredError, &VLCWrapperImpl::OnError, this);
         clockStart_ = clockstart::Register([this](int64_t startMs) {
             if (published_.TellStart(startMs) && timeKnown_) timeKnown_();
         });
@@ -63,6 +65,7 @@ public:
     }
     ~VLCWrapperImpl() {
         clockstart::Unregister(clockStart_);
+        if (events_) libvlc_event_detach(events_, libvlc_MediaPlayerEncounteredError, &VLCWrapperImpl::OnError, this);
         if (events_) libvlc_event_detach(events_, libvlc_MediaPlayerBuffering, &VLCWrapperImpl::OnBuffering, this);
         if (events_) libvlc_event_detach(events_, libvlc_MediaPlayerTimeChanged, &VLCWrapperImpl::OnTimeChanged, this);
         if (media_) libvlc_media_release(media_);
@@ -78,6 +81,9 @@ public:
         if (impl->published_.Publish(e->u.media_player_time_changed.new_time) && impl->timeKnown_) impl->timeKnown_();
     }
 
+    // On libvlc's thread: only the flag is set; the window reads it at its next look at the player.
+    static void OnError(const libvlc_event_t*, void* self) { static_cast<VLCWrapperImpl*>(self)->errorReported_ = true; }
+
     // On the input thread, which logs the decoders ready next (after a start or a seek).
     static void OnBuffering(const libvlc_event_t* e, void* self) {
         if (e->u.media_player_buffering.new_cache >= 100.0f)
@@ -90,6 +96,7 @@ public:
         libvlc_media_t* old = media_;
         media_ = media;
         libvlc_media_player_set_media(player_, media_);
+        errorReported_ = false;  // the replaced media's input has ended with the call
         if (old) libvlc_media_release(old);
         libvlc_video_set_key_input(player_, 0);
         libvlc_video_set_mouse_input(player_, 0);
@@ -105,6 +112,7 @@ public:
         libvlc_media_t* old = media_;
         media_ = media;
         libvlc_media_player_set_media(player_, media_);
+        errorReported_ = false;  // the replaced media's input has ended with the call
         if (old) libvlc_media_release(old);
         libvlc_media_add_option(media_, option);
         libvlc_video_set_key_input(player_, 0);
@@ -119,6 +127,7 @@ public:
     PublishedTime published_;  // libvlc's last time update and its moment
     std::function<void()> timeKnown_;
     uint64_t clockStart_ = 0;
+    std::atomic<bool> errorReported_{false};
 };
 
 VLCWrapper::VLCWrapper() : impl_(new VLCWrapperImpl) {}
@@ -143,10 +152,12 @@ int VLCWrapper::Play() {
     PLAYER_OR(-1);
     // Started afresh (not resumed), the film plays from 0, and libvlc tells when its clock starts.
     const libvlc_state_t state = libvlc_media_player_get_state(p);
-    if (state == libvlc_NothingSpecial || state == libvlc_Stopped || state == libvlc_Ended || state == libvlc_Error)
+    if (state == libvlc_NothingSpecial || state == libvlc_Stopped || state == libvlc_Ended || state == libvlc_Error) {
         impl_->published_.ExpectStart();
-    else
+        impl_->errorReported_ = false;
+    } else {
         impl_->published_.Forget();
+    }
     return libvlc_media_player_play(p);
 }
 void VLCWrapper::Pause() {
@@ -213,6 +224,7 @@ int VLCWrapper::SetVolume(int percent) {
     PLAYER_OR(-1);
     return libvlc_audio_set_volume(p, percent);
 }
+bool VLCWrapper::ErrorReported() { return impl_->Ready() && impl_->errorReported_; }
 int VLCWrapper::GetVolume() {
     PLAYER_OR(0);
     return libvlc_audio_get_volume(p);

@@ -48,6 +48,8 @@ public:
     float GetRate() override;
     double GetFrameRate() override;
     int SetVolume(int percent) override;
+    // libvlc's error event, which it sends on its own thread, only sets a flag read here.
+    bool ErrorReported() override;
     int GetVolume();
     bool IsMuted();
     void SetMute(bool mute);

@@ -22,10 +22,12 @@ public:
     int GetState() override { return state; }
     int SetRate(float r) override { rate = r; return 0; }
     int SetVolume(int v) override { volume = v; ++volumeCalls; return 0; }
+    bool ErrorReported() override { return error; }
     void Advance(int64_t ms) {
         if (state == 3) time += (int64_t)(ms * rate);
     }
     int state = 5, plays = 0, volume = -1, volumeCalls = 0;
+    bool error = false;
     int64_t time = 0, length = 0;
     float rate = 1.0f;
     std::vector<int64_t> seeks;
@@ -63,6 +65,7 @@ public:
         now = end;
     }
 
+    int64_t NowMs() override { return now; }
     IMediaPlayer* MainPlayer() override { return &player; }
     void SetDialoguePlayerVolume(int v) override { dialogueVolume = v; }
     void ShowPlaylistPane(int width) override { playlistPaneWidths.push_back(width); }
@@ -98,6 +101,7 @@ public:
     void HideNoticeBar() override { noticeBarVisible = false; }
     void LoadScriptIntoView() override { ++scriptLoads; }
     void OpenPlayerWindow() override { ++playerWindowOpens; }
+    void HidePlayerPane() override { ++playerPaneHides; }
     void OpenSubtitleChooser() override { ++chooserOpens; }
     void SetDocumentTitle(const CString& t) override { title = t.str(); }
     void PlayNextInQueue() override { ++nextInQueue; }
@@ -138,7 +142,7 @@ public:
     std::vector<int> subtitleCommands;
     std::string title, shownSubtitle;
     int slider = 0, volumeSlider = 0, dialogueVolume = -1, scriptLoads = 0, playerWindowOpens = 0, chooserOpens = 0,
-        nextInQueue = 0, lyricsFont = 0;
+        nextInQueue = 0, lyricsFont = 0, playerPaneHides = 0;
     COLORREF lyricsColour = 0;
     bool lyricsShown = false, noticeBarVisible = false;
 };

@@ -862,6 +862,56 @@ TEST_F(RoadFrame, PlayerSetUpFollowsTheFirstHundredMillisecondsOfPlay) {
     EXPECT_EQ(host.playerWindowOpens, 1);  // once
 }
 
+// A film libvlc cannot play (its error event, or an end without its clock ever started) is
+// stopped with a notice within seconds, with or without a subtitle; the next film plays.
+TEST_F(RoadFrame, AFilmThatCannotPlayIsStoppedWithANoticeAndTheNextPlays) {
+    const std::string notice = "1:" + std::string(CString("无法播放这个媒体文件：文件是空的、已损坏或格式不受支持。").str()) + ":8";
+    struct Case {
+        const char* name;
+        bool withSubtitle, error;
+    } cases[] = {{"empty", false, true}, {"damaged", false, false}, {"damaged with a subtitle", true, false}};
+    for (const Case& c : cases) {
+        FakeHost h;
+        std::string media = Media(std::string(c.name) + ".mp4");
+        if (c.withSubtitle) Media(std::string(c.name) + ".srt", MakeSrt(5, true));
+        theApp.mediaPath = media.c_str();
+        theApp.scriptPath = theApp.blankScriptPath;
+        h.logic.MatchSubtitleForMedia(theApp.mediaPath);
+        h.Advance(1);
+        ASSERT_EQ(theApp.playerState, CString("OnPlay")) << c.name;
+        EXPECT_EQ(h.Running(600), c.withSubtitle) << c.name;
+        // What libvlc does with the file at once: it ends without a clock, with or without its error.
+        h.player.state = 6;
+        h.player.error = c.error;
+        FakeHost::TakeNotice();
+        h.Advance(5000);
+        EXPECT_EQ(FakeHost::TakeNotice(), notice) << c.name;
+        EXPECT_EQ(theApp.playerState, CString("OnStop")) << c.name;
+        EXPECT_EQ(h.status[32816], CString("停止").str()) << c.name;
+        EXPECT_FALSE(h.Running(300)) << c.name;
+        EXPECT_FALSE(h.Running(600)) << c.name << ": the set-up waits no more";
+        EXPECT_EQ(h.playerPaneHides, 1) << c.name;
+        EXPECT_EQ(h.playerWindowOpens, c.withSubtitle ? 0 : 1) << c.name << ": a film without one shows at once";
+        h.Advance(10000);
+        EXPECT_EQ(FakeHost::TakeNotice(), "") << c.name << ": told once";
+
+        // The next film plays on: its clock runs.
+        h.player.error = false;
+        std::string next = Media("Next Film.mp4");
+        theApp.mediaPath = next.c_str();
+        theApp.scriptPath = theApp.blankScriptPath;
+        h.logic.MatchSubtitleForMedia(theApp.mediaPath);
+        h.Advance(1);
+        FakeHost::TakeNotice();  // no subtitle for it
+        h.Advance(30000);
+        EXPECT_EQ(theApp.playerState, CString("OnPlay")) << c.name;
+        EXPECT_GT(h.player.time, 29000) << c.name;
+        EXPECT_EQ(FakeHost::TakeNotice(), "") << c.name;
+        EXPECT_EQ(h.playerPaneHides, 1) << c.name;
+        theApp.ScriptTable::ResetTable();
+    }
+}
+
 // libvlc publishes its time a few times a second, its first one anywhere up to a quarter of a
 // second into the film: the check runs when it comes, not at timer 600's next tick.
 TEST_F(RoadFrame, PlayerSetUpRunsWhenThePlayerFirstTellsItsTime) {

@@ -9,6 +9,7 @@
 
 #include "core/talvex.h"
 #include "mediaclips.h"
+#include "platform/file.h"
 #include "player/tracklist.h"
 #include "player/vlcwrapper.h"
 
@@ -126,6 +127,26 @@ TEST_F(VLCWrapperTest, MissingFileIsSeenOnlyThroughTheState) {
     p.OpenMedia(CString(Clip("missing.mkv")));
     p.Play();
     EXPECT_TRUE(WaitUntil(5000, [&] { int s = p.GetState(); return s == 7 || s == 6; })) << p.GetState();
+}
+
+// An empty file makes libvlc send its error event, which the facade keeps until the next media; a
+// damaged one ends at once without a clock and without the event.
+TEST_F(VLCWrapperTest, ErrorEventIsKeptUntilTheNextMedia) {
+    const std::string empty = Clip("empty.mp4"), damaged = Clip("damaged.mp4");
+    ASSERT_TRUE(WriteFileAtomically(empty.c_str(), ""));
+    ASSERT_TRUE(WriteFileAtomically(damaged.c_str(), std::string(200000, '\x5a')));
+    VLCWrapper p;
+    p.OpenMedia(CString(empty));
+    EXPECT_FALSE(p.ErrorReported());
+    p.Play();
+    EXPECT_TRUE(WaitUntil(5000, [&] { return p.ErrorReported(); })) << "state " << p.GetState();
+    p.OpenMedia(CString(damaged));
+    EXPECT_FALSE(p.ErrorReported()) << "the error belonged to the media before";
+    p.Play();
+    EXPECT_TRUE(WaitUntil(5000, [&] { int s = p.GetState(); return s == 6 || s == 7; })) << p.GetState();
+    EXPECT_EQ(p.GetTime(), 0);
+    ASSERT_TRUE(StartAndWait(p, Clip("clip.mkv"))) << "the next film plays";
+    EXPECT_FALSE(p.ErrorReported());
 }
 
 // libvlc counts "Disable" as a choice: n streams give n + 1 choices.
