@@ -4,9 +4,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
+#include <thread>
 
 #include "platform/dynlib.h"
 
@@ -49,8 +52,61 @@ const PortAudioLibrary& Pa() {
 // Every other call follows a successful one of these.
 PaError InitializePortAudio() { return Pa().loaded ? Pa().Initialize() : paNotInitialized; }
 
+// PortAudio's own calls are not made from two threads at once; a stream that is being stopped
+// is the one exception (see StopWithin).
+std::mutex& PortAudioLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 std::mutex factoryLock;
 WaveInDeviceFactory deviceFactory;
+
+// What PortAudio's capture thread works with. It outlives the device object when a device that
+// stopped delivering keeps that thread in its read after the recording has ended.
+struct CaptureState {
+    std::mutex lock;
+    std::deque<WAVEHDR*> queue;
+    HWAVEIN owner = nullptr;
+    WaveInCallback callback = nullptr;
+    ULONG_PTR instance = 0;
+    int inChannels = 2, outChannels = 2;
+    std::atomic<int64_t> lastDataMs{0};
+    // Set once the recorder may no longer be called: what comes later is dropped.
+    bool released = false;
+
+    void Take(const int16_t* samples, unsigned long frames) {
+        lastDataMs = NowMs();
+        if (!samples) return;
+        std::lock_guard<std::mutex> hold(lock);
+        if (released) return;
+        const DWORD frameBytes = 2u * outChannels;
+        for (unsigned long f = 0; f < frames; ++f) {
+            if (queue.empty()) return;  // no buffer queued: the rest of this block is lost
+            WAVEHDR* h = queue.front();
+            char* out = h->lpData + h->dwBytesRecorded;
+            for (int c = 0; c < outChannels; ++c) {
+                int16_t s = samples[f * inChannels + (inChannels == outChannels ? c : 0)];
+                std::memcpy(out + 2 * c, &s, 2);
+            }
+            h->dwBytesRecorded += frameBytes;
+            if (h->dwBytesRecorded + frameBytes > h->dwBufferLength) ReturnFront();
+        }
+    }
+
+    // With lock held.
+    void ReturnFront() {
+        WAVEHDR* h = queue.front();
+        queue.pop_front();
+        h->dwFlags = (h->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE;
+        if (callback) callback(owner, WIM_DATA, instance, (ULONG_PTR)h, 0);
+    }
+};
 
 // A capture stream of PortAudio that fills the queued buffers in order. A device with one input
 // channel is opened mono and each sample is written to every channel asked for.
@@ -60,6 +116,7 @@ public:
 
     bool Open(const WAVEFORMATEX& format, WaveInCallback callback, ULONG_PTR instance) override {
         if (format.wBitsPerSample != 16 || format.nChannels == 0) return false;
+        std::lock_guard<std::mutex> pa(PortAudioLock());
         if (InitializePortAudio() != paNoError) return false;
         initialised_ = true;
         PaDeviceIndex index = Pa().GetDefaultInputDevice();
@@ -74,113 +131,139 @@ public:
         }
         if (index == paNoDevice) return false;
         const PaDeviceInfo* info = Pa().GetDeviceInfo(index);
-        outChannels_ = format.nChannels;
-        inChannels_ = info->maxInputChannels >= outChannels_ ? outChannels_ : 1;
+        capture_->outChannels = format.nChannels;
+        capture_->inChannels = info->maxInputChannels >= format.nChannels ? format.nChannels : 1;
         PaStreamParameters in{};
         in.device = index;
-        in.channelCount = inChannels_;
+        in.channelCount = capture_->inChannels;
         in.sampleFormat = paInt16;
         in.suggestedLatency = info->defaultHighInputLatency;
         if (Pa().OpenStream(&stream_, &in, nullptr, format.nSamplesPerSec, paFramesPerBufferUnspecified, paClipOff,
-                          &PortAudioWaveIn::OnAudio, this) != paNoError) {
+                            &PortAudioWaveIn::OnAudio, capture_.get()) != paNoError) {
             stream_ = nullptr;
             return false;
         }
-        callback_ = callback;
-        instance_ = instance;
+        capture_->owner = this;
+        capture_->callback = callback;
+        capture_->instance = instance;
         return true;
     }
 
     void AddBuffer(WAVEHDR* header) override {
-        std::lock_guard<std::mutex> hold(lock_);
-        queue_.push_back(header);
+        std::lock_guard<std::mutex> hold(capture_->lock);
+        capture_->queue.push_back(header);
     }
 
     void Start() override {
-        lastDataMs_ = NowMs();
+        capture_->lastDataMs = NowMs();
+        std::lock_guard<std::mutex> pa(PortAudioLock());
         if (stream_ && !Pa().IsStreamActive(stream_)) started_ = Pa().StartStream(stream_) == paNoError;
     }
 
     void Stop() override {
         started_ = false;
-        if (stream_ && Pa().IsStreamActive(stream_)) Pa().StopStream(stream_);
-        std::lock_guard<std::mutex> hold(lock_);
-        if (!queue_.empty() && queue_.front()->dwBytesRecorded > 0) ReturnFront();
+        const bool stopped = StopWithin(false);
+        std::lock_guard<std::mutex> hold(capture_->lock);
+        if (!stopped) {
+            ReturnAll();  // the device will fill none of them
+        } else if (!capture_->queue.empty() && capture_->queue.front()->dwBytesRecorded > 0) {
+            capture_->ReturnFront();
+        }
     }
 
     void Reset() override {
         started_ = false;
-        if (stream_ && Pa().IsStreamActive(stream_)) Pa().StopStream(stream_);
-        std::lock_guard<std::mutex> hold(lock_);
-        while (!queue_.empty()) ReturnFront();
+        StopWithin(false);
+        std::lock_guard<std::mutex> hold(capture_->lock);
+        ReturnAll();
     }
 
     // A device that reports an error either ends the stream or, with ALSA, leaves it active with
-    // nothing coming: a started device that delivered nothing for a while has failed.
+    // nothing coming: a started device that delivered nothing for a while has failed, and so has
+    // one that could not be stopped.
     bool Failed() override {
+        if (lost_) return true;
         if (!started_ || !stream_) return false;
-        return Pa().IsStreamActive(stream_) != 1 || NowMs() - lastDataMs_ > kSilentDeviceMs;
+        std::lock_guard<std::mutex> pa(PortAudioLock());
+        return Pa().IsStreamActive(stream_) != 1 || NowMs() - capture_->lastDataMs > kSilentDeviceMs;
     }
 
     void Close() override {
         started_ = false;
-        if (stream_) {
-            Pa().AbortStream(stream_);
-            Pa().CloseStream(stream_);
-            stream_ = nullptr;
+        {
+            std::lock_guard<std::mutex> hold(capture_->lock);
+            capture_->released = true;
         }
+        if (stream_ && !StopWithin(true)) return;  // the stopping thread closes it
+        std::lock_guard<std::mutex> pa(PortAudioLock());
+        if (stream_) Pa().CloseStream(stream_);
+        stream_ = nullptr;
         if (initialised_) Pa().Terminate();
         initialised_ = false;
     }
 
 private:
     static int OnAudio(const void* input, void*, unsigned long frames, const PaStreamCallbackTimeInfo*,
-                       PaStreamCallbackFlags, void* self) {
-        static_cast<PortAudioWaveIn*>(self)->Take(static_cast<const int16_t*>(input), frames);
+                       PaStreamCallbackFlags, void* state) {
+        static_cast<CaptureState*>(state)->Take(static_cast<const int16_t*>(input), frames);
         return paContinue;
     }
 
-    void Take(const int16_t* samples, unsigned long frames) {
-        lastDataMs_ = NowMs();
-        if (!samples) return;
-        std::lock_guard<std::mutex> hold(lock_);
-        const DWORD frameBytes = 2u * outChannels_;
-        for (unsigned long f = 0; f < frames; ++f) {
-            if (queue_.empty()) return;  // no buffer queued: the rest of this block is lost
-            WAVEHDR* h = queue_.front();
-            char* out = h->lpData + h->dwBytesRecorded;
-            for (int c = 0; c < outChannels_; ++c) {
-                int16_t s = samples[f * inChannels_ + (inChannels_ == outChannels_ ? c : 0)];
-                std::memcpy(out + 2 * c, &s, 2);
-            }
-            h->dwBytesRecorded += frameBytes;
-            if (h->dwBytesRecorded + frameBytes > h->dwBufferLength) ReturnFront();
+    // With capture_->lock held.
+    void ReturnAll() {
+        while (!capture_->queue.empty()) capture_->ReturnFront();
+    }
+
+    // Stopping waits for PortAudio's capture thread, and a device that stopped delivering holds
+    // that thread in its read (with ALSA it cannot be cancelled there, so an abort waits too):
+    // the stream is stopped on a thread of its own. Past the limit the device counts as lost, its
+    // buffers are no longer filled, and that thread closes the stream whenever the device lets go.
+    bool StopWithin(bool abort) {
+        if (!stream_) return !lost_;
+        {
+            std::lock_guard<std::mutex> pa(PortAudioLock());
+            if (Pa().IsStreamActive(stream_) != 1) return true;
         }
+        struct Pending {
+            std::mutex lock;
+            std::condition_variable done;
+            bool stopped = false, abandoned = false;
+        };
+        auto pending = std::make_shared<Pending>();
+        std::thread([pending, stream = stream_, capture = capture_, abort, terminate = initialised_] {
+            if (abort) Pa().AbortStream(stream);
+            else Pa().StopStream(stream);
+            std::unique_lock<std::mutex> hold(pending->lock);
+            pending->stopped = true;
+            pending->done.notify_all();
+            if (!pending->abandoned) return;
+            hold.unlock();
+            std::lock_guard<std::mutex> pa(PortAudioLock());
+            Pa().CloseStream(stream);
+            if (terminate) Pa().Terminate();
+            (void)capture;  // kept alive until the stream is closed: the capture thread uses it
+        }).detach();
+        std::unique_lock<std::mutex> hold(pending->lock);
+        if (pending->done.wait_for(hold, std::chrono::milliseconds(kStopLimitMs), [&] { return pending->stopped; }))
+            return true;
+        pending->abandoned = true;
+        {
+            std::lock_guard<std::mutex> held(capture_->lock);
+            capture_->released = true;
+        }
+        stream_ = nullptr;
+        initialised_ = false;
+        lost_ = true;
+        return false;
     }
 
-    // With lock_ held.
-    void ReturnFront() {
-        WAVEHDR* h = queue_.front();
-        queue_.pop_front();
-        h->dwFlags = (h->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE;
-        if (callback_) callback_(this, WIM_DATA, instance_, (ULONG_PTR)h, 0);
-    }
-
-    std::mutex lock_;
-    std::deque<WAVEHDR*> queue_;
+    std::shared_ptr<CaptureState> capture_ = std::make_shared<CaptureState>();
     PaStream* stream_ = nullptr;
     bool initialised_ = false;
+    bool lost_ = false;
     std::atomic<bool> started_{false};
-    std::atomic<int64_t> lastDataMs_{0};
     static constexpr int64_t kSilentDeviceMs = 2000;
-
-    static int64_t NowMs() {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    }
-    int inChannels_ = 2, outChannels_ = 2;
-    WaveInCallback callback_ = nullptr;
-    ULONG_PTR instance_ = 0;
+    static constexpr int kStopLimitMs = 500;
 };
 }  // namespace
 
@@ -192,6 +275,7 @@ void SetWaveInDeviceFactory(WaveInDeviceFactory factory) {
 std::unique_ptr<WaveInDevice> CreatePortAudioWaveIn() { return std::make_unique<PortAudioWaveIn>(); }
 
 UINT waveInGetNumDevs() {
+    std::lock_guard<std::mutex> pa(PortAudioLock());
     if (InitializePortAudio() != paNoError) return 0;
     UINT count = 0;
     for (PaDeviceIndex i = 0; i < Pa().GetDeviceCount(); ++i) {
