@@ -7,6 +7,8 @@
 namespace {
 constexpr DWORD kRate = 44100;
 constexpr WORD kBits = 16, kChannels = 2;
+// The pause after a group whose recording failed, while its notice shows.
+constexpr UINT kAfterFailedGroupMs = 1500;
 const UINT kPracticeTimers[] = {100,  200,  300,  400,  1100, 1200, 1300, 2100,
                                 2200, 2300, 2400, 3100, 3200, 4100, kDeviceWatchTimer};
 
@@ -88,6 +90,7 @@ bool SpeechPractice::CheckRecordingDevice() {
 
 void SpeechPractice::StartRecording(const CString& path) {
     recordStartMs_ = host_.NowMs();
+    recordingKept_ = false;
     if (path.IsEmpty() || !OpenRecorder(path, 3000)) return;
     recordStartMs_ = host_.NowMs();  // the device runs from here
     recordPaused = false;
@@ -107,6 +110,7 @@ void SpeechPractice::StopRecording() {
     if (!waveWriter) return;
     recorder.Close();
     bool written = waveWriter->Close();
+    recordingKept_ = written;
     waveWriter.reset();
     recordingOpen = 0;
     recordPaused = false;
@@ -159,13 +163,17 @@ void SpeechPractice::FinishGroupRecording(UINT followTimer) {
     host_.KillTimer(followTimer == 400 ? 300 : 1200);
     host_.SetProgress(0);
     StopRecording();
-    const CTalvexApp& a = theApp;
-    if (!PathFileExists(a.recordWavePath)) return;
-    if (PathFileExists(a.tempRecordWavePath)) DeleteFile(a.tempRecordWavePath);
-    MoveFile(a.recordWavePath, a.tempRecordWavePath);
-    if (!PathFileExists(a.tempRecordWavePath)) return;
-    PlayRecording(a.tempRecordWavePath);
     host_.KillTimer(followTimer);
+    const CTalvexApp& a = theApp;
+    if (PathFileExists(a.tempRecordWavePath)) DeleteFile(a.tempRecordWavePath);
+    // A file at the record path that this group did not write is an earlier recording.
+    if (recordingKept_) MoveFile(a.recordWavePath, a.tempRecordWavePath);
+    if (!PathFileExists(a.tempRecordWavePath)) {
+        // Nothing to play back (the failure has its notice): the practice goes on.
+        host_.SetTimer(followTimer, kAfterFailedGroupMs);
+        return;
+    }
+    PlayRecording(a.tempRecordWavePath);
     host_.SetTimer(followTimer, (UINT)(sentenceDurationMs + 2000));
 }
 

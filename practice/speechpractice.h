@@ -164,4 +164,6 @@ private:
 
     SpeechHost& host_;
     int64_t recordStartMs_ = 0;
+    // The last recording started was written complete (also when the device check ended it).
+    bool recordingKept_ = false;
 };

@@ -279,6 +279,44 @@ TEST_F(SpeechPracticeTest, RecordingThatCannotBeCreatedIsReportedAndThePracticeG
     EXPECT_FALSE(practice.IsRecordingOpen());
 }
 
+// 自动跟读 goes on after a group whose recording failed (its notice shown), and nothing recorded
+// earlier is played back as that group's recording.
+TEST_F(SpeechPracticeTest, AutomaticFollowReadingGoesOnAfterAGroupWhoseRecordingFailed) {
+    const CString part = theApp.recordWavePath + ".part";
+    const struct {
+        const char* what;
+        bool earlierRecording;
+    } cases[] = {{"the file cannot be made", false}, {"the device does not open", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool fileFails = c.earlierRecording == false;
+        auto failGroup = [&](bool on) {
+            if (fileFails && on) std::filesystem::create_directory(part.GetString());
+            if (fileFails && !on && PathIsDirectory(part)) std::filesystem::remove(part.GetString());
+            if (!fileFails) fake.state->failOpen = on;
+        };
+        host.shown.clear();
+        host.bareOpened.clear();
+        practice.failedRecordings = 0;
+        if (c.earlierRecording) {
+            ASSERT_TRUE(WriteFileAtomically(theApp.recordWavePath, "an earlier recording"));
+        }
+        practice.ExecuteCommand(33124);
+        for (int i = 0; i < 3000 && host.AnyTimer(); ++i) {
+            failGroup(host.shown.size() <= 1);  // the first group's recording fails
+            host.Advance(practice, 10);
+        }
+        failGroup(false);
+        EXPECT_EQ(practice.failedRecordings, 1);
+        EXPECT_EQ(host.shown, (std::vector<int>{0, 1, 2}));
+        EXPECT_EQ(host.BareFiles(), (std::vector<std::string>{"tmprecord.wav", "tmprecord.wav"}));
+        for (const Opened& o : host.bareOpened) EXPECT_TRUE(o.completeWav || o.name == "complete.wav");
+        EXPECT_FALSE(host.AnyTimer());
+        EXPECT_FALSE(practice.IsRecordingOpen());
+        practice.ExecuteCommand(33128);
+    }
+}
+
 // "导出" replaces a file the learner chose to overwrite; a copy that cannot be made is reported
 // and leaves a file already there as it was.
 TEST_F(SpeechPracticeTest, ExportReplacesOrReportsAndKeepsWhatWasThere) {
