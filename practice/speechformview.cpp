@@ -9,6 +9,7 @@
 #include "platform/file.h"
 #include "platform/wavein.h"
 #include "platform/wx/fontface.h"
+#include "platform/wx/msgbox.h"
 #include "platform/wx/wxstring.h"
 #include "player/purewmpdlg.h"
 
@@ -154,12 +155,23 @@ void CSpeechFormView::OnSpeechExport() {
     // The dialog opens in the export folder, where the program's other exports go.
     CString folder = theApp.outputFolder;
     if (!folder.IsEmpty() && !PathFileExists(folder)) CreateDirectoryTree(folder);
-    wxFileDialog dlg(this, wxEmptyString, ToWx(folder), "record.wav", ToWx(CString("MyType Files (*.wav)|*.wav")),
-                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dlg.ShowModal() != wxID_OK) return;
-    CString path = FromWx(dlg.GetPath());
-    if (path.Find('.', path.ReverseFind('/') + 1) < 0) path += ".wave";
-    practice_.ExportRecording(path);
+    wxString name = "record.wav";
+    // The dialog itself asks nothing: the name is completed first, and the question is about the
+    // file that will be written. A learner who keeps the file chooses another name.
+    for (;;) {
+        wxFileDialog dlg(this, wxEmptyString, ToWx(folder), name, ToWx(CString("MyType Files (*.wav)|*.wav")),
+                         wxFD_SAVE);
+        if (dlg.ShowModal() != wxID_OK) return;
+        const CString chosen = FromWx(dlg.GetPath());
+        if (practice_.ExportRecordingAs(chosen) != SpeechPractice::ExportResult::Declined) return;
+        folder = chosen.Left(chosen.ReverseFind('/') + 1);
+        name = dlg.GetFilename();
+    }
+}
+
+bool CSpeechFormView::ConfirmReplace(const CString& path) {
+    CString text = path.Mid(path.ReverseFind('/') + 1) + " 已存在。\n要替换它吗？";
+    return AfxMessageBox(text, MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
 // ---- Mouse ----

@@ -76,6 +76,7 @@ public:
     void ClearLineFormats() override;
     void ScrollListToTop() override;
     void SetHandCursor() override;
+    bool ConfirmReplace(const CString& path) override;
 
 private:
     void LayOut();

@@ -239,6 +239,13 @@ bool SpeechPractice::ExportRecording(const CString& target) {
     return true;
 }
 
+SpeechPractice::ExportResult SpeechPractice::ExportRecordingAs(const CString& chosen) {
+    CString path = chosen;
+    if (path.Find('.', path.ReverseFind('/') + 1) < 0) path += ".wave";
+    if (PathFileExists(path) && !host_.ConfirmReplace(path)) return ExportResult::Declined;
+    return ExportRecording(path) ? ExportResult::Exported : ExportResult::Failed;
+}
+
 // ---- Follow reading ----
 
 void SpeechPractice::OnRecordFollow() {

@@ -35,6 +35,8 @@ public:
     virtual void ClearLineFormats() = 0;
     virtual void ScrollListToTop() = 0;
     virtual void SetHandCursor() {}
+    // Asks the learner whether the file at path may be replaced.
+    virtual bool ConfirmReplace(const CString& path) = 0;
     // A steady clock in milliseconds.
     virtual int64_t NowMs() {
         return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -75,6 +77,11 @@ public:
     // Copies the recording to the path the learner chose; false (with a notice) when there was
     // nothing to copy or the copy failed.
     bool ExportRecording(const CString& target);
+    enum class ExportResult { Exported, Declined, Failed };
+    // "导出" to the path the learner chose in the file dialog: a name without an extension gets
+    // ".wave", and only then is the learner asked about a file already there (Declined: asked
+    // again for a name).
+    ExportResult ExportRecordingAs(const CString& chosen);
     // Enabled and check state of a practice command; false for other ids.
     bool GetCommandState(UINT id, bool& enabled, bool& checked) const;
     // Runs a practice command (except the export, which asks for a path first).

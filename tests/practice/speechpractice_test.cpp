@@ -47,6 +47,8 @@ public:
     std::vector<int> filmVolumeAtGroup;  // film volume each time a group is shown
     CString status;
     int64_t clock = 0;
+    std::vector<std::string> askedToReplace;
+    bool replaceAnswer = false;
 
     void SetTimer(UINT id, UINT ms) override { timers_[id] = {ms, clock + ms, ++generation_}; }
     void KillTimer(UINT id) override { timers_.erase(id); }
@@ -79,6 +81,10 @@ public:
     void ClearLineFormats() override { highlight.clear(); }
     void ScrollListToTop() override {}
     int64_t NowMs() override { return clock; }
+    bool ConfirmReplace(const CString& p) override {
+        askedToReplace.push_back(Name(p));
+        return replaceAnswer;
+    }
 
     // Runs the clock in 10 ms steps, firing the timers that fall due.
     void Advance(SpeechPractice& p, int64_t ms) {
@@ -343,6 +349,50 @@ TEST_F(SpeechPracticeTest, ExportReplacesOrReportsAndKeepsWhatWasThere) {
     EXPECT_FALSE(PathFileExists(kept + ".part"));
 }
 
+// "导出" to a name without an extension writes "<name>.wave", and a file already there under the
+// completed name is asked about before it is replaced.
+TEST_F(SpeechPracticeTest, ExportCompletesTheNameBeforeAskingAboutReplacingIt) {
+    practice.ExecuteCommand(33096);
+    ASSERT_TRUE(fake.WaitForQueued(1));
+    practice.ExecuteCommand(33118);
+    std::string recorded;
+    ASSERT_TRUE(ReadWholeFile(theApp.recordWavePath, recorded));
+    const CString folder = dir.Path("out.v1") + "/";  // a dot in the folder is no extension
+    ASSERT_TRUE(CreateDirectoryTree(folder));
+    const struct {
+        const char* chosen;
+        const char* written;
+        bool there;
+        bool answer;
+        SpeechPractice::ExportResult result;
+    } cases[] = {
+        {"x", "x.wave", true, false, SpeechPractice::ExportResult::Declined},
+        {"x", "x.wave", true, true, SpeechPractice::ExportResult::Exported},
+        {"y", "y.wave", false, false, SpeechPractice::ExportResult::Exported},
+        {"z.wav", "z.wav", true, false, SpeechPractice::ExportResult::Declined},
+        {"w.wav", "w.wav", false, false, SpeechPractice::ExportResult::Exported},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.chosen) + (c.there ? " over a file" : ""));
+        const CString target = folder + c.written;
+        if (c.there) {
+            ASSERT_TRUE(WriteFileAtomically(target, "kept"));
+        } else {
+            DeleteFile(target);
+        }
+        host.askedToReplace.clear();
+        host.replaceAnswer = c.answer;
+        EXPECT_EQ(practice.ExportRecordingAs(folder + c.chosen), c.result);
+        EXPECT_EQ(host.askedToReplace, c.there ? std::vector<std::string>{c.written} : std::vector<std::string>{});
+        std::string bytes;
+        ASSERT_TRUE(ReadWholeFile(target, bytes));
+        EXPECT_EQ(bytes, c.result == SpeechPractice::ExportResult::Declined ? std::string("kept") : recorded);
+        if (std::string(c.chosen) != c.written) {
+            EXPECT_FALSE(PathFileExists(folder + c.chosen));
+        }
+    }
+}
+
 // A device that does not open, or fails while recording, is reported; what was recorded is kept
 // complete and no file of no sound is left looking like a recording.
 TEST_F(SpeechPracticeTest, ADeviceThatDoesNotOpenOrFailsIsReported) {
@@ -459,6 +509,7 @@ TEST(SpeechPracticeStatic, GroupFilesHitTestListAndTemporaryFiles) {
         void SetLineHighlight(int, bool) override {}
         void ClearLineFormats() override {}
         void ScrollListToTop() override {}
+        bool ConfirmReplace(const CString&) override { return false; }
     } none;
     SpeechPractice p(none);
     p.DeleteTempWaveFiles();
