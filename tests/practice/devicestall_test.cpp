@@ -27,7 +27,7 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-// Writes 44.1 kHz stereo 16-bit samples into the pipe at real-time speed; reopens it for every
+// Writes 44.1 kHz mono 16-bit samples into the pipe at real-time speed; reopens it for every
 // reader (ALSA opens the device more than once). Stall() stops the writing without closing.
 class PipeFeeder {
 public:
@@ -40,7 +40,7 @@ public:
 
 private:
     void Run() {
-        char block[441 * 4];  // 10 ms
+        char block[441 * 2];  // 10 ms of a mono device
         for (size_t i = 0; i < sizeof block; ++i) block[i] = (char)(i % 97 + 1);
         while (!quit_) {
             int fd = open(pipe_.c_str(), O_WRONLY | O_NONBLOCK);
