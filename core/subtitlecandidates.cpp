@@ -61,6 +61,10 @@ bool HoldsWholeTitle(CString name, const CString& title) {
 
 }  // namespace
 
+bool CTalvexApp::IsSubtitleSizedFile(const CString& path) {
+    return IsRegularFile(path) && ::GetFileSize(path) <= (int64_t)kMaxSubtitleMegabytes * 1024 * 1024;
+}
+
 BOOL CTalvexApp::IsSubtitleFile(CString path) {
     for (const char* ext : kSubtitleExtensions)
         if (HasExtension(path, ext)) return TRUE;
@@ -75,6 +79,7 @@ void CTalvexApp::CollectSubtitleCandidates(CString mediaPath) {
     if (title.IsEmpty()) return;
 
     CFileFind finder;
+    CString tooLarge;
     // The finder lists names in byte order, so the choice never depends on the file system.
     BOOL more = finder.FindFile(folder + "*.*");
     while (more) {
@@ -84,11 +89,23 @@ void CTalvexApp::CollectSubtitleCandidates(CString mediaPath) {
         if (!IsSubtitleFile(name)) continue;
         CString copyPath = tempSubtitleFolder + name;
         if (!HoldsWholeTitle(GetFileTitleFromPath(copyPath), title)) continue;
-        if (!CopyFile(finder.GetFilePath(), copyPath, false)) continue;
+        // Only a regular file is a subtitle: a named pipe would hold the window until someone
+        // writes into it, a device never ends, and a huge file would fill the disk with its copy.
+        const CString source = finder.GetFilePath();
+        if (!IsSubtitleSizedFile(source)) {
+            if (IsRegularFile(source)) tooLarge += (tooLarge.IsEmpty() ? "" : "、") + name;
+            continue;
+        }
+        if (!CopyFile(source, copyPath, false)) continue;
         CString language = DetectScriptLanguage(copyPath);
         if (language == "chn") continue;
         subtitleCandidates.Add(copyPath);
         subtitleCandidateLanguages.Add(language);
+    }
+    if (!tooLarge.IsEmpty()) {
+        CString text;
+        text.Format("字幕文件%s大于%dMB，不是字幕文件，已略过!", tooLarge.GetString(), kMaxSubtitleMegabytes);
+        PostStatusMessageByKind(text, "warning", 5000);
     }
     ReportUnlistedFileNames(finder.GetUnlistedNameCount());
 }

@@ -120,6 +120,7 @@ BOOL CTalvexApp::NormalizeSubtitleFile(CString path, CStringArray& copy) {
     copy.RemoveAll();
     Kind kind = KindOf(*this, path);
     if (kind == Kind::None) return FALSE;
+    if (!IsSubtitleSizedFile(path)) return FALSE;  // opening a pipe or a device could wait for ever
     if (CStdioFileEx::HasUtf16Mark(path)) {
         if (!ReadUtf16Lines(path, copy)) return FALSE;
     } else {

@@ -183,6 +183,11 @@ public:
     // at most kMaxSentenceGroups groups are kept.
     void BuildSentenceGroups();
     BOOL IsSubtitleFile(CString path);
+    // Far above any real subtitle (a feature film's bilingual SRT is well under 1 MB).
+    static const int kMaxSubtitleMegabytes = 64;
+    // A regular file (a link to one counts) of at most kMaxSubtitleMegabytes, told by a look at the
+    // name, never by opening it: a named pipe would wait for a writer, a device never ends.
+    static bool IsSubtitleSizedFile(const CString& path);
     // Candidates are the files of the media's folder in name order, copied to tempSubtitleFolder.
     void CollectSubtitleCandidates(CString mediaPath);
     int ChooseSubtitleCandidate();

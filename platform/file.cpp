@@ -44,6 +44,11 @@ bool PathIsDirectory(const CString& path) {
     return StatPath(path, st) && S_ISDIR(st.st_mode);
 }
 
+bool IsRegularFile(const CString& path) {
+    struct stat st;
+    return StatPath(path, st) && S_ISREG(st.st_mode);
+}
+
 bool IsSymbolicLink(const CString& path) {
     CString p(path);
     p.TrimRight('/');
@@ -258,8 +263,22 @@ bool CopyFile(const CString& from, const CString& to, bool failIfExists) {
     if (!ToFsPath(from, src) || !ToFsPath(to, dst)) return false;
     if (failIfExists && access(dst.c_str(), F_OK) == 0) return false;
     if (src == dst) return true;
-    FILE* in = fopen(src.c_str(), "rb");
-    if (!in) return false;
+    // Only a regular file is copied: opening a named pipe waits for a writer, and a device such
+    // as /dev/zero never ends. The look is a stat; the open cannot wait either, and what it opened
+    // is looked at again, in case the name was changed in between.
+    struct stat st;
+    if (stat(src.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    int fd = open(src.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return false;
+    }
+    FILE* in = fdopen(fd, "rb");
+    if (!in) {
+        close(fd);
+        return false;
+    }
     FILE* out = fopen(dst.c_str(), "wb");
     if (!out) {
         fclose(in);

@@ -19,9 +19,12 @@ bool CreateDirectory(const CString& path);           // one level; true when it 
 bool CreateDirectoryTree(const CString& path);       // every missing level
 bool DeleteFile(const CString& path);
 bool RemoveDirectory(const CString& path);            // empty folder only
+// Copies a regular file (a link to one is followed); anything else (a pipe, a device) is refused
+// without waiting on it.
 bool CopyFile(const CString& from, const CString& to, bool failIfExists);
 bool MoveFile(const CString& from, const CString& to);  // rename, or copy and delete across devices
 int64_t GetFileSize(const CString& path);            // -1 when missing
+bool IsRegularFile(const CString& path);              // by stat (links followed): never opens it
 bool IsSymbolicLink(const CString& path);
 // Writes the bytes to a temporary file beside the target, then renames it into place.
 bool WriteFileAtomically(const CString& path, const std::string& bytes);

@@ -53,6 +53,8 @@ void RewriteProgramSubtitles(PlayerMenuTarget& target) {
 }
 
 bool FileIsReadable(const CString& path) {
+    // A pipe or a device under a subtitle's name would hold the window in the open or the read.
+    if (!CTalvexApp::IsSubtitleSizedFile(path)) return false;
     CFile f;
     return f.Open(path, CFile::modeRead) != FALSE;
 }

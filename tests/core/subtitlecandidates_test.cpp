@@ -1,7 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,6 +119,68 @@ TEST_F(Candidates, NamesThatAreNotUtf8AreLeftOutWithOneNotice) {
     ASSERT_TRUE(app->TakePendingNotice(text, level, seconds));
     EXPECT_NE(text.Find("2"), -1) << text.GetString();
     EXPECT_EQ(level, 2);
+}
+
+// Names of subtitles that are no regular file: a named pipe, a link to a device, a file far too
+// large. None is a candidate and none holds the search; a link to a regular file is one. A search
+// still waiting after a generous while is a failure; the pipe is then fed so that it ends.
+TEST_F(Candidates, OnlyRegularFilesOfASubtitlesSizeAreCandidates) {
+    Put("Film.srt.real", Srt(true, true));
+    ASSERT_EQ(mkfifo(media.Fs("Film.srt").c_str(), 0666), 0);
+    ASSERT_EQ(symlink("/dev/zero", media.Fs("Film.ass").c_str()), 0);
+    ASSERT_EQ(symlink(media.Fs("Film.srt.real").c_str(), media.Fs("Film.eng.srt").c_str()), 0);
+    {
+        int fd = open(media.Fs("Film.lrc").c_str(), O_CREAT | O_WRONLY, 0666);  // sparse: no disk used
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, (off_t)65 * 1024 * 1024), 0);
+        close(fd);
+    }
+    Put("Film.chn-eng.lrc", "[00:01.00]Hello there.\n");
+
+    auto search = std::async(std::launch::async, [&] { app->CollectSubtitleCandidates(media.Path("Film.mp4")); });
+    if (search.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        int fd = open(media.Fs("Film.srt").c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            (void)!write(fd, "x", 1);
+            close(fd);
+        }
+        search.wait();
+        FAIL() << "the search waited on the named pipe";
+    }
+    EXPECT_EQ(CandidateNames(), (std::vector<std::string>{"Film.chn-eng.lrc", "Film.eng.srt"}));
+    EXPECT_EQ(app->subtitleCandidateLanguages[1], "engchn");
+    EXPECT_FALSE(PathFileExists(subs.Path("Film.ass")));
+    EXPECT_FALSE(PathFileExists(subs.Path("Film.lrc")));
+    CString text;
+    int level = 0, seconds = 0;
+    ASSERT_TRUE(app->TakePendingNotice(text, level, seconds));  // the large file is named
+    EXPECT_NE(text.Find("Film.lrc"), -1) << text.GetString();
+    EXPECT_EQ(text.Find("Film.ass"), -1) << text.GetString();
+}
+
+// The loader itself reads no pipe and no device, whichever road hands one to it (a file chosen
+// in a dialog, a name replaced after the search looked at it).
+TEST_F(Candidates, TheLoaderReadsOnlySubtitleSizedFiles) {
+    ASSERT_EQ(mkfifo(media.Fs("Pipe.srt").c_str(), 0666), 0);
+    ASSERT_EQ(symlink("/dev/zero", media.Fs("Zero.ass").c_str()), 0);
+    for (const char* name : {"Pipe.srt", "Zero.ass"}) {
+        EXPECT_FALSE(CTalvexApp::IsSubtitleSizedFile(media.Path(name))) << name;
+        int sentences = -1;
+        auto load = std::async(std::launch::async, [&] {
+            std::unique_ptr<ScriptTable> table(new ScriptTable);
+            table->ResetTable();
+            app->LoadScriptForMedia(*table, media.Path(name));
+            sentences = table->sentenceCount;
+        });
+        if (load.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+            int fd = open(media.Fs("Pipe.srt").c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) close(fd);  // the reader sees the end
+            load.wait();
+            ADD_FAILURE() << "the loader waited on " << name;
+        }
+        EXPECT_EQ(sentences, 0) << name;
+        EXPECT_EQ(app->DetectScriptLanguage(media.Path(name)), "Unkown") << name;
+    }
 }
 
 // A playback data file of one sentence.

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -114,6 +116,35 @@ TEST(Files, AtomicWriteCopyMove) {
     EXPECT_EQ(GetFileSize(dir + "z.data"), 5);
     EXPECT_TRUE(CreateDirectoryTree(dir + "a/b/c/"));
     EXPECT_TRUE(PathIsDirectory(dir + "a/b/c"));
+}
+
+// Only regular files are copied, and a pipe or a device under the name is refused at once (the
+// copy would wait for a writer, or never end). A link to a regular file is copied.
+TEST(Files, CopyTakesOnlyRegularFiles) {
+    CString dir = TempFolder();
+    ASSERT_TRUE(WriteFileAtomically(dir + "x.srt", "hello"));
+    ASSERT_EQ(mkfifo((dir + "pipe.srt").GetString(), 0666), 0);
+    ASSERT_EQ(symlink("/dev/zero", (dir + "zero.srt").GetString()), 0);
+    ASSERT_EQ(symlink((dir + "x.srt").GetString(), (dir + "link.srt").GetString()), 0);
+    struct Case {
+        const char* name;
+        bool regular;
+    } cases[] = {{"x.srt", true}, {"link.srt", true}, {"pipe.srt", false}, {"zero.srt", false}, {"missing.srt", false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsRegularFile(dir + c.name), c.regular) << c.name;
+        // Run on its own thread so that a copy waiting on the pipe fails the test instead of holding it.
+        std::atomic<int> copied{-1};
+        std::thread copy([&] { copied = CopyFile(dir + c.name, dir + "copy.srt", false) ? 1 : 0; });
+        for (int i = 0; i < 600 && copied < 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (copied < 0) {
+            int fd = open((dir + "pipe.srt").GetString(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) close(fd);  // the reader sees the end and the copy returns
+        }
+        copy.join();
+        EXPECT_EQ(copied.load(), c.regular ? 1 : 0) << c.name;
+        EXPECT_EQ(GetFileSize(dir + "copy.srt"), c.regular ? 5 : -1) << c.name;
+        DeleteFile(dir + "copy.srt");
+    }
 }
 
 // Writers on several threads replacing one file: each write goes through a temporary file of its
