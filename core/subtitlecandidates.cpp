@@ -110,8 +110,7 @@ void CTalvexApp::CollectSubtitleCandidates(CString mediaPath) {
     ReportUnlistedFileNames(finder.GetUnlistedNameCount());
 }
 
-int CTalvexApp::ChooseSubtitleCandidate() {
-    subtitleCandidateIndex = 0;
+std::vector<int> CTalvexApp::SubtitleCandidateOrder() {
     int count = subtitleCandidates.GetSize();
     auto languageOf = [this](int i) {
         return i < subtitleCandidateLanguages.GetSize() ? subtitleCandidateLanguages[i] : CString();
@@ -129,7 +128,13 @@ int CTalvexApp::ChooseSubtitleCandidate() {
     std::vector<int> order((size_t)count);
     for (int i = 0; i < count; ++i) order[(size_t)i] = i;
     std::stable_sort(order.begin(), order.end(), [&](int x, int y) { return classOf(x) < classOf(y); });
-    if (count > 0) subtitleCandidateIndex = order[0];
+    return order;
+}
+
+int CTalvexApp::ChooseSubtitleCandidate() {
+    subtitleCandidateIndex = 0;
+    const std::vector<int> order = SubtitleCandidateOrder();
+    if (!order.empty()) subtitleCandidateIndex = order[0];
     // A file without a sentence (an empty save, a broken download) would load an empty reading
     // view: the next candidate is taken. With none that has one, the order alone decides.
     for (int i : order)

@@ -109,6 +109,15 @@ void RemoveControlCharacters(CStringArray& lines) {
     }
 }
 
+// The line after "[Events]", where a file's dialogue begins; 0 when the file has no such line.
+int EventsStart(const CStringArray& lines) {
+    for (int i = 0; i < lines.GetSize(); ++i) {
+        CString line = lines[i];
+        if (line.Trim().CompareNoCase("[Events]") == 0) return i + 1;
+    }
+    return 0;
+}
+
 CString Collected(CString text) {
     subtitle::TrimText(text);
     return text;
@@ -167,20 +176,38 @@ CString CTalvexApp::DetectScriptLanguage(CString path) {
             i = j;
         }
     } else {
-        for (int i = 51; i < n; ++i) {
-            if (copy[i].Left(9) != "Dialogue:") continue;
-            CString line = StripOverrideBlocks(RepairAssDialogueLine(copy[i]));
-            int text = subtitle::FindDialogueTextStart(line);
-            if (text < 0) continue;
-            CString e, c;
-            subtitle::SplitDialogueText(line.Mid(text), e, c);
-            eng += Collected(e);
-            chn += Collected(c);
+        auto collectFrom = [&](int first) {
+            eng.Empty();
+            chn.Empty();
+            for (int i = first; i < n; ++i) {
+                if (copy[i].Left(9) != "Dialogue:") continue;
+                CString line = StripOverrideBlocks(RepairAssDialogueLine(copy[i]));
+                int text = subtitle::FindDialogueTextStart(line);
+                if (text < 0) continue;
+                CString e, c;
+                subtitle::SplitDialogueText(line.Mid(text), e, c);
+                eng += Collected(e);
+                chn += Collected(c);
+            }
+            subtitle::TrimText(eng);
+            subtitle::TrimText(chn);
+        };
+        // An ASS file's copy holds its dialogue lines only; the first 51 (credits, adverts) are
+        // passed over, unless the file is too short to tell anything without them. The learner's
+        // own file, which the program wrote and which has no such lines, is read from where its
+        // events begin, whatever its length.
+        if (kind == Kind::MySub) {
+            collectFrom(EventsStart(copy));
+        } else {
+            collectFrom(51);
+            if (eng.GetLength() <= 100 && chn.GetLength() <= 100) collectFrom(0);
         }
     }
     subtitle::TrimText(eng);
     subtitle::TrimText(chn);
-    bool hasEng = eng.GetLength() > 100, hasChn = chn.GetLength() > 100;
+    // A file the program wrote holds only sentences: any text of a language counts.
+    const int least = kind == Kind::MySub ? 0 : 100;
+    bool hasEng = eng.GetLength() > least, hasChn = chn.GetLength() > least;
     if (hasEng && hasChn) return "engchn";
     if (hasEng) return "eng";
     if (hasChn) return "chn";

@@ -191,6 +191,8 @@ public:
     // Candidates are the files of the media's folder in name order, copied to tempSubtitleFolder.
     void CollectSubtitleCandidates(CString mediaPath);
     int ChooseSubtitleCandidate();
+    // Indexes of the candidates in the order of choice (by class, then as listed).
+    std::vector<int> SubtitleCandidateOrder();
     // The file loads as at least one sentence. Quiet: the readers' notices are not posted.
     bool SubtitleHasSentences(CString path);
     CString FindSubtitleForMedia(CString mediaPath);

@@ -37,6 +37,23 @@ bool IsMarked(int kind) { return kind >= 5; }
 
 CString StyleSheetBeside(const CString& page) { return theApp.GetFolderFromPath(page) + "/style-PDF.css"; }
 
+// The subtitle a page is made from, among the candidates just found: the chosen one when its
+// language is English or bilingual, else the next such one in the order of choice, else the first
+// that holds sentences (its language untold, it is made as English). Empty only when no candidate
+// holds a sentence: a subtitle beside the film is never reported missing.
+CString PageSubtitle(CTalvexApp& a) {
+    std::vector<int> order = a.SubtitleCandidateOrder();
+    auto chosen = std::find(order.begin(), order.end(), a.subtitleCandidateIndex);
+    if (chosen != order.end()) std::rotate(order.begin(), chosen, chosen + 1);
+    for (int i : order) {
+        const CString language = i < a.subtitleCandidateLanguages.GetSize() ? a.subtitleCandidateLanguages[i] : CString();
+        if ((language == "engchn" || language == "eng") && IsFile(a.subtitleCandidates[i])) return a.subtitleCandidates[i];
+    }
+    for (int i : order)
+        if (a.SubtitleHasSentences(a.subtitleCandidates[i])) return a.subtitleCandidates[i];
+    return CString();
+}
+
 }  // namespace
 
 ExportBatches::~ExportBatches() {
@@ -186,12 +203,8 @@ void ExportBatches::CollectSelection(Rule rule) {
         } else if ((kind == 1 || kind == 2) && IsFile(full)) {
             CString subtitle = a.FindSubtitleForMedia(full);
             if (subtitle.IsEmpty() || !IsFile(subtitle)) continue;
-            if (rule == Rule::Txt) {
-                a.exportList.Add(subtitle);
-            } else {
-                CString language = a.DetectScriptLanguage(subtitle);
-                if (language == "engchn" || language == "eng") a.exportList.Add(subtitle);
-            }
+            if (rule != Rule::Txt) subtitle = PageSubtitle(a);
+            if (!subtitle.IsEmpty()) a.exportList.Add(subtitle);
         }
     }
 }

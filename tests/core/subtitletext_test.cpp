@@ -190,6 +190,41 @@ TEST(SubtitleLanguage, Detection) {
     EXPECT_EQ(app->DetectScriptLanguage(dir.Write("both.ass", ass)), "engchn");
 }
 
+// Short files are read where their events begin: the learner's own file as the program saves it,
+// whatever its length, and a short ASS file. A long ASS file still passes over its opening lines.
+TEST(SubtitleLanguage, ShortFilesAreReadFromTheirEvents) {
+    auto app = NewApp();
+    TempDir dir;
+    std::string saved;
+    ASSERT_TRUE(ReadWholeFile(TALVEX_FIXTURES "/writers/offset.mysub", saved));  // 5 sentences, 18 lines
+    std::string oneLine = saved.substr(0, saved.find("Dialogue:")) +
+                          "Dialogue: 0,0:00:02.00,0:00:03.70,*Default,NTP,0000,0000,0000,,Hello.\\N \r\n";
+    auto events = [](int first, int count, const char* text) {
+        std::string lines;
+        for (int i = first; i < first + count; ++i) {
+            char head[96];
+            snprintf(head, sizeof head, "Dialogue: 0,0:%02d:%02d.00,0:%02d:%02d.50,Default,,0,0,0,,", i / 60, i % 60,
+                     i / 60, i % 60);
+            lines += head + std::string(text) + "\n";
+        }
+        return lines;
+    };
+    auto assOf = [&](int count, const char* text) {
+        return "[Script Info]\nTitle: x\n\n[Events]\nFormat: Layer, Start, End, Style, Text\n" + events(0, count, text);
+    };
+    const std::string both = std::string("This is an English sentence.\\N") + u8"这是一个中文句子，相当长。";
+    struct Case { const char* name; std::string bytes; const char* lang; } cases[] = {
+        {"saved.mysub", saved, "engchn"},
+        {"one.mysub", oneLine, "eng"},
+        {"short.ass", assOf(6, both.c_str()), "engchn"},
+        {"tiny.ass", assOf(1, both.c_str()), "Unkown"},
+        // 40 events of credits in Chinese open a long English file: they are passed over.
+        {"long.ass", assOf(40, u8"字幕组出品，欢迎访问我们的网站下载更多字幕。") + events(40, 40, "This is an English sentence."),
+         "eng"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(app->DetectScriptLanguage(dir.Write(c.name, c.bytes)), c.lang) << c.name;
+}
+
 TEST(SubtitleText, ListWords) {
     auto app = NewApp();
     app->vocabularyWords.Add("Apple");

@@ -259,6 +259,33 @@ TEST_F(ExportTest, SelectionWalkFollowsTheTreeRules) {
     EXPECT_EQ(eui.stops, 0);
 }
 
+// A film whose subtitle the learner edited and saved has its ".mysub" beside its ".srt": the PDF
+// is made from the saved file. A subtitle too short to tell its language is still exported.
+TEST_F(ExportTest, PdfOfAFilmWithTheLearnersSavedSubtitleOrAShortOne) {
+    Touch("films/Talk.mp4");
+    Touch("films/Talk.srt", kSmallBilingualSrt);
+    Touch("films/Short.mp4");
+    Touch("films/Short.srt", u8"1\r\n00:00:01,000 --> 00:00:02,000\r\nHello there.\r\n你好。\r\n\r\n");
+    theApp.LoadScriptForMedia(theApp, root.Path("films/Talk.srt"));
+    theApp.engTexts.SetAt(0, "Where are you going now,\n");  // the learner's edit
+    theApp.mediaPath = root.Path("films/Talk.mp4");
+    ASSERT_TRUE(theApp.SaveOffsetSubtitle());
+    PlayListItem r = AddPlayFolder("films");
+    logic.model.SetSelection({Child(r, "Talk.mp4"), Child(r, "Short.mp4")});
+    batches.CollectSelection(ExportBatches::Rule::Pdf);
+    ASSERT_EQ(theApp.exportList.GetSize(), 2);
+    EXPECT_EQ(theApp.GetFileNameFromPath(theApp.exportList[0]), "Short.srt");
+    EXPECT_EQ(theApp.GetFileNameFromPath(theApp.exportList[1]), "Talk.mysub");
+
+    batches.OnCommand(ID_EXPORT_PDF_BILINGUAL);
+    RunTimers();
+    EXPECT_EQ(Notices().back(), u8"PDF文件已经全部生成！");
+    std::string text = Shell("pdftotext -enc UTF-8 " + Quoted(root.Fs(u8"导出 out/Talk.EngChn.pdf")) + " -");
+    EXPECT_NE(text.find("Where are you going now,"), std::string::npos) << text;
+    EXPECT_NE(text.find(u8"你要去哪里"), std::string::npos) << text;
+    EXPECT_TRUE(PathFileExists(theApp.outputFolder + "/Short.Eng.pdf"));
+}
+
 TEST_F(ExportTest, TxtExportWritesOneFileEachOrOneCombined) {
     Touch("films/one film.srt", kSmallBilingualSrt);
     Touch("films/english.srt", kSmallEnglishSrt);
