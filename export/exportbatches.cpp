@@ -620,6 +620,15 @@ void ExportBatches::ExportMp3(int index) {
     a.mediaPageBothPath = a.ReplaceFileExtension(mp3Output_, ".EngChn.html");
     a.mediaPageEngPath = a.ReplaceFileExtension(mp3Output_, ".Eng.html");
     a.mediaPageAudioPath = mp3Output_;
+    // The pages and the lyrics are written under temporary names and take their own only after
+    // the MP3 has: a killed export leaves nothing that passes for a finished item, and the next
+    // start sweeps what it left (here too, beside an MP3 outside the export folder).
+    mp3Beside_.clear();
+    for (const CString& target : {a.mediaPageBothPath, a.mediaPageEngPath, a.ReplaceFileExtension(mp3Output_, ".lrc")}) {
+        RemoveStaleTemporaries(target);
+        mp3Beside_.emplace_back(new TemporaryFile(target));
+        if (!mp3Beside_.back()->IsOpen()) return FailMp3Batch();
+    }
     a.mp3PageDone = 0;
     StopPageJob();
     pageJobStop_ = std::make_shared<std::atomic<bool>>(false);
@@ -628,12 +637,23 @@ void ExportBatches::ExportMp3(int index) {
     job.listSwitch = a.wordListSwitch;
     job.pages.scriptFile = subtitle;
     job.pages.templatePath = a.mediaPageTemplatePath;
-    job.pages.bothPath = a.mediaPageBothPath;
-    job.pages.engPath = a.mediaPageEngPath;
+    job.pages.bothPath = mp3Beside_[0]->GetPath();
+    job.pages.engPath = mp3Beside_[1]->GetPath();
     job.pages.audioPath = a.mediaPageAudioPath;
     job.stop = pageJobStop_;
     ui_->StartMp3PageJob(job);
-    if (!WriteScriptLrc(a.ReplaceFileExtension(mp3Output_, ".lrc"), *table, subtitle)) FailMp3Batch();
+    if (!WriteScriptLrc(mp3Beside_[2]->GetPath(), *table, subtitle)) FailMp3Batch();
+}
+
+bool ExportBatches::PlaceMp3Beside() {
+    bool placed = true;
+    for (auto& file : mp3Beside_) {
+        // A page that was not written (the bilingual one of an English script) stays unmade.
+        if (GetFileSize(file->GetPath()) > 0) placed = file->Commit() && placed;
+        else file->Discard();
+    }
+    mp3Beside_.clear();
+    return placed;
 }
 
 void ExportBatches::OnMp3Timer() {
@@ -675,6 +695,7 @@ void ExportBatches::OnMp3Timer() {
         } else if (a.mp3PageDone < 0) {
             return FailMp3Batch();
         } else {
+            if (!PlaceMp3Beside()) return FailMp3Batch();
             ++produced_;
             EndMp3Step(false);
         }
@@ -718,10 +739,7 @@ void ExportBatches::DiscardMp3Item() {
     // The converter is ended and reaped; the half-made audio goes with it.
     if (mp3Converter_ >= 0) KillStartedProcess(mp3Converter_);
     mp3Converter_ = -1;
-    if (!mp3Temp_) return;
     mp3Temp_.reset();
-    // Lyrics and pages beside an MP3 that was never made would link to nothing.
-    if (PathFileExists(mp3Output_)) return;
-    for (const char* beside : {".lrc", ".EngChn.html", ".Eng.html"})
-        DeleteFile(theApp.ReplaceFileExtension(mp3Output_, beside));
+    // Its lyrics and pages never took their names: they go too.
+    mp3Beside_.clear();
 }

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <memory>
+#include <vector>
 
 #include "export/pagejobs.h"
 #include "export/pdfconversion.h"
@@ -86,6 +87,7 @@ private:
     void EndMp3Step(bool failed);
     // Ends the current item's conversion and removes what it left unfinished.
     void DiscardMp3Item();
+    bool PlaceMp3Beside();
     CString PdfSuffix(const CString& script, bool combined) const;
     CTalvexApp::ExportPageInputs PageInputs(int index) const;
     bool WritePdfPage(int index, CTalvexApp::ExportPageInputs& in);
@@ -108,5 +110,7 @@ private:
     CString mp3Output_;
     pid_t mp3Converter_ = -1;
     std::unique_ptr<TemporaryFile> mp3Temp_;  // the converter's output until it ended well
+    // The item's pages and lyrics under temporary names, until its MP3 stands under its own.
+    std::vector<std::unique_ptr<TemporaryFile>> mp3Beside_;
     int64_t mp3Size_ = 0, mp3PreviousSize_ = 0;
 };

@@ -37,12 +37,10 @@ void RunMp3PageJob(const Mp3PageJob& job, const std::atomic<bool>* ownerStop) {
     if (cancelled()) return;
     BOOL written = a.BuildScriptHtmlPage(*job.table, job.pages);
     if (cancelled()) {
-        // The export was cancelled or failed meanwhile: pages without their audio would only
-        // look like a finished item.
-        if (!PathFileExists(job.pages.audioPath)) {
-            DeleteFile(job.pages.bothPath);
-            DeleteFile(job.pages.engPath);
-        }
+        // The export was cancelled or failed meanwhile: the pages (under the names the export
+        // gave them until its MP3 stands) are of no use.
+        DeleteFile(job.pages.bothPath);
+        DeleteFile(job.pages.engPath);
         return;
     }
     a.mp3PageDone = written ? 1 : -1;

@@ -2,6 +2,8 @@
 // walk over the play-list tree, and the TXT, PDF and MP3 batches with the real converters.
 // TALVEX_UPDATE_GOLDEN=1 rewrites the goldens.
 #include <dirent.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -548,6 +550,51 @@ TEST_F(ExportTest, Mp3ThatFailsOrIsCancelledLeavesNothingThatLooksFinished) {
     RunTimers();
     EXPECT_EQ(FileBytes(mp3), "an older whole export");
     for (const std::string& name : exportFolder()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+}
+
+// An export killed while its converter writes (kill -9: nothing of the program runs after it)
+// leaves no lyrics or pages under their own names, and what it left the next start sweeps.
+TEST_F(ExportTest, Mp3ExportKilledMidwayLeavesOnlyWhatTheNextStartSweeps) {
+    Touch("films/Film A.mp4", "the fake converter does not read it");
+    Touch("films/Film A.srt", kSmallBilingualSrt);
+    const std::string fake = root.Fs("AppData/Tools/ffmpeg"), pidFile = root.Fs("converter.pid");
+    CreateDirectoryTree(root.Path("AppData/Tools"));
+    WriteBytes(fake, "#!/bin/sh\necho $$ > " + Quoted(pidFile) +
+                         "\nfor last; do :; done\nhead -c 40000 /dev/zero > \"$last\"\nexec sleep 30\n");
+    ASSERT_EQ(chmod(fake.c_str(), 0755), 0);
+    theApp.ffmpegPath = FromFsPath(fake);
+    PlayListItem r = AddPlayFolder("films");
+    logic.model.SetSelection({Child(r, "Film A.mp4")});
+    auto exportFolder = [&] { return Shell("ls -A " + Quoted(root.Fs(u8"导出 out"))); };
+
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t exporter = fork();
+    if (exporter == 0) {
+        batches.OnCommand(ID_EXPORT_MP3);  // the lyrics are written and the page job has run
+        (void)!write(ready[1], "x", 1);
+        for (;;) pause();
+    }
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    close(ready[0]);
+    close(ready[1]);
+    std::string pid;
+    for (int i = 0; i < 250 && pid.empty(); ++i) {
+        usleep(20000);
+        pid = Shell("cat " + Quoted(pidFile) + " 2>/dev/null");
+    }
+    ASSERT_FALSE(pid.empty());
+    std::string during = exportFolder();
+    kill(exporter, SIGKILL);
+    ASSERT_EQ(waitpid(exporter, nullptr, 0), exporter);
+    kill(atoi(pid.c_str()), SIGKILL);
+    for (const char* name : {"Film.A.mp3\n", "Film.A.lrc\n", "Film.A.Eng.html\n", "Film.A.EngChn.html\n"})
+        EXPECT_EQ(during.find(name), std::string::npos) << during;
+    EXPECT_NE(during.find("Film.A.lrc.tmp"), std::string::npos) << during;
+
+    EXPECT_EQ(RemoveStaleTemporariesIn(theApp.outputFolder, false), 4);  // what the start does here
+    EXPECT_EQ(exportFolder(), "");
 }
 
 // A marked-subtitle job runs again and again on one script while a PDF page job marks another:
