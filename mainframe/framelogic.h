@@ -114,6 +114,7 @@ private:
     void RewritePlayerSubtitles();
     // Writes the player's files for the current table and offset and hands the current one over.
     void HandCurrentSubtitles();
+    void RedrawPausedPicture();
     CString PlayerSubtitlePathForMode() const;
     void FallBackWithoutSubtitle();
     // The subtitle search ends at its next tick, with no subtitle.

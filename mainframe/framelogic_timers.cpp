@@ -268,8 +268,17 @@ void FrameLogic::OnTimer6000() {
 
 void FrameLogic::HandCurrentSubtitles() {
     RewritePlayerSubtitles();
-    if (theApp.scriptPath != theApp.blankScriptPath && PathFileExists(theApp.scriptPath))
+    if (theApp.scriptPath != theApp.blankScriptPath && PathFileExists(theApp.scriptPath)) {
         HandSubtitleFile(theApp.ToUtf8(PlayerSubtitlePathForMode()));
+        RedrawPausedPicture();
+    }
+}
+
+// A paused player shows a subtitle file handed to it only with its next picture: going to the
+// same time again makes it decode that picture, with the new file's line, at once.
+void FrameLogic::RedrawPausedPicture() {
+    if (theApp.playerState != "OnPause") return;
+    if (IMediaPlayer* player = host_.MainPlayer()) player->SetTime(player->GetTime());
 }
 
 void FrameLogic::OnTimer8000() {

@@ -544,21 +544,34 @@ TEST_F(RoadFrame, ProgramSubtitleStaysShownWhicheverOfTimers500And600ComesFirst)
 }
 
 // An edited sentence is saved in the learner's file and, at once, in the files the player shows.
+// A paused player draws the new file only with a new picture: it is sent to the time it shows.
 TEST_F(RoadFrame, AnEditedSentenceGoesToThePlayerAtOnce) {
-    std::string media = Media("Edited Film.mp4");
-    std::string srt = Media("Edited Film.srt", MakeSrt(5, true));
-    theApp.mediaPath = media.c_str();
-    theApp.scriptPath = srt.c_str();
-    theApp.ResetTable();
-    theApp.LoadScriptForMedia();
-    ASSERT_EQ(theApp.sentenceCount, 5);
-    theApp.scriptLoaded = 1;
-    theApp.engTexts[2] = "Edited at once.\n";  // what the editor's save leaves in the table
-    host.logic.OnScriptEntrySaved();
-    ASSERT_EQ(host.subtitleFiles.size(), 1u);
-    EXPECT_NE(ReadWholeFile(host.subtitleFiles[0]).find("Edited at once."), std::string::npos);
-    EXPECT_NE(ReadWholeFile(dir + "media/Edited Film.mysub").find("Edited at once."), std::string::npos);
-    theApp.ScriptTable::ResetTable();
+    for (const char* state : {"OnPlay", "OnPause"}) {
+        FakeHost h;
+        std::string media = Media("Edited Film.mp4");
+        std::string srt = Media("Edited Film.srt", MakeSrt(5, true));
+        theApp.mediaPath = media.c_str();
+        theApp.scriptPath = srt.c_str();
+        theApp.ResetTable();
+        theApp.LoadScriptForMedia();
+        ASSERT_EQ(theApp.sentenceCount, 5);
+        theApp.scriptLoaded = 1;
+        theApp.playerState = state;
+        h.player.state = theApp.playerState == "OnPause" ? 4 : 3;
+        h.player.time = 3700;  // inside the second sentence
+        theApp.engTexts[1] = "Edited at once.\n";  // what the editor's save leaves in the table
+        h.logic.OnScriptEntrySaved();
+        ASSERT_EQ(h.subtitleFiles.size(), 1u) << state;
+        EXPECT_NE(ReadWholeFile(h.subtitleFiles[0]).find("Edited at once."), std::string::npos) << state;
+        EXPECT_NE(ReadWholeFile(dir + "media/Edited Film.mysub").find("Edited at once."), std::string::npos) << state;
+        if (theApp.playerState == "OnPause") {
+            EXPECT_EQ(h.player.seeks, std::vector<int64_t>{3700}) << "the paused picture is drawn again";
+            EXPECT_EQ(h.player.state, 4) << "and stays paused";
+        } else {
+            EXPECT_TRUE(h.player.seeks.empty()) << "a playing film is not moved";
+        }
+        theApp.ScriptTable::ResetTable();
+    }
 }
 
 TEST_F(RoadFrame, ChooserRowsAndTheLearnersPick) {
