@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "core/assfile.h"
+#include "core/asslinebreaks.h"
 #include "core/talvex.h"
 
 namespace {
@@ -20,6 +21,9 @@ const ColourScheme kColourSchemes[] = {
     {"GoldYellow", "&H0000BFFF", "&H0000BFFF"}, {"Pink", "&H00CD69C9", "&H00CD69C9"},
 };
 
+// The setting's size plus 4, in script units.
+int PlayerFontSize(const CString& fontSize) { return atoi(fontSize) + 4; }
+
 CString PlayerStyleLine(const CString& scheme, const CString& fontSize) {
     const char* primary = "&H0000BFFF";
     const char* secondary = "&H0000BFFF";
@@ -32,7 +36,7 @@ CString PlayerStyleLine(const CString& scheme, const CString& fontSize) {
     }
     CString line;
     line.Format("Style: Default,微软雅黑,%d,%s,%s,&H00000000,&H00FFFF,0,0,0,0,100,100,0,0,1,1,0,2,5,5,5,134",
-                atoi(fontSize) + 4, primary, secondary);
+                PlayerFontSize(fontSize), primary, secondary);
     return line;
 }
 
@@ -66,7 +70,9 @@ BOOL CTalvexApp::WritePlayerSubtitleFiles(CString /*currentScriptPath*/) {
         CString prefix = AssEventPrefix(AssTimeText(*this, scriptLines[i].starttime, timeOffsetMs),
                                         AssTimeText(*this, scriptLines[i].endtime, timeOffsetMs));
         CString engText = CleanPlayerSubtitleText(engTexts[i]);
-        CString chnText = CleanPlayerSubtitleText(i < chnTexts.GetSize() ? chnTexts[i] : CString());
+        // The renderer wraps English lines itself; a Chinese line it would cut off is broken here.
+        CString chnText = BreakChineseLine(CleanPlayerSubtitleText(i < chnTexts.GetSize() ? chnTexts[i] : CString()),
+                                           PlayerFontSize(subtitleFontSize));
         both.AddLine(prefix + (englishFirst ? engText + "\\N " + chnText : chnText + "\\N " + engText));
         eng.AddLine(prefix + engText);
         chn.AddLine(prefix + chnText);

@@ -128,6 +128,25 @@ TEST_F(Writers, PlayerFilesGolden) {
     EXPECT_EQ(Lines(ReadFs(Fs("Both1.ass"))).size(), 14u);
 }
 
+// The renderer wraps English lines at their spaces; a Chinese line has none and comes broken.
+TEST_F(Writers, PlayerFilesBreakLongChineseLinesOnly) {
+    const char* eng = "Every day we learn a few new words, and step by step we build a vocabulary that lets us understand films.";
+    Add(1000, 3000, eng, "我们每天都学习几个新的单词，一步一步地积累词汇量，最终就能看懂英文电影了。");
+    Add(4000, 5000, "Short.", "短句。");
+    const std::string prefix = "Dialogue: 0,0:00:01.00,0:00:03.00,*Default,NTP,0000,0000,0000,,";
+    const std::string chn = u8"我们每天都学习几个新的单词，\\N一步一步地积累词汇量，最终\\N就能看懂英文电影了。";
+    ASSERT_TRUE(app->WritePlayerSubtitleFiles());
+    EXPECT_EQ(Lines(ReadFs(Fs("Chn1.ass")))[14], prefix + chn);
+    EXPECT_EQ(Lines(ReadFs(Fs("Both1.ass")))[14], prefix + eng + "\\N " + chn);
+    EXPECT_EQ(Lines(ReadFs(Fs("Eng1.ass")))[14], prefix + eng);
+    EXPECT_EQ(Lines(ReadFs(Fs("Chn1.ass")))[15], u8"Dialogue: 0,0:00:04.00,0:00:05.00,*Default,NTP,0000,0000,0000,,短句。");
+    // A larger font needs more lines.
+    app->subtitleFontSize = "30";
+    ASSERT_TRUE(app->WritePlayerSubtitleFiles());
+    EXPECT_EQ(Lines(ReadFs(Fs("Chn2.ass")))[14],
+              prefix + u8"我们每天都学习几个新\\N的单词，一步一步地积\\N累词汇量，最终就能看\\N懂英文电影了。");
+}
+
 TEST_F(Writers, PlayerStyleByColourSchemeAndSize) {
     struct Case {
         const char* scheme;
@@ -315,5 +334,50 @@ TEST_F(Writers, LibassRendersThePlayerFile) {
     EXPECT_EQ(brightPixels("null"), 0);
     EXPECT_GT(brightPixels("subtitles=" + d + "/Both1.ass"), 100);
     EXPECT_GT(brightPixels("subtitles=" + d + "/Eng1.ass"), 100);
+    std::system(("rm -rf " + d).c_str());
+}
+
+// A long Chinese line rendered by libass on a 4:3 and on 16:9 pictures, small and large: no glyph
+// reaches the picture's left or right edge, at the smallest and the largest font size.
+TEST_F(Writers, LibassShowsALongChineseLineWhole) {
+    if (std::system("ffmpeg -hide_banner -filters 2>/dev/null | grep -q ' subtitles '") != 0)
+        GTEST_SKIP() << "ffmpeg without libass";
+    Add(0, 3000, "We build a vocabulary step by step.",
+        "欢迎来到你的第一堂英语课，今天我们要一起学习很多非常有用的日常生活中经常会用到的英语单词和句子，请认真听讲。");
+    app->timeOffsetMs = 0;
+    char dir[] = "/tmp/talvexassXXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    const std::string d(dir);
+    app->bothAssTargetPath = CString(d + "/Both.ass");
+    app->engAssTargetPath = CString(d + "/Eng.ass");
+    app->chnAssTargetPath = CString(d + "/Chn.ass");
+    // Bright pixels of the picture's outer columns and of all of it.
+    auto render = [&](const std::string& file, int w, int h, int& edge, int& all) {
+        std::string cmd = "ffmpeg -v error -f lavfi -i color=c=black:s=" + std::to_string(w) + "x" + std::to_string(h) +
+                          ":d=2 -vf 'subtitles=" + file + "' -ss 1 -frames:v 1 -f rawvideo -pix_fmt gray - 2>/dev/null";
+        edge = all = 0;
+        FILE* p = popen(cmd.c_str(), "r");
+        if (!p) return;
+        int c, i = 0;
+        for (; (c = fgetc(p)) != EOF; ++i) {
+            if (c <= 128) continue;
+            ++all;
+            const int x = i % w;
+            if (x < 3 || x >= w - 3) ++edge;
+        }
+        pclose(p);
+    };
+    for (const char* size : {"12", "30"}) {
+        app->subtitleFontSize = size;
+        ASSERT_TRUE(app->WritePlayerSubtitleFiles());
+        for (const CString& file : {app->playerChnAssPath, app->playerBothAssPath}) {
+            for (auto wh : {std::make_pair(320, 240), std::make_pair(426, 240), std::make_pair(1920, 1080)}) {
+                int edge = 0, all = 0;
+                render(file.str(), wh.first, wh.second, edge, all);
+                EXPECT_GT(all, 100) << file.str() << " " << wh.first;
+                EXPECT_EQ(edge, 0) << file.str() << " at size " << size << " on " << wh.first << "x" << wh.second;
+            }
+        }
+    }
     std::system(("rm -rf " + d).c_str());
 }
