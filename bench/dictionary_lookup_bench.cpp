@@ -16,6 +16,7 @@ struct NoWindow : WordPaneHost {
     void SetComboText(const CString&) override {}
     void ShowEntryPage(const CString&) override {}
     void ShowWebPage(const CString&, const CString&) override {}
+    void FollowLookup(const std::string&, const CString&, const CString&) override {}
 };
 
 void LookUp(benchmark::State& state, const char* word) {

@@ -107,6 +107,7 @@ bool CDetailWordPane::Create(wxWindow* parent, wxWindowID id) {
     combo_->Bind(wxEVT_TEXT, &CDetailWordPane::OnComboText, this);
     combo_->Bind(wxEVT_TEXT_ENTER, &CDetailWordPane::OnComboEnter, this);
     combo_->Bind(wxEVT_COMBOBOX_CLOSEUP, &CDetailWordPane::OnComboCloseUp, this);
+    Bind(wxEVT_SHOW, &CDetailWordPane::OnShown, this);
 
     theApp.lookupHistory.RemoveAll();
     theApp.lookupHistoryIndex = 0;
@@ -224,6 +225,7 @@ void CDetailWordPane::ShowOwnPage(const CString& html) {
 }
 
 void CDetailWordPane::ShowEntryPage(const CString& pagePath) {
+    waitingUrl_.Empty();
     Show();
     std::string page;
     if (!ReadWholeFile(pagePath, page)) return;
@@ -232,6 +234,7 @@ void CDetailWordPane::ShowEntryPage(const CString& pagePath) {
 }
 
 void CDetailWordPane::ShowWebPage(const CString& url, const CString& word) {
+    waitingUrl_.Empty();
     Show();
     if (!view_) return;
     webWord_ = word;
@@ -241,6 +244,42 @@ void CDetailWordPane::ShowWebPage(const CString& url, const CString& word) {
         return;
     }
     ShowOwnPage(NotInDictionaryPage(word, false, false));
+}
+
+void CDetailWordPane::FollowLookup(const std::string& entryPage, const CString& url, const CString& word) {
+    waitingUrl_.Empty();
+    if (!view_ || !entryView_) return;
+    if (!entryPage.empty()) {
+        entryView_->SetPage(wxString::FromUTF8(entryPage.data(), entryPage.size()));
+        ShowEntryView(true);
+        return;
+    }
+    webWord_ = word;
+    if (url.IsEmpty()) {
+        ShowOwnPage(NotInDictionaryPage(word, false, false));
+        return;
+    }
+    // A hidden pane starts no web engine for a page nobody sees: it loads the page when it shows.
+    if (!IsShownOnScreen()) {
+        waitingUrl_ = url;
+        ShowOwnPage(CString());
+        return;
+    }
+    ShowEntryView(false);
+    view_->Navigate(url);
+}
+
+void CDetailWordPane::OnShown(wxShowEvent& event) {
+    event.Skip();
+    if (!event.IsShown() || waitingUrl_.IsEmpty() || !view_) return;
+    // After the show has finished, so that the web view is made in its place; unless a later
+    // look-up has given the pane another page meanwhile.
+    CallAfter([this, url = waitingUrl_] {
+        if (waitingUrl_ != url) return;
+        waitingUrl_.Empty();
+        ShowEntryView(false);
+        view_->Navigate(url);
+    });
 }
 
 // The engine's own error page is English and names the engine's error: the pane says it plainly.

@@ -57,6 +57,7 @@ public:
     void SetComboText(const CString& text) override;
     void ShowEntryPage(const CString& pagePath) override;
     void ShowWebPage(const CString& url, const CString& word) override;
+    void FollowLookup(const std::string& entryPage, const CString& url, const CString& word) override;
 
     void OnTimer(UINT id) override;
 
@@ -72,6 +73,7 @@ private:
     void ShowEntryView(bool shown);
     void ShowOwnPage(const CString& html);
     void OnEntryDoubleClick(wxMouseEvent& event);
+    void OnShown(wxShowEvent& event);
 
     std::unique_ptr<WordLookup> lookup_;
     wxToolBar* toolBar_ = nullptr;
@@ -80,4 +82,5 @@ private:
     wxHtmlWindow* entryView_ = nullptr;
     bool settingText_ = false;
     CString webWord_;  // the word of the web page shown
+    CString waitingUrl_;  // a web page for the word in the box, loaded when the hidden pane shows
 };

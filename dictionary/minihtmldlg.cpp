@@ -52,8 +52,12 @@ bool CMiniHtmlDlg::Create(wxWindow* parent) {
     Button(kDeleteId)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDeleteWord(); });
     Button(kCloseId)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCloseButton(); });
     Bind(wxEVT_SIZE, &CMiniHtmlDlg::OnSize, this);
-    // Escape hides the popup like its close button.
+    // Closing the popup, or Escape in it, hides it like its close button.
     HideOnClose(this, [this] { OnCloseButton(); });
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_ESCAPE && e.GetModifiers() == wxMOD_NONE) OnCloseButton();
+        else e.Skip();
+    });
     Hide();
     return true;
 }

@@ -86,6 +86,41 @@ std::vector<CString> EndingRetryForms(const CString& passed) {
     return forms;
 }
 
+std::vector<CString> ContractionParts(const CString& passed) {
+    CString word = LookupForm(passed);
+    word.Trim();
+    const int apostrophe = word.Find('\'');
+    if (apostrophe <= 0 || word.Find('\'', apostrophe + 1) >= 0) return {};
+    CString stem = word.Left(apostrophe);
+    CString ending = Lower(word.Mid(apostrophe + 1));
+    for (int i = 0; i < stem.GetLength(); ++i) {
+        const char c = stem[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return {};
+    }
+    if (ending == "t" && stem.GetLength() > 1 && Lower(stem.Right(1)) == "n") {
+        // "n't" is "not"; a few stems change before it.
+        CString base = stem.Left(stem.GetLength() - 1);
+        const struct {
+            const char* stem;
+            const char* word;
+        } changed[] = {{"wo", "will"}, {"ca", "can"}, {"sha", "shall"}, {"ai", "am"}};
+        for (const auto& c : changed)
+            if (Lower(base) == c.stem) base = c.word;
+        return {base, "not"};
+    }
+    const struct {
+        const char* ending;
+        std::vector<const char*> words;
+    } endings[] = {{"m", {"am"}}, {"re", {"are"}}, {"ll", {"will"}}, {"ve", {"have"}}, {"d", {"would", "had"}}};
+    for (const auto& e : endings) {
+        if (ending != e.ending) continue;
+        std::vector<CString> parts{stem};
+        for (const char* w : e.words) parts.emplace_back(w);
+        return parts;
+    }
+    return {};
+}
+
 CString EntryTextToHtml(const CString& entryText) {
     std::string out;
     const std::string& in = entryText.str();
@@ -211,7 +246,8 @@ bool WordLookup::WriteAndShowPage(const CString& entry) {
     // Written aside and renamed, so a browser that is still reading the last page never sees half
     // of the new one.
     if (!WriteFileAtomically(app_.lookupPagePath, BuildEntryPage(entry, forPopup))) return false;
-    if (!forPopup) host_.ShowEntryPage(app_.lookupPagePath);
+    if (forPopup) host_.FollowLookup(BuildEntryPage(entry, false), CString(), app_.currentWord);
+    else host_.ShowEntryPage(app_.lookupPagePath);
     return true;
 }
 
@@ -224,6 +260,44 @@ int WordLookup::LookUpWordForm(CSqliteDb& db, const CString& form) {
 
 void WordLookup::ShowWeb(const CString& word) {
     host_.ShowWebPage(WebDictionaryUrl(GetWebDictionaryBase(), kPanePathAndQuery, word), word);
+}
+
+void WordLookup::ShowNoEntry(const CString& word) {
+    if (!app_.lookupRequested.IsEmpty()) {
+        // The popup shows the result; the pane's page still follows the word in its box.
+        host_.FollowLookup(std::string(), WebDictionaryUrl(GetWebDictionaryBase(), kPanePathAndQuery, word), word);
+        return;
+    }
+    if (app_.mouseCaptureSwitch.IsEmpty()) ShowWeb(word);
+}
+
+// A contraction the dictionary lacks ("I'm") shows the entries of its parts, under a line that
+// says what it stands for; it counts as found when the word before the apostrophe has an entry.
+int WordLookup::LookUpContraction(CSqliteDb& db, const CString& word) {
+    const std::vector<CString> parts = ContractionParts(word);
+    if (parts.empty()) return 0;
+    CString shown = LookupForm(word);
+    shown.Trim();
+    CString text = shown + " = " + parts[0] + " ";
+    for (size_t i = 1; i < parts.size(); ++i) text += (i > 1 ? " / " : "") + parts[i];
+    text = ToDictText(text);
+    bool stemFound = false;
+    std::vector<CString> shownKeys;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        CString entry;
+        CString key = parts[i];
+        if (!FindEntry(db, key, entry)) {
+            key = Lower(key);
+            if (key == parts[i] || !FindEntry(db, key, entry)) continue;
+        }
+        if (std::find(shownKeys.begin(), shownKeys.end(), key) != shownKeys.end()) continue;
+        shownKeys.push_back(key);
+        stemFound = stemFound || i == 0;
+        text += "\\n\\n" + entry;
+    }
+    if (!stemFound) return 0;
+    app_.currentWord = Lower(shown);
+    return WriteAndShowPage(text) ? 1 : 0;
 }
 
 int WordLookup::LookUpWord(const CString& word) {
@@ -254,10 +328,11 @@ int WordLookup::LookUpWord(const CString& word) {
                 break;
             }
         }
+        if (!found) found = LookUpContraction(db, word);
         if (found) {
             a.lookupPageReady = "true";
         } else {
-            if (a.mouseCaptureSwitch.IsEmpty() && a.lookupRequested.IsEmpty()) ShowWeb(word);
+            ShowNoEntry(word);
             a.lookupPageReady.Empty();
         }
     }

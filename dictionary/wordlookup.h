@@ -2,6 +2,7 @@
 // entry page, the web dictionary address, the look-up history and the vocabulary book. The pane
 // (and a test) gives it the few things it shows through WordPaneHost.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/cstring.h"
@@ -18,6 +19,10 @@ public:
     virtual void ShowEntryPage(const CString& pagePath) = 0;
     // Shows the pane with the web dictionary's page; an empty address: none is set.
     virtual void ShowWebPage(const CString& url, const CString& word) = 0;
+    // A look-up whose result a popup shows: the pane stays as it is, shown or not, and only its
+    // page follows the word in its box: the entry page given, or for a word without an entry the
+    // web dictionary's page (an empty address: none is set).
+    virtual void FollowLookup(const std::string& entryPage, const CString& url, const CString& word) = 0;
 };
 
 // The dictionary key of a word: trimmed, every apostrophe ("'" or "’") as "*".
@@ -33,6 +38,10 @@ bool IsValidLookupWord(CTalvexApp& app, const CString& word);
 // The forms tried, in order and in lower case, when a word is not in the dictionary as passed; a
 // possessive "'s" is dropped last ("teacher's" -> "teacher").
 std::vector<CString> EndingRetryForms(const CString& word);
+// A contraction's parts as the dictionary may hold them: the word before the apostrophe, then what
+// its ending stands for ("I'm" -> I, am; "he'd" -> he, would, had; "won't" -> will, not); empty
+// when the word is no contraction of a known ending.
+std::vector<CString> ContractionParts(const CString& word);
 // The entry text as page text: & < > " escaped, "*" back to "'", each backslash-"n" pair a line
 // break, and a break at the very start dropped.
 CString EntryTextToHtml(const CString& entryText);
@@ -84,9 +93,11 @@ public:
 
 private:
     int LookUpWordForm(CSqliteDb& db, const CString& form);
+    int LookUpContraction(CSqliteDb& db, const CString& word);
     bool FindEntry(CSqliteDb& db, const CString& word, CString& entry);
     bool WriteAndShowPage(const CString& entry);
     void ShowWeb(const CString& word);
+    void ShowNoEntry(const CString& word);
 
     CTalvexApp& app_;
     WordPaneHost& host_;

@@ -235,6 +235,8 @@ bool CMainFrame::PreTranslateMessage(int keyCode) {
             return state == 3 || state == 4;
         }
         case WXK_ESCAPE:
+            // The look-up popup does not take the focus from the text: Escape here closes it.
+            if (a.lookupPopup && a.lookupPopup->IsShown()) a.lookupPopup->OnCloseButton();
             if (a.playerMiniStyle && !a.playerFullscreen) {
                 SetCompactMode(false);
                 a.playerMiniStyle = 0;

@@ -34,6 +34,14 @@ inline const std::vector<std::pair<std::string, std::string>>& FixtureEntries() 
         {"Tahiti", u8"Tahiti\\n塔希提岛"},
         {"ta_da", u8"ta_da\\n当当"},
         {"script", u8"<script>alert(1)</script> & \"x\" > y"},
+        // The parts of a few contractions ("would" is missing, as in the built dictionary).
+        {"i", u8"i\\n我"},
+        {"am", u8"am\\n（be 的变化形式）"},
+        {"we", u8"we\\n我们"},
+        {"will", u8"will\\n将；意志"},
+        {"he", u8"he\\n他"},
+        {"had", u8"had\\n（have 的变化形式）"},
+        {"not", u8"not\\n不"},
     };
     return entries;
 }

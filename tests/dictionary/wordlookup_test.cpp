@@ -20,7 +20,12 @@ struct FakeHost : WordPaneHost {
     void ShowWebPage(const CString& url, const CString& word) override {
         calls.push_back("web:" + url.str() + "|" + word.str());
     }
+    // What the pane's page follows without the pane coming out.
+    void FollowLookup(const std::string& entryPage, const CString& url, const CString& word) override {
+        followed.push_back(entryPage.empty() ? "web:" + url.str() + "|" + word.str() : "page:" + entryPage);
+    }
     std::string comboText;
+    std::vector<std::string> followed;
 };
 
 std::string ReadFile(const std::string& path) {
@@ -231,6 +236,78 @@ TEST_F(WordLookupTest, PopupLookUpWritesTheSmallPageAndShowsNothing) {
     EXPECT_EQ(lookup.LookUpWord("xyzzy"), 0);
     EXPECT_EQ(app->lookupPageReady.str(), "");
     EXPECT_TRUE(host.calls.empty());
+}
+
+// The look-up popup shows the result, and the pane's page still follows the word in its box, without
+// the pane coming out: the entry in the pane's own page, or the web dictionary's page.
+TEST_F(WordLookupTest, PopupLookUpGivesThePaneThePageOfTheWordInItsBox) {
+    app->lookupRequested = "true";
+    WordLookup lookup(*app, host);
+    EXPECT_EQ(lookup.LookUpWord("walked"), 1);
+    EXPECT_EQ(host.comboText, "walked");
+    ASSERT_EQ(host.followed.size(), 1u);
+    EXPECT_EQ(host.followed[0].find("page:<html>"), 0u) << host.followed[0];
+    EXPECT_NE(host.followed[0].find("<body style=\"font-size:16px\">walk<br>"), std::string::npos) << host.followed[0];
+    for (bool capture : {false, true}) {
+        app->mouseCaptureSwitch = capture ? "true" : "";
+        host.followed.clear();
+        EXPECT_EQ(lookup.LookUpWord("xyzzy"), 0);
+        ASSERT_EQ(host.followed.size(), 1u);
+        EXPECT_EQ(host.followed[0], "web:http://127.0.0.1:9/dict/search?intlF=0&q=xyzzy|xyzzy");
+    }
+    SetWebDictionaryBase("");
+    host.followed.clear();
+    EXPECT_EQ(lookup.LookUpWord("qwerty"), 0);
+    EXPECT_EQ(host.followed, std::vector<std::string>{"web:|qwerty"});  // the pane's own page says so
+    EXPECT_TRUE(host.calls.empty());
+}
+
+TEST(LookupWord, AContractionsPartsAreTheWordBeforeTheApostropheAndWhatItsEndingStandsFor) {
+    const struct {
+        const char* word;
+        std::vector<std::string> parts;
+    } cases[] = {
+        {"I'm", {"I", "am"}},           {"you're", {"you", "are"}},         {"We'll", {"We", "will"}},
+        {"they've", {"they", "have"}},  {"he'd", {"he", "would", "had"}},   {"isn't", {"is", "not"}},
+        {"won't", {"will", "not"}},     {"can’t", {"can", "not"}},          {"SHAN'T", {"shall", "not"}},
+        {" I'M ", {"I", "am"}},         {"o'clock", {}},                    {"teacher's", {}},
+        {"rock'n'roll", {}},            {"'tis", {}},                       {"n't", {}},
+        {"x1'll", {}},                  {"", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> got;
+        for (const CString& part : ContractionParts(c.word)) got.push_back(part.str());
+        EXPECT_EQ(got, c.parts) << c.word;
+    }
+}
+
+// A contraction the dictionary lacks shows the entries of its parts that it has; without an entry
+// for the word before the apostrophe it counts as not found.
+TEST_F(WordLookupTest, AContractionNotInTheDictionaryShowsTheEntriesOfItsParts) {
+    const struct {
+        const char* word;
+        int found;
+        const char* currentWord;
+        std::vector<const char*> pageHolds;
+    } cases[] = {
+        {"I'm", 1, "i'm", {u8"I'm = I am<br><br>i<br>我<br><br>am<br>（be 的变化形式）"}},
+        {"we'll", 1, "we'll", {u8"we'll = we will<br><br>we<br>我们<br><br>will<br>将"}},
+        {"He’d", 1, "he'd", {u8"He'd = He would / had<br><br>he<br>他<br><br>had<br>"}},
+        {"won't", 1, "won't", {u8"won't = will not<br><br>will<br>将；意志<br><br>not<br>不"}},
+        {"Don't", 1, "don't", {u8"don't<br>不要"}},  // in the dictionary as it is
+        {"xyzzy'll", 0, "xyzzy'll", {}},
+    };
+    for (const auto& c : cases) {
+        host.calls.clear();
+        std::filesystem::remove(dir.Fs("theDectWord.html"));
+        WordLookup lookup(*app, host);
+        EXPECT_EQ(lookup.LookUpWord(c.word), c.found) << c.word;
+        EXPECT_EQ(app->currentWord.str(), c.currentWord) << c.word;
+        EXPECT_EQ(app->lookupPageReady.str(), c.found ? "true" : "") << c.word;
+        ASSERT_EQ(host.calls.size(), 1u) << c.word;
+        EXPECT_EQ(host.calls[0].rfind(c.found ? "page:" : "web:", 0), 0u) << host.calls[0];
+        for (const char* text : c.pageHolds) EXPECT_NE(Page().find(text), std::string::npos) << c.word << "\n" << Page();
+    }
 }
 
 TEST_F(WordLookupTest, ModesAndMouseCapture) {

@@ -181,10 +181,14 @@ TEST_F(WordWindowsTest, AWebDictionaryThatCannotBeReachedGivesTheChinesePage) {
         << popup->EntryView()->ToText();
     EXPECT_FALSE(popup->ShowsWebPage());
     EXPECT_TRUE(popup->EntryView()->ToText().Contains(ToWx(ServerSettingHint("WebDictionary"))));
+    // The pane on the screen followed the word in its box to the same page.
+    ASSERT_TRUE(PumpEvents(40000, [&] { return !pane->ShowsWebPage() && pane->EntryView()->ToText().Contains(failed); }))
+        << pane->EntryView()->ToText();
+    pane->EntryView()->SetPage("");
 
     theApp.lookupRequested.Empty();  // the pane's own look-up
     EXPECT_EQ(pane->LookUpWord("xyzzy"), 0);
-    ASSERT_TRUE(PumpEvents(40000, [&] { return pane->EntryView()->ToText().Contains(failed); }))
+    ASSERT_TRUE(PumpEvents(40000, [&] { return !pane->ShowsWebPage() && pane->EntryView()->ToText().Contains(failed); }))
         << pane->EntryView()->ToText();
     EXPECT_FALSE(pane->ShowsWebPage());
     const wxString text = pane->EntryView()->ToText();
@@ -205,7 +209,9 @@ protected:
         view->SetSize(0, 0, 880, 400);
         popup = new CMiniHtmlDlg(frame);
         view->SetLookupService(popup);
-        FillTable({{500, 2500, "Don't go there, Xyzzy.", "别去那里。"}, {3000, 5000, "Walk with me.", "跟我走。"}});
+        FillTable({{500, 2500, "Don't go there, Xyzzy.", "别去那里。"},
+                   {3000, 5000, "Walk with me.", "跟我走。"},
+                   {5500, 7000, "I'm here, Plugh.", "我在这儿。"}});
         view->ApplySubtitleFont();
         view->OnScriptScript();
         PumpEvents(300);
@@ -245,6 +251,66 @@ TEST_F(ReadingViewLookupTest, ADoubleClickOnDontShowsItsEntryAndAnUnknownWordThe
     EXPECT_TRUE(popup->EntryView()->ToText().Contains(ToWx(ServerSettingHint("WebDictionary"))));
     EXPECT_FALSE(popup->ShowsWebPage());
     SaveScreen("lookup-not-in-dictionary");
+}
+
+// With the word pane open, a look-up in the reading view shows its result in the popup and the same
+// word's page in the pane; a hidden pane shows it when it is opened. "I'm" shows the entries of its
+// parts; Escape closes the popup.
+TEST_F(ReadingViewLookupTest, TheWordPaneShowsTheWordOfAReadingViewLookUp) {
+    auto popupHolds = [&](const char* text) {
+        const wxString t = wxString::FromUTF8(text);
+        return PumpEvents(5000, [&] { return popup->IsShown() && popup->EntryView()->ToText().Contains(t); });
+    };
+    DoubleClick("Walk", 1);
+    ASSERT_TRUE(popupHolds(u8"走；散步")) << popup->EntryView()->ToText();
+    EXPECT_EQ(pane->Combo()->GetValue(), "Walk");
+    EXPECT_TRUE(pane->EntryView()->ToText().Contains(wxString::FromUTF8(u8"walk\n走；散步"))) << pane->EntryView()->ToText();
+    EXPECT_EQ(paneShown, 0);  // the pane is not brought out by the popup's look-up
+    SaveScreen("lookup-pane-follows");
+
+    // Escape in the popup closes it, as its close button does.
+    wxUIActionSimulator sim;
+    sim.MouseMove(popup->EntryView()->GetScreenRect().GetPosition() + wxPoint(200, 150));
+    PumpEvents(200);
+    sim.MouseClick();
+    PumpEvents(300);
+    sim.Char(WXK_ESCAPE);
+    ASSERT_TRUE(PumpEvents(3000, [&] { return !popup->IsShown(); }));
+    EXPECT_EQ(theApp.wordCommandMailbox.str(), "OnMiniHtmlColse:");
+
+    DoubleClick("I'm", 1);
+    ASSERT_TRUE(popupHolds(u8"I'm = I am")) << popup->EntryView()->ToText();
+    EXPECT_TRUE(popup->EntryView()->ToText().Contains(wxString::FromUTF8(u8"我")));
+    EXPECT_EQ(view->GetSelectedText(), "I'm");
+    EXPECT_EQ(pane->Combo()->GetValue(), "I'm");
+    EXPECT_TRUE(pane->EntryView()->ToText().Contains(wxString::FromUTF8(u8"I'm = I am"))) << pane->EntryView()->ToText();
+    SaveScreen("lookup-contraction");
+
+    // A word without entry: the pane says so too.
+    wxUIActionSimulator().MouseClick();
+    ASSERT_TRUE(PumpEvents(2000, [&] { return !popup->IsShown(); }));
+    DoubleClick("Xyzzy", 2);
+    ASSERT_TRUE(popupHolds(u8"本地词典中没有“Xyzzy”"));
+    EXPECT_TRUE(pane->EntryView()->ToText().Contains(wxString::FromUTF8(u8"本地词典中没有“Xyzzy”"))) << pane->EntryView()->ToText();
+
+    // A hidden pane with a web dictionary set loads the word's web page only once it is opened.
+    SetWebDictionaryBase(("http://127.0.0.1:" + std::to_string(TestHttpServer::RefusedPort())).c_str());
+    pane->wxWindow::Hide();
+    wxUIActionSimulator().MouseClick();
+    ASSERT_TRUE(PumpEvents(2000, [&] { return !popup->IsShown(); }));
+    DoubleClick("Plugh", 2);
+    ASSERT_TRUE(PumpEvents(5000, [&] { return popup->IsShown() && theApp.lookupPageReady.IsEmpty(); }));
+    EXPECT_EQ(pane->Combo()->GetValue(), "Plugh");
+    PumpEvents(500);
+    EXPECT_FALSE(pane->View()->LastAddress().Contains("Plugh"));
+    pane->wxWindow::Show();
+    const wxString failed = wxString::FromUTF8(u8"网络词典的页面打不开");
+    ASSERT_TRUE(PumpEvents(40000, [&] {
+        return pane->View()->LastAddress().Contains("Plugh") && !pane->ShowsWebPage() &&
+               pane->EntryView()->ToText().Contains(failed);
+    })) << pane->EntryView()->ToText();
+    EXPECT_TRUE(pane->EntryView()->ToText().Contains(wxString::FromUTF8(u8"本地词典中没有“Plugh”")));
+    SetWebDictionaryBase("");
 }
 
 }  // namespace
