@@ -12,6 +12,7 @@
 #include "core/talvex.h"
 #include "core/talvexwxapp.h"
 #include "mainframe/mainfrm.h"
+#include "mainframe/pathsdefaults.h"
 #include "platform/file.h"
 #include "platform/profile.h"
 #include "platform/recentfiles.h"
@@ -54,6 +55,7 @@ BOOL CTalvexApp::InitInstance() {
     }
     m_pszRegistryKey = "应用程序向导生成的本地应用程序";
     Profile::SetRegistryKey(m_pszRegistryKey);
+    WriteServerSettingsWhenMissing();
     g_recentFiles.ReadList();
     gdiplusToken = 1;
     PreLoadState();

@@ -29,6 +29,14 @@ CString ServerSettingHint(const char* key) {
     return "在配置文件 " + ServerSettingsPath() + " 的 [Server] 一节中设置 " + CString(key);
 }
 
+bool WriteServerSettingsWhenMissing() {
+    const CString path = ServerSettingsPath();
+    if (PathFileExists(path)) return false;
+    for (const char* key : {"WebServer", "CloudDisk", "WebDictionary"}) Profile::WriteString("Server", key, "");
+    Profile::Flush();
+    return PathFileExists(path);
+}
+
 void SetDataPaths(CTalvexApp& a, const CString& f, const CString& homeFolder) {
     a.baseDictPath = f + "AppData/BasicDict/theBaseDictEng.script";
     a.lookupPagePath = f + "AppData/BasicDict/theDectWord.html";

@@ -18,6 +18,10 @@ CString ServerSettingsPath();
 // Where the learner sets one of those addresses, for notices and pages:
 // "在配置文件 <full path> 的 [Server] 一节中设置 <key>" (no closing full stop).
 CString ServerSettingHint(const char* key);
+// A new user has no settings file yet: it is written with its [Server] section and the three keys
+// empty, so that the file the notices name is there to be edited. An existing file, whatever it
+// holds, is left as it is. True when it was written.
+bool WriteServerSettingsWhenMissing();
 
 // Every path member as programFolder (with its closing "/") followed by its relative path, the
 // table names and the export folder.

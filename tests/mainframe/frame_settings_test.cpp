@@ -266,3 +266,34 @@ TEST(ServerSettingHint, NamesTheProfilesFullPathSectionAndKey) {
     EXPECT_EQ(ServerSettingsPath(), path);
     EXPECT_EQ(ServerSettingHint("WebDictionary"), "在配置文件 " + path + " 的 [Server] 一节中设置 WebDictionary");
 }
+
+// A new user gets the settings file that the notices name, with its section and empty keys; a file
+// that is there already is never rewritten.
+TEST(ServerSettingHint, TheSettingsFileIsWrittenOnlyWhenMissing) {
+    const struct {
+        const char* before;  // null: no file
+        const char* after;
+    } cases[] = {
+        {nullptr, "[Server]\nWebServer=\nCloudDisk=\nWebDictionary=\n"},
+        {"[Server]\nWebServer=http://127.0.0.1:8080\n", "[Server]\nWebServer=http://127.0.0.1:8080\n"},
+        {"[Recent File List]\nFile1=/a.mp4\n", "[Recent File List]\nFile1=/a.mp4\n"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        CString folder = dir.Path();
+        folder.TrimRight('/');
+        const CString path = folder + "/应用程序向导生成的本地应用程序.ini";
+        if (c.before) ASSERT_TRUE(WriteFileAtomically(path, c.before));
+        Profile::SetRegistryKey("应用程序向导生成的本地应用程序", folder);
+        EXPECT_EQ(WriteServerSettingsWhenMissing(), c.before == nullptr);
+        std::string text;
+        ASSERT_TRUE(ReadWholeFile(path, text)) << c.after;
+        EXPECT_EQ(text, c.after);
+        EXPECT_FALSE(WriteServerSettingsWhenMissing());  // a second start leaves it too
+        Profile::Flush();
+        ReadWholeFile(path, text);
+        EXPECT_EQ(text, c.after);
+        EXPECT_EQ(Profile::GetString("Server", "CloudDisk", "none"), c.before ? "none" : "");
+    }
+}
