@@ -100,7 +100,9 @@ private:
     struct Job {
         CString name;
         CString url;
+        CString path;  // where the whole file goes
         bool data = false;
+        std::atomic<bool> dropped{false};  // a data file whose talk's video was refused
         std::atomic<bool> cancel{false};
         std::atomic<bool> finished{false};
         std::atomic<uint64_t> total{0};
@@ -114,6 +116,7 @@ private:
     void StartJob(const CString& url, const CString& path, bool data);
     void ReapJobs();
     void JobEnded(const Job& job);
+    void DropDataFileOf(const CString& videoDownloadName);
     void WakeDataFileTimer();
     bool IsRunning(const CString& name);
     uint64_t KnownTotal(const CString& name);

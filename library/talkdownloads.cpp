@@ -248,7 +248,11 @@ void PlayListLogic::DownloadTalks() {
         a.tedDownloadsActive = 1;
     }
     WakeDataFileTimer();
-    a.PostStatusMessage(3, "已添加下载任务。", 3);
+    // A pause holds every download, the new ones too, until the learner continues them.
+    if (downloadsPaused)
+        a.PostStatusMessage(2, "已添加下载任务。下载任务都已暂停，请在右键菜单中选择“开始全部暂停任务”继续下载。", 8);
+    else
+        a.PostStatusMessage(3, "已添加下载任务。", 3);
 }
 
 void PlayListLogic::PauseDownloads() {
@@ -311,9 +315,39 @@ PlayListItem PlayListLogic::TalkLeafOf(const CString& fileName) const {
     return years.empty() ? 0 : model.FindItemContaining(years.front(), "(" + key + ")");
 }
 
+// A talk whose video the server refused keeps no playback-data file: one waiting is not fetched,
+// one on its way is stopped, and one already in the talk folder goes.
+void PlayListLogic::DropDataFileOf(const CString& videoDownloadName) {
+    CString video(videoDownloadName);
+    video.Replace("-480p.mp4", ".mp4");
+    const CString url = TalkDataUrl(serverBase, video);
+    if (url.IsEmpty()) return;
+    for (CString& entry : subtitleUrls.vec())
+        if (entry == url) entry.Empty();
+    {
+        std::lock_guard<std::mutex> hold(jobsLock_);
+        for (auto& job : jobs_) {
+            if (!job->data || job->url != url) continue;
+            job->dropped = true;
+            job->cancel = true;
+        }
+    }
+    CTalvexApp& a = theApp;
+    if (!a.IsFolderPath(a.talkVideoFolder)) return;
+    const CString file = a.talkVideoFolder + "/" + a.GetNameFromUrl(url);
+    DeleteFile(file);
+    DeleteFile(file + ".part");
+}
+
 void PlayListLogic::JobEnded(const Job& job) {
     CTalvexApp& a = theApp;
     DownloadEnd end = (DownloadEnd)job.end.load();
+    if (job.dropped) {
+        // Stopped with its talk's refused video, or whole just before: nothing of it stays.
+        DeleteFile(job.path);
+        DeleteFile(job.path + ".part");
+        return;
+    }
     if (end == DownloadEnd::Cancelled) {
         // Paused: the job is taken up again by the next resume (a partial file is continued).
         if (job.data) {
@@ -336,6 +370,7 @@ void PlayListLogic::JobEnded(const Job& job) {
         return;
     }
     failedVideos_.push_back(job.name);
+    DropDataFileOf(job.name);
     a.PostStatusMessage(1, "演讲视频 " + job.name + " 下载失败：" + why + "。", 8);
     if (PlayListItem leaf = TalkLeafOf(job.name)) {
         model.SetItemImage(leaf, kImageSubtitle);
@@ -374,6 +409,7 @@ void PlayListLogic::StartJob(const CString& url, const CString& path, bool data)
     auto job = std::make_shared<Job>();
     job->name = theApp.GetNameFromUrl(url);
     job->url = url;
+    job->path = path;
     job->data = data;
     {
         std::lock_guard<std::mutex> hold(jobsLock_);

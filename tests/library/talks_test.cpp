@@ -338,9 +338,10 @@ TEST_F(TalkDownloadsTest, ACutTransferIsContinuedOnItsOwnAndARefusedOneIsMarkedF
     TestRoute cut{200, video, true, "", true};
     cut.cutAfter = 30000;  // every answer breaks off after 30000 bytes
     server.Route("/talk/podcast/2018/None/BobJones_2018-480p.mp4", cut);
-    server.Route("/subs/ted/BobJones_2018.jar", {200, "bob data", true, ""});
-    // Alice's video is not on the server (404); her data file fails there (500).
-    server.Route("/subs/ted/AliceSmith_2019.jar", {500, "<html>error</html>", true, ""});
+    // Bob's data file fails on the server (500). Alice's video is not on the server (404): her data
+    // file, which is, is then not fetched.
+    server.Route("/subs/ted/BobJones_2018.jar", {500, "<html>error</html>", true, ""});
+    server.Route("/subs/ted/AliceSmith_2019.jar", {200, "alice data", true, ""});
     Download(bob);
     Download(alice);
     logic.OnDownloadTimer();
@@ -363,10 +364,11 @@ TEST_F(TalkDownloadsTest, ACutTransferIsContinuedOnItsOwnAndARefusedOneIsMarkedF
     logic.OnDataFileTimer();
     EXPECT_TRUE(WaitFor([&] { return AllJobsEnded(); }));
     notice = Notice();
-    EXPECT_GE(notice.Find("AliceSmith_2019.jar"), 0) << notice;
+    EXPECT_GE(notice.Find("BobJones_2018.jar"), 0) << notice;
     EXPECT_GE(notice.Find("500"), 0) << notice;
+    EXPECT_FALSE(PathFileExists(root.Path("talks/BobJones_2018.jar")));
     EXPECT_FALSE(PathFileExists(root.Path("talks/AliceSmith_2019.jar")));
-    EXPECT_EQ(ReadAll(root.Path("talks/BobJones_2018.jar")), "bob data");
+    EXPECT_EQ(RequestsWith("GET /subs/ted/AliceSmith_2019.jar"), 0);
 
     // Asked for again, the talk is queued with its plain text.
     Download(alice);
@@ -397,6 +399,75 @@ TEST_F(TalkDownloadsTest, PauseStopsTheDataFileJobsAndResumeContinuesThem) {
     EXPECT_TRUE(WaitFor([&] { return AllJobsEnded(); }));
     EXPECT_TRUE(ReadAll(root.Path("talks/BobJones_2018.jar")) == data);
     EXPECT_EQ(RequestsWith("Range: bytes=1000-"), 1);
+}
+
+// A talk whose video the server refuses keeps no playback-data file in the talk folder: one fetched
+// before goes, one waiting is not fetched, one on its way is stopped and leaves nothing.
+TEST_F(TalkDownloadsTest, ATalkWhoseVideoIsRefusedKeepsNoDataFile) {
+    // Neither video is on the server (404); both data files are.
+    server.Route("/subs/ted/AliceSmith_2019.jar", {200, "alice data", true, ""});
+    server.Route("/subs/ted/BobJones_2018.jar", {200, "bob data", true, ""});
+    const CString aliceData = root.Path("talks/AliceSmith_2019.jar"), bobData = root.Path("talks/BobJones_2018.jar");
+    auto videoEnds = [&] {
+        logic.OnDownloadTimer();  // starts the video job
+        EXPECT_TRUE(WaitFor([&] { return logic.RunningJobs() == 0; }));
+        logic.OnDownloadTimer();  // its end is taken: refused
+        EXPECT_GE(Notice().Find("404"), 0);
+    };
+
+    Download(alice);
+    logic.OnDataFileTimer();
+    EXPECT_TRUE(WaitFor([&] { return AllJobsEnded() && PathFileExists(aliceData); }));
+    videoEnds();
+    EXPECT_FALSE(PathFileExists(aliceData));
+
+    Download(bob);
+    videoEnds();
+    logic.OnDataFileTimer();
+    EXPECT_TRUE(WaitFor([&] { return AllJobsEnded(); }));
+    EXPECT_EQ(RequestsWith("GET /subs/ted/BobJones_2018.jar"), 0);
+    EXPECT_EQ(ui.timers.count(121), 0u);
+
+    TestRoute slow{200, Bytes(6000, 4), true, "", true};
+    slow.pauseAfter = 1000;
+    slow.pauseMs = 5000;
+    server.Route("/subs/ted/BobJones_2018.jar", slow);
+    Download(bob);  // asked for again
+    logic.OnDataFileTimer();
+    EXPECT_TRUE(WaitFor([&] { return GetFileSize(bobData + ".part") == 1000; }));
+    videoEnds();
+    EXPECT_TRUE(WaitFor([&] { return AllJobsEnded(); }));
+    logic.OnDataFileTimer();
+    EXPECT_FALSE(PathFileExists(bobData));
+    EXPECT_FALSE(PathFileExists(bobData + ".part"));
+    EXPECT_EQ(ui.timers.count(121), 0u);
+    EXPECT_EQ(logic.model.GetItemText(bob).Find("[下载失败]"), 0);
+}
+
+// A download asked for while the downloads are paused waits with them, and the notice says so and
+// how to continue; continued, it is fetched.
+TEST_F(TalkDownloadsTest, ADownloadAskedForDuringAPauseSaysHowToContinue) {
+    std::string video = Bytes(50000, 3);
+    server.Route("/talk/podcast/2019/None/AliceSmith_2019-480p.mp4", {200, video, true, "", true});
+    server.Route("/subs/ted/AliceSmith_2019.jar", {200, "alice data", true, ""});
+    Download(bob);
+    EXPECT_EQ(Notice(), CString("已添加下载任务。"));
+    logic.PauseDownloads();
+    Download(alice);
+    const CString notice = Notice();
+    EXPECT_GE(notice.Find("已添加下载任务。"), 0) << notice;
+    EXPECT_GE(notice.Find("暂停"), 0) << notice;
+    EXPECT_GE(notice.Find("“开始全部暂停任务”"), 0) << notice;
+    EXPECT_EQ(logic.model.GetItemImage(alice), kImageQueued);
+
+    logic.ResumeDownloads();
+    for (int tick = 0; tick < 2; ++tick) logic.OnDownloadTimer();  // Bob's job, then Alice's
+    logic.OnDataFileTimer();
+    logic.OnDataFileTimer();
+    EXPECT_TRUE(WaitFor([&] { return AllJobsEnded(); }));
+    logic.OnDownloadTimer();
+    EXPECT_TRUE(ReadAll(root.Path("talks/AliceSmith_2019-480p.mp4")) == video);
+    EXPECT_EQ(ReadAll(root.Path("talks/AliceSmith_2019.jar")), "alice data");
 }
 
 TEST_F(TalkDownloadsTest, WithoutAServerNothingIsCopiedAndTheNoticesSayWhereItIsSet) {
