@@ -36,6 +36,21 @@ def visible_window():
     return None
 
 
+def source_above(window, source_pid):
+    """Whether the drag source's window lies above the program's window at the press point.
+
+    The source raises itself every 30 ms; on a busy machine the program's window, mapped a moment
+    ago, can still cover it, and a press there starts no drag at all."""
+    stack = [line.split()[0] for line in
+             subprocess.run(["xwininfo", "-root", "-children"], capture_output=True, text=True).stdout.splitlines()
+             if line.strip().startswith("0x")]  # topmost first
+    ours = hex(int(window))
+    sources = [hex(int(w)) for w in xdotool("search", "--onlyvisible", "--pid", str(source_pid)).stdout.split()]
+    if ours not in stack:
+        return False
+    return any(w in stack and stack.index(w) < stack.index(ours) for w in sources)
+
+
 def wait_for(seconds, check, step=0.01):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
@@ -75,6 +90,9 @@ def one_round(program, drag_source, film, n, log_folder):
             print(f"round {n}: no window")
             return False
         shown = time.monotonic() - started
+        if not wait_for(10, lambda: source_above(window, source.pid)):
+            print(f"round {n}: the drag source stayed under the window")
+            return False
         # The drag starts at once: press on the source, move over the window and, as a learner
         # does, let go in its middle once the pointer shows that the window takes the drop. A
         # window that does not answer within the bound loses the drop.
