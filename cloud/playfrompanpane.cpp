@@ -78,9 +78,13 @@ bool CPlayFromPanPane::Create(wxWindow* parent, wxWindowID id) {
     addressBox->Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent&) { OnAddressDropDown(); });
     addressBox->Bind(wxEVT_COMBOBOX_CLOSEUP, [this](wxCommandEvent&) { SetTimer(kChoiceTimer, 500); });
     Bind(wxEVT_CHAR_HOOK, &CPlayFromPanPane::OnCharHook, this);
-    // The history lives in the user database, whose path is known once the pane is shown.
+    // The history lives in the user database, whose path is known once the pane is shown. A pane
+    // that shows nothing yet opens its home page when it appears, not a blank page.
     Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
-        if (event.IsShown()) FillAddressList(false);
+        if (event.IsShown()) {
+            FillAddressList(false);
+            if (browserView && browserView->LastAddress().IsEmpty()) OnGoHome();
+        }
         event.Skip();
     });
     return true;

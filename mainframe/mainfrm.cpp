@@ -108,6 +108,11 @@ int CMainFrame::OnCreate() {
         return -1;
     }
     DockPanes();
+    // The pane manager draws after every change of the panes, whatever made it.
+    paneManager.Bind(wxEVT_AUI_RENDER, [this](wxAuiManagerEvent& e) {
+        e.Skip();
+        TickPaneList();
+    });
 
     if (!InitPathsAndDefaults()) return -1;
     LoadSettings();

@@ -126,6 +126,8 @@ public:
     void ShowPane(const char* name, bool show);
     // The menu of the panes with a caption, each checked while shown; choosing one shows or hides it.
     void ShowPaneListMenu(wxWindow* at);
+    // The pane list while it is open (tests), else null.
+    wxMenu* OpenPaneListMenu() const { return paneListMenu_; }
     void SetTopmost(bool topmost) override;
     bool IsPlayerPaneVisible() override;
     void ShowPlayerPane() override;
@@ -199,6 +201,8 @@ public:
     // ---- Ribbon categories and view switching (mainfrm_views.cpp) ----
     LRESULT OnChangeRibbonCategory(WPARAM wParam, LPARAM lParam);
     void SwitchToView(int id) override;
+    // Puts the ribbon on "主页" when it shows the speaking practice's category.
+    void ShowHomeCategory();
     CString ActiveCategoryName() override;
     UINT RecordingDeviceCount() override;
     void HideDialoguePane() override;
@@ -255,6 +259,8 @@ private:
     void MakePane(size_t index);
     // Puts the made window in the place of the pane's stand-in.
     void PutPaneWindow(size_t index, wxWindow* window);
+    // Gives the open pane list's items the panes' shown state.
+    void TickPaneList();
 
     CTalvexDoc* doc_;
     CTalvexView* view_ = nullptr;
@@ -273,6 +279,7 @@ private:
     wxTimer deferredTimer_;
     std::array<wxWindow*, 5> panes_{};
     CMyCaptionBar* noticeBar_ = nullptr;  // the made panes, in the order of the pane table
+    wxMenu* paneListMenu_ = nullptr;
 };
 
 // Names of the panes in the pane manager.

@@ -103,9 +103,10 @@ bool CMainFrame::PollCommandMailboxes() {
                 break;
             case MailboxCommand::UpdateScript:
                 logic.OnScriptEntrySaved();
-                // The view's own replace keeps its sentence positions right for later selections.
-                if (a.currentViewClass == "CTalvexView" && view_)
-                    view_->ReplaceCharRange(a.editRangeStart, a.editRangeEnd, a.scriptEditText);
+                // The view's own replace keeps its sentence positions right for later selections. The
+                // reading view holds the script while another view is shown too: an edit saved during
+                // the speaking practice is there on the way back.
+                if (view_) view_->ReplaceCharRange(a.editRangeStart, a.editRangeEnd, a.scriptEditText);
                 break;
             case MailboxCommand::CreateMarkedAss:
                 a.markedAssDone = 0;
@@ -143,6 +144,7 @@ void CMainFrame::PlayQueueEntry() {
     if (speechView) speechView->StopPractice();  // its groups and recordings belong to this film
     a.lastFollowSeekMs = 0;
     OnMediaStop();
+    SetLyricsText(CString());  // the last film's line goes with it
     currentMediaPath.Empty();
     a.scriptPath.Empty();
     a.playTimeMs = 0;

@@ -1,11 +1,13 @@
 // The five dockable panes: their creation, docking, showing and sizes.
-#include <wx/toplevel.h>
-#include <algorithm>
-#include <cstring>
-#include <iterator>
+#include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/toplevel.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 
 #include "cloud/playfrompanpane.h"
 #include "core/talvex.h"
@@ -228,20 +230,34 @@ void CMainFrame::ShowPane(const char* name, bool show) {
     paneManager.Update();
 }
 
+namespace {
+constexpr int kFirstPaneListItem = wxID_HIGHEST + 1;
+}
+
 void CMainFrame::ShowPaneListMenu(wxWindow* at) {
     wxMenu menu;
-    constexpr int kFirstItem = wxID_HIGHEST + 1;
-    for (size_t i = 0; i < 5; ++i) {
-        if (kPanes[i].caption[0] == '\0') continue;
-        menu.AppendCheckItem(kFirstItem + (int)i, ToWx(CString(kPanes[i].caption)))->Check(IsPaneShown(kPanes[i].name));
-    }
-    int chosen = at->GetPopupMenuSelectionFromUser(menu) - kFirstItem;
+    for (size_t i = 0; i < 5; ++i)
+        if (kPanes[i].caption[0] != '\0')
+            menu.AppendCheckItem(kFirstPaneListItem + (int)i, ToWx(CString(kPanes[i].caption)));
+    // The list stays open while timers run (the delayed start shows the play list): each layout
+    // of the panes ticks it again.
+    paneListMenu_ = &menu;
+    TickPaneList();
+    int chosen = at->GetPopupMenuSelectionFromUser(menu) - kFirstPaneListItem;
+    paneListMenu_ = nullptr;
     if (chosen < 0 || chosen >= 5) return;
     const char* name = kPanes[chosen].name;
     const bool show = !IsPaneShown(name);
     ShowPane(name, show);
     // A pane shown from the list takes half the window, the program's usual pane width.
     if (show) SizePane(name, GetClientSize().GetWidth() / 2);
+}
+
+void CMainFrame::TickPaneList() {
+    if (!paneListMenu_ || closing_) return;
+    for (size_t i = 0; i < 5; ++i)
+        if (wxMenuItem* item = paneListMenu_->FindItem(kFirstPaneListItem + (int)i))
+            item->Check(IsPaneShown(kPanes[i].name));
 }
 
 void CMainFrame::SizePane(const char* name, int size) {

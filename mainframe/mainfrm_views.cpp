@@ -29,6 +29,7 @@ wxWindow* CMainFrame::ShownView() const {
 // window ids.
 void CMainFrame::SwitchToView(int id) {
     if (closing_) return;
+    if (id == kReadingViewId) ShowHomeCategory();
     wxWindow* oldView = ShownView();
     wxWindow* newView = id == kSpeechViewId ? static_cast<wxWindow*>(speechView) : view_;
     if (id == kSpeechViewId && !speechView) {
@@ -57,6 +58,16 @@ void CMainFrame::SwitchToView(int id) {
     oldView->Hide();
     paneManager.Update();
     Layout();
+}
+
+// The reading view's commands are on the home category, the speaking view's on its own: a film
+// loaded during the speaking practice brings the reading view back, and the ribbon with it.
+void CMainFrame::ShowHomeCategory() {
+    if (!ribbonBar || ActiveCategoryName().Find("口语练习") < 0) return;
+    const int home = ribbonBar->Model().CategoryIndex("主页");
+    if (home < 0) return;
+    ribbonBar->SetActivePage((size_t)home);
+    theApp.ribbonCategory = 1;
 }
 
 CString CMainFrame::ActiveCategoryName() { return ribbonBar ? ribbonBar->GetActiveCategoryName() : CString(); }

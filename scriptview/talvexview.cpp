@@ -119,6 +119,8 @@ void CTalvexView::ShowNoSubtitle() {
 
 void CTalvexView::ShowScriptText() {
     const CString path = theApp.scriptPath;
+    // The desktop subtitles show this script's sentences only: a script without any shows none.
+    ShowLyrics(CString());
     // The readers work from their own normalised copy of the file.
     if (theApp.HasExtension(path, ".script") || theApp.HasExtension(path, ".jar")) ShowDatabaseScript();
     else if (theApp.HasExtension(path, ".nsub") || theApp.HasExtension(path, ".srt")) ShowSrtScript();
@@ -357,6 +359,9 @@ void CTalvexView::ReplaceCharRange(int start, int end, const CString& text) {
     ReplaceSelection(ToWx(text));
     SetUndoCollection(false);
     SetReadOnly(readOnly);
+    // The replacement scrolled to its caret, past the window's width for a long sentence: the
+    // lines' starts come back into view.
+    SetXOffset(0);
     ApplyTextEdit(theApp, layout_, start, end, text);
     positions_.Build(layout_.text);
     // The edited text keeps its styles; only what is unmarked later takes the new runs.

@@ -14,9 +14,13 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "cloud/panhtmlview.h"
+#include "cloud/playfrompanpane.h"
 #include "core/talvex.h"
 #include "guitest.h"
 #include "library/playlistpane.h"
@@ -28,7 +32,13 @@
 #include "player/mediaclips.h"
 #include "player/mediaplayer.h"
 #include "player/playerdlg.h"
+#include "practice/speechformview.h"
 #include "programtest.h"
+#include "scriptview/editscriptdlg.h"
+#include "scriptview/lyricswnd.h"
+#include "scriptview/scripttext.h"
+#include "scriptview/talvexview.h"
+#include "scriptview/viewcommands.h"
 
 namespace {
 CMainFrame* g_frame = nullptr;
@@ -77,6 +87,34 @@ bool PlaysFilm(const CString& film, int ms = 60000) {
 int64_t PlayerTime() {
     IMediaPlayer* p = g_frame->MainPlayer();
     return p ? p->GetTime() : 0;
+}
+
+// Whether the page of a web view comes to hold the text (program text).
+bool PageTextHolds(CExplorer1* browser, const CString& text) {
+    const wxString wanted = ToWx(text);
+    return PumpEvents(15000, [&] {
+        wxString shown;
+        IWebBrowser* web = browser->WebView();
+        return web && web->RunScript("document.body ? document.body.innerText : ''", &shown) &&
+               shown.Contains(wanted);
+    });
+}
+
+// A film with its subtitle beside it, copied from the sample into the test's home.
+CString SampleCopy(const char* title) {
+    const std::string base = g_home + "/films/" + title;
+    CreateDirectoryTree((g_home + "/films/").c_str());
+    if (!CopyFile(TALVEX_BINARY_DIR "/CacheFolder/Sample Talk.mp4", (base + ".mp4").c_str(), FALSE) ||
+        !CopyFile(TALVEX_BINARY_DIR "/CacheFolder/Sample Talk.srt", (base + ".srt").c_str(), FALSE))
+        return CString();
+    return (base + ".mp4").c_str();
+}
+
+void DropFilm(const CString& film) {
+    auto* files = new wxString[1];  // the event owns the array
+    files[0] = wxString::FromUTF8(film.GetString());
+    wxDropFilesEvent drop(wxEVT_DROP_FILES, 1, files);
+    g_frame->OnDropFiles(drop);
 }
 
 wxRect CloseButton(const char* pane) {
@@ -144,6 +182,13 @@ TEST(FrameLearnerInputGui, APaneTickedInThePaneListAppearsBesideTheFullPlayList)
     ASSERT_TRUE(PumpEvents(5000, [] { return g_frame->IsPaneShown(kCloudDiskPaneName); })) << "the ticked pane is not shown";
     chooser.Stop();
     PumpEvents(500);
+    // It shows its first page at once: the home page, or the page that says none is set.
+    auto* cloud = dynamic_cast<CPlayFromPanPane*>(g_frame->MadePane(kCloudDiskPaneName));
+    ASSERT_NE(cloud, nullptr);
+    if (theApp.cloudHomeUrl.IsEmpty())
+        EXPECT_TRUE(PageTextHolds(cloud->View(), "没有设置网盘地址")) << "a blank page";
+    else
+        EXPECT_EQ(FromWx(cloud->View()->LastAddress()), theApp.cloudHomeUrl);
     const wxRect area = g_frame->paneManager.GetManagedWindow()->GetScreenRect();
     for (const char* pane : {kCloudDiskPaneName, kPlaylistPaneName}) {
         const wxRect r = g_frame->paneManager.GetPane(pane).window->GetScreenRect();
@@ -361,6 +406,190 @@ TEST(FrameLearnerInputGui, TheNextFilmLeavesThePlayListTheLearnerWorksIn) {
     wxCommandEvent player(wxEVT_MENU, 32814);
     g_frame->GetEventHandler()->ProcessEvent(player);
     EXPECT_TRUE(PumpEvents(3000, [] { return g_frame->IsPaneShown(kPlayerPaneName); }));
+}
+
+// The pane list may stay open while panes come and go (the delayed start shows the play list
+// under a list opened in the first seconds): each tick follows the screen.
+TEST(FrameLearnerInputGui, ThePaneListTicksThePanesShownWhileItIsOpen) {
+    ASSERT_NE(g_frame, nullptr);
+    const char* names[] = {kPlaylistPaneName, kWordPaneName, kCloudDiskPaneName, kPlayerPaneName};
+    for (const char* name : names) g_frame->ShowPane(name, false);
+    PumpEvents(300);
+    struct Step {
+        const char* pane;
+        bool show;
+    } steps[] = {{nullptr, false},           {kPlaylistPaneName, true},  {kWordPaneName, true},
+                 {kPlaylistPaneName, false}, {kCloudDiskPaneName, true}, {kPlayerPaneName, true},
+                 {kWordPaneName, false},     {kCloudDiskPaneName, false}};
+    std::vector<std::string> wrong;
+    size_t next = 0;
+    int ticks = 0;
+    bool checkedLast = false;
+    wxTimer stepper;
+    stepper.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxMenu* menu = g_frame->OpenPaneListMenu();
+        if (!menu || ++ticks % 3 != 0) return;  // a step, then two ticks for the layout
+        // What the list ticks against what the window shows, after the last step.
+        if (next > 0) {
+            for (wxMenuItemList::compatibility_iterator n = menu->GetMenuItems().GetFirst(); n;
+                 n = n->GetNext()) {
+                const CString caption = FromWx(n->GetData()->GetItemLabelText());
+                for (size_t i = 0; i < std::size(names); ++i) {
+                    const char* captions[] = {"播放列表", "词典窗口", "网盘浏览器", "播放器窗口"};
+                    if (caption != captions[i]) continue;
+                    if (n->GetData()->IsChecked() != g_frame->IsPaneShown(names[i]))
+                        wrong.push_back("step " + std::to_string(next - 1) + ": " + caption.str());
+                }
+            }
+        }
+        if (next == std::size(steps)) {
+            checkedLast = true;
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+            return;
+        }
+        const Step& step = steps[next++];
+        if (step.pane) {
+            if (step.show && std::strcmp(step.pane, kPlaylistPaneName) == 0)
+                g_frame->ShowPlaylistPane(theApp.screenWidth / 2);
+            else
+                g_frame->ShowPane(step.pane, step.show);
+        }
+    });
+    stepper.Start(200);
+    const wxRect ribbon = g_frame->ribbonBar->GetScreenRect();
+    wxUIActionSimulator sim;
+    sim.MouseMove(wxPoint(ribbon.GetRight() - 200, ribbon.y + 10));
+    PumpEvents(150);
+    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(PumpEvents(30000, [&] { return checkedLast && !g_frame->OpenPaneListMenu(); }));
+    stepper.Stop();
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " wrong ticks, first " << (wrong.empty() ? "" : wrong[0]);
+    EXPECT_TRUE(g_frame->IsPaneShown(kPlayerPaneName));  // the steps were taken
+    EXPECT_FALSE(g_frame->IsPaneShown(kCloudDiskPaneName));
+}
+
+// The desktop subtitles show the film being played: a film without subtitles after one with them
+// shows no line of the last one.
+TEST(FrameLearnerInputGui, AFilmWithoutSubtitlesLeavesNoLineOfTheLastFilmOnTheDesktop) {
+    ASSERT_NE(g_frame, nullptr);
+    ASSERT_NE(g_frame->lyricsWindow, nullptr);
+    const CString talk = SampleCopy("Lyrics Talk"), silent = MakeFilm("Silent Film.mp4", 20);
+    ASSERT_FALSE(talk.IsEmpty());
+    ASSERT_FALSE(silent.IsEmpty());
+    DropFilm(talk);
+    ASSERT_TRUE(PlaysFilm(talk));
+    ASSERT_TRUE(PumpEvents(20000, [] { return !g_frame->lyricsWindow->TextUtf8().empty(); }))
+        << "no line shown";
+    DropFilm(silent);
+    ASSERT_TRUE(PlaysFilm(silent));
+    ASSERT_TRUE(PumpEvents(10000, [] { return theApp.scriptPath == theApp.blankScriptPath; }));
+    PumpEvents(1000);
+    EXPECT_EQ(g_frame->lyricsWindow->TextUtf8(), "");
+}
+
+// A film dropped while the speaking practice is shown brings back the reading view, and the ribbon
+// comes back to its category with it.
+TEST(FrameLearnerInputGui, AFilmDroppedDuringTheSpeakingPracticeBringsTheRibbonHomeWithTheView) {
+    ASSERT_NE(g_frame, nullptr);
+    g_frame->deviceCounter = [] { return 1u; };
+    const CString talk = SampleCopy("Speaking Talk"), next = SampleCopy("Next Talk");
+    ASSERT_FALSE(talk.IsEmpty());
+    DropFilm(talk);
+    ASSERT_TRUE(PlaysFilm(talk));
+    ASSERT_TRUE(PumpEvents(10000, [] { return theApp.scriptLoaded && !theApp.displayMode.IsEmpty(); }));
+    CTalvexRibbon* ribbon = g_frame->ribbonBar;
+    ribbon->SetActivePage((size_t)ribbon->Model().CategoryIndex("口语练习"));
+    g_frame->OnChangeRibbonCategory(0, 0);
+    PumpEvents(300);
+    ASSERT_NE(g_frame->speechView, nullptr);
+    ASSERT_TRUE(g_frame->speechView->IsShown());
+    struct Film {
+        CString path;
+    } films[] = {{next}, {MakeFilm("Plain Film.mp4", 20)}};  // with subtitles, and without
+    for (const Film& f : films) {
+        SCOPED_TRACE(f.path.str());
+        if (!g_frame->speechView->IsShown()) {
+            ribbon->SetActivePage((size_t)ribbon->Model().CategoryIndex("口语练习"));
+            g_frame->OnChangeRibbonCategory(0, 0);
+            PumpEvents(300);
+        }
+        DropFilm(f.path);
+        ASSERT_TRUE(PlaysFilm(f.path));
+        ASSERT_TRUE(PumpEvents(10000, [] { return g_frame->GetActiveView()->IsShown(); }));
+        PumpEvents(500);
+        EXPECT_FALSE(g_frame->speechView->IsShown());
+        EXPECT_EQ(ribbon->GetActiveCategoryName(), "主页");
+        EXPECT_EQ(theApp.ribbonCategory, 1);
+        EXPECT_EQ(theApp.currentViewClass, "CTalvexView");
+    }
+    g_frame->deviceCounter = nullptr;
+}
+
+// An edit of a sentence wider than the reading view, saved with the editor, leaves the view showing
+// the lines' starts, in both modes the editor edits in.
+TEST(FrameLearnerInputGui, AnEditOfALongSentenceLeavesTheLinesStartsInView) {
+    ASSERT_NE(g_frame, nullptr);
+    const CString talk = SampleCopy("Edited Talk");
+    ASSERT_FALSE(talk.IsEmpty());
+    DropFilm(talk);
+    ASSERT_TRUE(PlaysFilm(talk));
+    ASSERT_TRUE(PumpEvents(10000, [] { return theApp.scriptLoaded && theApp.sentenceCount > 3; }));
+    g_frame->OnMediaPause();
+    ASSERT_TRUE(SettlesAt(4));
+    CTalvexView* view = g_frame->GetActiveView();
+    const CString longText =
+        "This sentence goes on much longer than the reading view is wide, so that its end lies "
+        "far to the right of the window's edge where nobody sees it without scrolling sideways.";
+    const UINT modes[] = {ID_SCRIPT_SCRIPT, ID_SCRIPT_DOUBLE};
+    for (UINT mode : modes) {
+        ASSERT_TRUE(view->ExecuteCommand(mode));
+        PumpEvents(300);
+        SCOPED_TRACE(theApp.displayMode.str());
+        int start = 0, end = 0;
+        ASSERT_TRUE(::GetSentenceRange(theApp, view->Layout(), 1, start, end));
+        view->SetCharSelection(start, start + 5);
+        ASSERT_TRUE(view->ExecuteCommand(ID_VIEW_EDIT_SCRIPT));
+        CEditScriptDlg* editor = view->subtitleEditor;
+        ASSERT_TRUE(PumpEvents(2000, [&] { return editor->IsShown(); }));
+        editor->Field(1139)->SetValue(ToWx(longText + (mode == ID_SCRIPT_SCRIPT ? "" : " Again.")));
+        editor->OnSaveChanges();
+        ASSERT_TRUE(PumpEvents(5000, [&] { return view->Layout().text.Find(longText) >= 0; }))
+            << "not replaced";
+        PumpEvents(500);
+        const int line = mode == ID_SCRIPT_SCRIPT ? 1 : 2;  // the edited English line
+        ASSERT_GT(view->PointFromPosition(view->GetLineEndPosition(line)).x + view->GetXOffset(),
+                  view->GetClientSize().x)
+            << "the sentence fits the view";
+        EXPECT_EQ(view->GetXOffset(), 0) << "the lines' starts are out of sight";
+        EXPECT_GE(view->PointFromPosition(view->PositionFromLine(0)).x, 0);
+    }
+    // Saved while the speaking practice is shown: the reading view has the edit, from the lines'
+    // starts, when the learner comes back.
+    ASSERT_TRUE(view->ExecuteCommand(ID_SCRIPT_SCRIPT));
+    PumpEvents(300);
+    int start = 0, end = 0;
+    ASSERT_TRUE(::GetSentenceRange(theApp, view->Layout(), 3, start, end));
+    view->SetCharSelection(start, start + 5);
+    ASSERT_TRUE(view->ExecuteCommand(ID_VIEW_EDIT_SCRIPT));
+    CEditScriptDlg* editor = view->subtitleEditor;
+    ASSERT_TRUE(PumpEvents(2000, [&] { return editor->IsShown(); }));
+    g_frame->deviceCounter = [] { return 1u; };
+    CTalvexRibbon* ribbon = g_frame->ribbonBar;
+    ribbon->SetActivePage((size_t)ribbon->Model().CategoryIndex("口语练习"));
+    g_frame->OnChangeRibbonCategory(0, 0);
+    ASSERT_TRUE(PumpEvents(2000, [] { return g_frame->speechView && g_frame->speechView->IsShown(); }));
+    const CString during = longText + " During the practice.";
+    editor->Field(1139)->SetValue(ToWx(during));
+    editor->OnSaveChanges();
+    ASSERT_TRUE(PumpEvents(5000, [] { return theApp.commandMailbox.IsEmpty(); }));
+    PumpEvents(500);
+    ribbon->SetActivePage((size_t)ribbon->Model().CategoryIndex("主页"));
+    g_frame->OnChangeRibbonCategory(0, 0);
+    ASSERT_TRUE(PumpEvents(5000, [&] { return view->IsShown(); }));
+    PumpEvents(500);
+    EXPECT_GE(view->Layout().text.Find(during), 0) << "the reading view lost the edit";
+    EXPECT_EQ(view->GetXOffset(), 0);
+    g_frame->deviceCounter = nullptr;
 }
 
 TEST(FrameLearnerInputGui, Closes) {

@@ -313,8 +313,8 @@ TEST_F(ViewGuiTest, ParagraphModeKeepsTheSpokenSentenceInView) {
     }
 }
 
-// A view left scrolled sideways (the caret of an edit at a long sentence's end) shows the start
-// of the next sentence it moves to.
+// A view left scrolled sideways (by the learner) shows the start of the next sentence it moves to;
+// an edit of a long sentence leaves the lines' starts in view.
 TEST_F(ViewGuiTest, MovingToASentenceShowsItsStart) {
     std::vector<TestSentence> talk = Bilingual(6);
     const std::string longText = "This sentence is much longer than the window is wide, " + std::string(60, 'x') + " end.";
@@ -328,7 +328,10 @@ TEST_F(ViewGuiTest, MovingToASentenceShowsItsStart) {
     ASSERT_TRUE(GetSentenceRange(theApp, view->Layout(), 2, s, e));
     view->ReplaceCharRange(s, e - 1, CString((longText + " Edited.").c_str()));
     PumpEvents(100);
-    ASSERT_GT(view->GetXOffset(), 0) << "the edit's caret scrolled the view sideways";
+    EXPECT_EQ(0, view->GetXOffset()) << "the edit's caret scrolled the view sideways";
+    view->SetXOffset(400);
+    PumpEvents(100);
+    ASSERT_GT(view->GetXOffset(), 0);
     player.now = 3 * 3000 + 1000;
     view->Tracker().OnTrackTimer();
     PumpEvents(100);
