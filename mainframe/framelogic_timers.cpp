@@ -136,6 +136,10 @@ bool FrameLogic::StopUnplayableFilm(IMediaPlayer* player, int64_t time) {
     host_.KillTimer(600);
     host_.KillTimer(kPlayerSetUpWake);
     OnMediaStop();
+    // The bar shows this film, not the one before it: nothing played, no sentence was reached.
+    host_.SetProgressSlider(0);
+    theApp.seekPosition = 0;
+    ShowSentenceCounter();
     // Nothing to show: the reading view takes the window back.
     host_.HidePlayerPane();
     theApp.PostStatusMessage(1, "无法播放这个媒体文件：文件是空的、已损坏或格式不受支持。", 8);

@@ -891,6 +891,8 @@ TEST_F(RoadFrame, AFilmThatCannotPlayIsStoppedWithANoticeAndTheNextPlays) {
         theApp.scriptPath = theApp.blankScriptPath;
         h.logic.MatchSubtitleForMedia(theApp.mediaPath);
         h.Advance(1);
+        h.slider = 8300;  // where the film before it had come to
+        h.status[32966] = CString("第8句/共9句").str();
         ASSERT_EQ(theApp.playerState, CString("OnPlay")) << c.name;
         EXPECT_EQ(h.Running(600), c.withSubtitle) << c.name;
         // What libvlc does with the file at once: it ends without a clock, with or without its error.
@@ -901,6 +903,9 @@ TEST_F(RoadFrame, AFilmThatCannotPlayIsStoppedWithANoticeAndTheNextPlays) {
         EXPECT_EQ(FakeHost::TakeNotice(), notice) << c.name;
         EXPECT_EQ(theApp.playerState, CString("OnStop")) << c.name;
         EXPECT_EQ(h.status[32816], CString("停止").str()) << c.name;
+        EXPECT_EQ(h.status[32814], "00:00/00:00") << c.name;
+        EXPECT_EQ(h.slider, 0) << c.name;
+        EXPECT_EQ(h.status[32966], CString("第0句/共0句").str()) << c.name;  // this host's view loads no sentences
         EXPECT_FALSE(h.Running(300)) << c.name;
         EXPECT_FALSE(h.Running(600)) << c.name << ": the set-up waits no more";
         EXPECT_EQ(h.playerPaneHides, 1) << c.name;
