@@ -216,16 +216,7 @@ protected:
         view->OnScriptScript();
         PumpEvents(300);
     }
-    // Double-clicks `text` in the view, charsIn characters into it.
-    void DoubleClick(const char* text, int charsIn) {
-        const int b = view->FindText(0, view->GetLength(), ToWx(CString(text)));
-        wxPoint p = view->PointFromPosition(b + charsIn);
-        p.y += view->TextHeight(view->LineFromPosition(b)) / 2;
-        wxUIActionSimulator sim;
-        sim.MouseMove(view->ClientToScreen(p));
-        PumpEvents(200);
-        sim.MouseDblClick();
-    }
+    void DoubleClick(const char* text, int charsIn) { DoubleClickText(view, text, charsIn); }
 
     CTalvexDoc doc;
     CTalvexView* view = nullptr;

@@ -25,21 +25,7 @@ namespace {
 CMainFrame* g_frame = nullptr;
 std::string g_home;
 
-// Double-clicks `text` in the reading view, charsIn characters into it.
-void DoubleClick(const char* text, int charsIn) {
-    CTalvexView* view = g_frame->GetActiveView();
-    const int b = view->FindText(0, view->GetLength(), ToWx(CString(text)));
-    ASSERT_GE(b, 0) << text;
-    view->ScrollToLine(view->LineFromPosition(b));
-    view->SetXOffset(0);  // a word looked up at the edge scrolls the view sideways
-    PumpEvents(200);
-    wxPoint p = view->PointFromPosition(b + charsIn);
-    p.y += view->TextHeight(view->LineFromPosition(b)) / 2;
-    wxUIActionSimulator sim;
-    sim.MouseMove(view->ClientToScreen(p));
-    PumpEvents(200);
-    sim.MouseDblClick();
-}
+void DoubleClick(const char* text, int charsIn) { DoubleClickText(g_frame->GetActiveView(), text, charsIn); }
 
 bool PopupHolds(const char* text) {
     const wxString t = wxString::FromUTF8(text);

@@ -1,6 +1,8 @@
 // What the reading view's GUI tests share: a bilingual script and screenshots on request.
 #pragma once
+#include <gtest/gtest.h>
 #include <stdlib.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <string>
@@ -8,6 +10,8 @@
 
 #include "fakes.h"
 #include "guitest.h"
+#include "platform/wx/wxstring.h"
+#include "scriptview/talvexview.h"
 
 // n sentences of three seconds each, English and Chinese.
 inline std::vector<TestSentence> Bilingual(int n) {
@@ -35,4 +39,20 @@ inline void SetReadingLook() {
     theApp.scriptFontPoints = 16;
     theApp.scriptTextColour = 15793151;
     theApp.scriptBackgroundColour = 5460819;
+}
+
+// Double-clicks `text` in the reading view with the real mouse, charsIn characters into it, its
+// line scrolled into sight.
+inline void DoubleClickText(CTalvexView* view, const char* text, int charsIn) {
+    const int b = view->FindText(0, view->GetLength(), ToWx(CString(text)));
+    ASSERT_GE(b, 0) << text;
+    view->ScrollToLine(view->LineFromPosition(b));
+    view->SetXOffset(0);  // a word looked up at the edge scrolls the view sideways
+    PumpEvents(200);
+    wxPoint p = view->PointFromPosition(b + charsIn);
+    p.y += view->TextHeight(view->LineFromPosition(b)) / 2;
+    wxUIActionSimulator sim;
+    sim.MouseMove(view->ClientToScreen(p));
+    PumpEvents(200);
+    sim.MouseDblClick();
 }
