@@ -13,7 +13,7 @@ public:
     // Shorter, and a state left over from before the play could be mistaken for the film's.
     static constexpr int64_t kEndedWithoutClockMs = 1000;
     // Playing, by libvlc's state, with no clock this long after play.
-    static constexpr int64_t kPlayingWithoutClockMs = 6000;
+    static constexpr int64_t kPlayingWithoutClockMs = 10000;
     // Still opening or buffering with no clock this long after play.
     static constexpr int64_t kOpeningWithoutClockMs = 20000;
 

@@ -34,7 +34,7 @@ TEST(PlaybackStartCheckTest, JudgesTheFilmBySuccessiveLooks) {
          {{400, 1, 0, false, Verdict::Waiting}, {6000, 2, 0, false, Verdict::Waiting}, {19000, 1, 0, false, Verdict::Waiting},
           {20000, 1, 0, false, Verdict::Unplayable}}},
         {"playing by its state but never a clock",
-         {{400, 3, 0, false, Verdict::Waiting}, {5900, 3, 0, false, Verdict::Waiting}, {6000, 3, 0, false, Verdict::Unplayable}}},
+         {{400, 3, 0, false, Verdict::Waiting}, {9900, 3, 0, false, Verdict::Waiting}, {10000, 3, 0, false, Verdict::Unplayable}}},
         {"a film opened slowly that then starts", {{5000, 2, 0, false, Verdict::Waiting}, {8000, 3, 40, false, Verdict::Started}}},
         {"paused before its clock started", {{30000, 4, 0, false, Verdict::Waiting}}},
         {"a film that played and ended is not judged", {{400, 3, 800, false, Verdict::Started}, {5000, 6, 0, false, Verdict::Started}}},
