@@ -308,6 +308,8 @@ public:
     // Ends the probe and the recogniser and waits for their pipe threads (the window's close).
     void StopToolReaders();
     CString ReadRecognizerOutput();
+    // Whether the latest recogniser's output has been read to its end (the tool closed it).
+    bool RecognizerOutputComplete();
     void ClearRecognizerOutput();
     // 1 while the recogniser started last runs, 0 when it has ended, -1 when none was started.
     int GetRecognizerState();

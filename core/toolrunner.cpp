@@ -20,6 +20,7 @@ struct ToolChannel {
     CStringArray args;
     pid_t pid = -1;
     bool stopped = false;  // the latest run was stopped before its thread started it
+    bool outputComplete = false;  // the latest run's output has been read to its end
 };
 ToolChannel g_probe, g_recognizer;
 // The pipe threads of both tools; StopToolReaders ends them before the window goes.
@@ -29,6 +30,7 @@ void PrepareRun(ToolChannel& channel, const CStringArray& args) {
     std::lock_guard<std::mutex> hold(channel.lock);
     channel.args = args;
     channel.stopped = false;
+    channel.outputComplete = false;
     channel.pid = -1;
     ++channel.generation;
 }
@@ -59,6 +61,10 @@ UINT RunToolIntoOutput(ToolChannel& channel, CString& output, int timeLimitMs, b
     if (!inTime) {
         KillStartedProcess(pid);
         timedOut = true;
+    }
+    {
+        std::lock_guard<std::mutex> hold(channel.lock);
+        if (channel.pid == pid) channel.outputComplete = true;
     }
     WaitForProcess(pid);
     return 1;
@@ -212,6 +218,11 @@ UINT CTalvexApp::RunRecognizerCommandThread() {
 }
 
 CString CTalvexApp::ReadRecognizerOutput() { return ReadOutput(g_recognizer, recognizerOutput); }
+
+bool CTalvexApp::RecognizerOutputComplete() {
+    std::lock_guard<std::mutex> hold(g_recognizer.lock);
+    return g_recognizer.outputComplete;
+}
 
 void CTalvexApp::ClearRecognizerOutput() { ClearOutput(g_recognizer, recognizerOutput); }
 

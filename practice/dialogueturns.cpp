@@ -93,21 +93,26 @@ void DialogueTurns::OnTimer66() {
 }
 
 void DialogueTurns::OnTimer67() {
+    // The recogniser's state before its output: output read after its end holds all it wrote.
+    const bool ended = theApp.GetRecognizerState() == 0;
+    const bool complete = ended && theApp.RecognizerOutputComplete();
     CString output = theApp.ReadRecognizerOutput();
     if (HasAnswerLine(output)) {
         host_.KillTimer(67);
         TakeAnswer(output);
         return;
     }
-    if (theApp.GetRecognizerState() == 0 && ++endedTicks_ >= kEndedTicks) {
-        EndListening("语音识别程序已经结束，没有识别出说出的句子。");
+    if (ended && (complete || ++endedTicks_ >= kEndedTicks)) {
+        // The microphone's notice says what to set up: it stays long enough to be read.
+        if (MicrophoneFailed(output)) EndListening(kRecognizerNoMicrophoneNotice, 15);
+        else EndListening(kRecognizerEndedNotice);
         return;
     }
     if (++listenTicks_ >= kListenTimeLimitTicks) EndListening("很长时间没有识别出说出的句子，人机对话已停止。");
 }
 
-void DialogueTurns::EndListening(const CString& notice) {
-    host_.ShowNotice(1, notice, 5);
+void DialogueTurns::EndListening(const CString& notice, int seconds) {
+    host_.ShowNotice(1, notice, seconds);
     Stop();
 }
 
@@ -121,6 +126,12 @@ bool DialogueTurns::HasAnswerLine(const CString& output) {
         if (line.Find(kMarker) >= 0 && line.Find("ERROR:") < 0) return true;
         start = end + 1;
     }
+}
+
+bool DialogueTurns::MicrophoneFailed(const CString& output) {
+    // The recogniser's own fatal lines when its audio input cannot be opened or started.
+    return output.Find("Failed to open audio device") >= 0 || output.Find("Failed to start recording") >= 0 ||
+           output.Find("Error opening audio device") >= 0;
 }
 
 CString DialogueTurns::RecognizedWordOf(const CString& recognizerLine) {

@@ -8,6 +8,10 @@
 
 class IMediaPlayer;
 
+constexpr const char kRecognizerEndedNotice[] = "语音识别程序已经结束，没有识别出说出的句子。";
+constexpr const char kRecognizerNoMicrophoneNotice[] =
+    "语音识别程序打不开麦克风，人机对话已停止。它通过桌面的声音服务（PulseAudio）录音，需要声音服务在运行并有一个录音设备。";
+
 // What the turns ask of the windows around them (the main window implements it; tests fake it).
 class DialogueHost {
 public:
@@ -53,6 +57,9 @@ public:
     static CString RecognizedWordOf(const CString& recognizerLine);
     // Whether the output holds a whole line that is an answer: the marker and no "ERROR:".
     static bool HasAnswerLine(const CString& output);
+    // Whether the recogniser's output says it could not open the microphone: it records through
+    // the desktop's sound server, not through the device the ribbon checks.
+    static bool MicrophoneFailed(const CString& output);
 
     int dialogueActive = 0;
     int answerStartMs = 0, answerEndMs = 0;
@@ -63,11 +70,12 @@ public:
     // The wait for an answer: a recogniser that ends without one is reported at once, and one that
     // hears nothing it knows for this long is reported and the dialogue stops.
     static constexpr int kListenTimeLimitTicks = 900;  // 90 s of timer 67
-    static constexpr int kEndedTicks = 3;               // its last output has arrived by then
+    // A recogniser that ended is reported once its output is all read, at the latest after this.
+    static constexpr int kEndedTicks = 30;
 
 private:
     void TakeAnswer(const CString& output);
-    void EndListening(const CString& notice);
+    void EndListening(const CString& notice, int seconds = 5);
     DialogueHost& host_;
     int listenTicks_ = 0;
     int endedTicks_ = 0;

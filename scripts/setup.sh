@@ -7,7 +7,7 @@ PKGS=(
   libvlc-dev vlc-plugin-base vlc-plugin-video-output libvlc-bin
   libsqlite3-dev libcurl4-openssl-dev portaudio19-dev
   libcairo2-dev libpango1.0-dev libgtk-3-dev libx11-dev libxext-dev libxcb1-dev libxtst-dev
-  ffmpeg curl wkhtmltopdf libqpdf-dev pocketsphinx pocketsphinx-en-us espeak-ng
+  ffmpeg curl wkhtmltopdf libqpdf-dev pocketsphinx pocketsphinx-en-us espeak-ng pulseaudio
   fonts-wqy-microhei
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick python3 poppler-utils sox

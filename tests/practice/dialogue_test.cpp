@@ -250,6 +250,69 @@ TEST_F(DialogueTurnsTest, TheWaitForAnAnswerEndsAndIsReported) {
     EXPECT_FALSE(turns.dialogueActive);
 }
 
+// A recogniser that cannot open the microphone (it records through the desktop's sound server,
+// which the ribbon's device check does not see) says so, and only then is the notice about it.
+TEST_F(DialogueTurnsTest, ARecogniserWithoutAMicrophoneGetsItsOwnNotice) {
+    struct Case {
+        const char* body;
+        const char* notice;
+    } cases[] = {
+        // The recogniser's own lines when the sound server is not there.
+        {"echo 'INFO: continuous.c(244): loading' >&2\n"
+         "echo 'Error opening audio device (null) for capture: Connection refused' >&2\n"
+         "echo 'FATAL: \"continuous.c\", line 245: Failed to open audio device' >&2\nexit 1\n",
+         kRecognizerNoMicrophoneNotice},
+        {"echo 'FATAL: \"continuous.c\", line 250: Failed to start recording' >&2\nexit 1\n",
+         kRecognizerNoMicrophoneNotice},
+        // Its last line comes after the process has gone (a child writing on).
+        {"(sleep 0.5; echo 'FATAL: Failed to open audio device') &\nexit 1\n", kRecognizerNoMicrophoneNotice},
+        {"echo 'INFO: listening'\nexit 0\n", kRecognizerEndedNotice},
+        {"echo 'FATAL: \"main.c\": cannot read the model'\nexit 1\n", kRecognizerEndedNotice},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        theApp.recognizerPath = Gbk(Script(dir, "recognizer" + std::to_string(++n), c.body));
+        host.notices.clear();
+        turns.Start();
+        turns.OnTimer(66);
+        ListenUntilAnswered();
+        EXPECT_FALSE(host.On(67));
+        EXPECT_FALSE(turns.dialogueActive);
+        EXPECT_EQ(host.notices, std::vector<std::string>{c.notice});
+    }
+}
+
+// The real recogniser with no sound server to record from.
+TEST_F(DialogueTurnsTest, TheRealRecogniserWithoutASoundServerGetsTheMicrophoneNotice) {
+    const std::string model = "/usr/share/pocketsphinx/model/en-us/en-us";
+    if (!PathFileExists(model.c_str())) GTEST_SKIP() << "the recogniser's model is not installed";
+    // The recogniser reads "$(...)" in its arguments as a variable: its files in a plain folder.
+    char folder[] = "/tmp/talvex-asr-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    struct Cleanup {
+        std::string path;
+        ~Cleanup() { std::system(("rm -rf '" + path + "'").c_str()); }
+    } cleanup{folder};
+    theApp.recognizerLanguageModelPath = (std::string(folder) + "/zozuza.lm").c_str();
+    theApp.recognizerDictionaryPath = (std::string(folder) + "/zozuza.dict").c_str();
+    theApp.recognizerPath = "pocketsphinx_continuous";
+    theApp.recognizerModelFolder = model.c_str();
+    const char* server = getenv("PULSE_SERVER");
+    const std::string saved = server ? server : "";
+    setenv("PULSE_SERVER", (std::string("unix:") + folder + "/no-server/native").c_str(), 1);
+    turns.Start();
+    turns.OnTimer(66);
+    for (int i = 0; i < 600 && host.On(67); ++i) {
+        turns.OnTimer(67);
+        if (host.On(67)) usleep(50000);
+    }
+    if (server) setenv("PULSE_SERVER", saved.c_str(), 1);
+    else unsetenv("PULSE_SERVER");
+    EXPECT_FALSE(host.On(67));
+    EXPECT_EQ(host.notices, std::vector<std::string>{kRecognizerNoMicrophoneNotice}) << theApp.ReadRecognizerOutput().str();
+}
+
 // A film without sentences (or none the recogniser could hear) has no turn to offer: the notice
 // stays and the dialogue ends instead of waiting for a model that never comes.
 TEST_F(DialogueTurnsTest, AFilmWithoutSentencesEndsTheDialogueWithItsNotice) {
