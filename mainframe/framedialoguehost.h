@@ -1,6 +1,8 @@
 // The main window's side of the man-machine dialogue: its timers, its panes, the task host's
 // language-model job and the dialogue window in the dialogue pane.
 #pragma once
+#include <vector>
+
 #include "practice/dialogueturns.h"
 
 class CMainFrame;
@@ -27,4 +29,10 @@ public:
 private:
     CDialogRealSceneDlg* Window();
     CMainFrame& frame_;
+    // The panes the dialogue pane covers, with their docks' sizes: they come back when it goes.
+    struct CoveredPane {
+        const char* name;
+        int dockSize;
+    };
+    std::vector<CoveredPane> covered_;
 };

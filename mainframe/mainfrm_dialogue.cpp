@@ -16,16 +16,33 @@ void FrameDialogueHost::KillTimer(UINT id) { frame_.KillTimer(id); }
 
 void FrameDialogueHost::ShowDialoguePane(bool show) {
     if (show) {
-        frame_.ShowPane(kPlaylistPaneName, false);
-        frame_.ShowPane(kWordPaneName, false);
-        frame_.ShowPane(kPlayerPaneName, false);
+        if (!frame_.IsPaneShown(kDialoguePaneName)) covered_.clear();
+        for (const char* name : {kPlaylistPaneName, kWordPaneName, kPlayerPaneName}) {
+            if (!frame_.IsPaneShown(name)) continue;
+            wxAuiPaneInfo& info = frame_.paneManager.GetPane(name);
+            covered_.push_back({name, info.IsDocked() ? frame_.paneManager.DockSize(info.window) : 0});
+            frame_.ShowPane(name, false);
+        }
     }
     frame_.ShowPane(kDialoguePaneName, show);
-    if (show)
+    if (show) {
         if (CDialogRealSceneDlg* w = Window()) {
             w->SetSize(frame_.MadePane(kDialoguePaneName)->GetClientSize());
             w->LayoutChildren();
         }
+        return;
+    }
+    // The dialogue has ended (or never started): what it covered shows again where it was.
+    std::vector<CoveredPane> covered;
+    covered.swap(covered_);
+    if (frame_.IsClosing()) return;
+    for (const CoveredPane& pane : covered) {
+        if (frame_.IsPaneShown(pane.name)) continue;
+        wxAuiPaneInfo& info = frame_.paneManager.GetPane(pane.name);
+        if (!info.IsOk() || !info.window) continue;
+        if (pane.dockSize > 0) frame_.paneManager.ShowPaneDocked(info.window, pane.dockSize);
+        else frame_.ShowPane(pane.name, true);
+    }
 }
 
 void FrameDialogueHost::SetDialoguePaneSize(int size) { frame_.SetDialoguePaneSize(size); }

@@ -78,7 +78,7 @@ UINT CMainFrame::RecordingDeviceCount() { return deviceCounter ? deviceCounter()
 // microphone behind a hidden pane.
 void CMainFrame::HideDialoguePane() {
     if (dialogue && dialogue->dialogueActive) dialogue->Stop();
-    ShowPane(kDialoguePaneName, false);
+    if (dialogueHost) dialogueHost->ShowDialoguePane(false);
 }
 
 void CMainFrame::StopMainPlayer() {

@@ -110,6 +110,11 @@ void CPaneManager::ShowPaneDocked(wxWindow* pane, int n) {
     if (DockOf(pane)) SizePaneDock(pane, n);
 }
 
+int CPaneManager::DockSize(wxWindow* pane) {
+    wxAuiDockInfo* dock = DockOf(pane);
+    return dock ? dock->size : 0;
+}
+
 wxRect CPaneManager::PaneButtonScreenRect(wxWindow* pane, int button) const {
     for (size_t i = 0; i < m_uiParts.GetCount(); ++i) {
         const wxAuiDockUIPart& part = m_uiParts.Item(i);

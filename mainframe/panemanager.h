@@ -16,6 +16,8 @@ public:
     // Shows the pane docked with its dock n pixels across, laid out once where the dock is made
     // anew: each layout resizes every pane, and a video window resized twice redraws twice.
     void ShowPaneDocked(wxWindow* pane, int n);
+    // The size across of the dock that holds the pane (0 when it is in none).
+    int DockSize(wxWindow* pane);
     // Where a button of the pane's caption is, in screen coordinates (empty when it has none).
     wxRect PaneButtonScreenRect(wxWindow* pane, int button) const;
 
