@@ -1,4 +1,5 @@
 // The seven ASS files of a media file: plain, keyword-marked, and marked with explanations.
+#include "core/asslinebreaks.h"
 #include "core/assfile.h"
 #include "core/talvex.h"
 
@@ -6,6 +7,7 @@ namespace {
 
 const char kCreditSite[] = "zeku.example.com";
 const char kMarkReset[] = "{\\c&HFFFFFFFF&}";
+const int kMediaSetFontSize = 22;  // the style line's size
 
 CString SetText(CString text) {
     text.Replace("\\N", "");
@@ -51,7 +53,9 @@ BOOL CTalvexApp::WriteMediaSubtitleSet(const ScriptTable& table, const CStringAr
         CString prefix = AssEventPrefix(AssTimeText(*this, line.starttime, timeOffsetMs),
                                         AssTimeText(*this, line.endtime, timeOffsetMs));
         CString eng = SetText(table.engTexts[i]);
-        CString chn = SetText(i < table.chnTexts.GetSize() ? table.chnTexts[i] : CString());
+        // As in the player's own files: the renderer would cut a long Chinese line off at both sides.
+        CString chn = BreakChineseLine(SetText(i < table.chnTexts.GetSize() ? table.chnTexts[i] : CString()),
+                                       kMediaSetFontSize);
         files[Both].AddLine(prefix + eng + "\\N" + chn);
         files[Eng].AddLine(prefix + eng);
         files[Chn].AddLine(prefix + chn + " ");

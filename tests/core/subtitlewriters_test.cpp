@@ -147,6 +147,23 @@ TEST_F(Writers, PlayerFilesBreakLongChineseLinesOnly) {
               prefix + u8"我们每天都学习几个新\\N的单词，一步一步地积\\N累词汇量，最终就能看\\N懂英文电影了。");
 }
 
+// The annotated set is shown on the video too (and goes into MKV exports): its Chinese lines come
+// broken as well, the English and the notes as they are.
+TEST_F(Writers, MediaSetBreaksLongChineseLinesOnly) {
+    const char* eng = "Every day we learn a few new words, and step by step we build a vocabulary that lets us understand films.";
+    Add(1000, 3000, eng, "我们每天都学习几个新的单词，一步一步地积累词汇量，最终就能看懂英文电影了。");
+    Add(4000, 5000, "Short.", "短句。");
+    ASSERT_TRUE(app->WriteMediaSubtitleSet());
+    const std::string chn = u8"我们每天都学习几个新的单词，\\N一步一步地积累词汇量，最终\\N就能看懂英文电影了。";
+    auto chnLines = Lines(ReadFs(Fs("MediaChn.ass")));
+    auto bothLines = Lines(ReadFs(Fs("MediaBoth.ass")));
+    ASSERT_GE(chnLines.size(), 17u);
+    EXPECT_NE(chnLines[15].find(",," + chn + " "), std::string::npos) << chnLines[15];
+    EXPECT_NE(bothLines[15].find(std::string(",,") + eng + "\\N" + chn), std::string::npos) << bothLines[15];
+    EXPECT_NE(Lines(ReadFs(Fs("MediaEng.ass")))[15].find(std::string(",,") + eng), std::string::npos);
+    EXPECT_NE(chnLines[16].find(u8",,短句。 "), std::string::npos) << chnLines[16];
+}
+
 TEST_F(Writers, PlayerStyleByColourSchemeAndSize) {
     struct Case {
         const char* scheme;
