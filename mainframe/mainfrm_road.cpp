@@ -104,6 +104,8 @@ void CMainFrame::OnDoubleLanguageView() {
             bilingualView->SetId(374);
             bilingualView->SetLookupService(lookupPopupWindow);
             bilingualView->SetOpenDictCommand([this] { logic.OnCommand(32969); });
+            // A film dropped on its text plays, as on the reading view's.
+            bilingualView->RichEdit()->SetDropTarget(new FileDropToFrame(this));
         }
         view_->Hide();
         centre.Window(bilingualView);

@@ -1,11 +1,13 @@
 // The main window's side of the ribbon categories: switching the view in the client area and
 // what CategorySwitch asks of the window.
+#include <wx/stc/stc.h>
+
 #include "core/talvex.h"
 #include "mainframe/mainfrm.h"
 #include "mainframe/ribbonbar.h"
 #include "platform/wavein.h"
-#include "practice/dialogueturns.h"
 #include "player/purewmpdlg.h"
+#include "practice/dialogueturns.h"
 #include "practice/speechformview.h"
 #include "scriptview/doublelangview.h"
 #include "scriptview/talvexview.h"
@@ -39,6 +41,8 @@ void CMainFrame::SwitchToView(int id) {
                                    [this](const CString& path) { OpenMediaInPlayer(path); },
                                    [this] { OpenPlayerWindow(); }});
         if (deviceCounter) speechView->SetDeviceCounter(deviceCounter);
+        // A film dropped on its sentence list plays, as on the reading view's text.
+        speechView->SentenceList()->SetDropTarget(new FileDropToFrame(this));
         // The hidden bare player plays the practice's recordings: only the speaking view uses it.
         if (!theApp.barePlayer) theApp.CreatePlayerDialog();
         newView = speechView;

@@ -4,6 +4,9 @@
 // titles, a recent file of the application menu played as a dropped film is, and the next film
 // starting while the learner works in the play list.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <wx/aui/framemanager.h>
 #include <wx/combobox.h>
 #include <wx/menu.h>
@@ -34,6 +37,7 @@
 #include "player/playerdlg.h"
 #include "practice/speechformview.h"
 #include "programtest.h"
+#include "scriptview/doublelangview.h"
 #include "scriptview/editscriptdlg.h"
 #include "scriptview/lyricswnd.h"
 #include "scriptview/scripttext.h"
@@ -108,6 +112,45 @@ CString SampleCopy(const char* title) {
         !CopyFile(TALVEX_BINARY_DIR "/CacheFolder/Sample Talk.srt", (base + ".srt").c_str(), FALSE))
         return CString();
     return (base + ".mp4").c_str();
+}
+
+// Drags a film from the test's drag source (a small window kept at the screen's top-left corner)
+// and lets go at a screen point, as a learner drops a file from a file manager. True when the
+// window under the point took it.
+bool DragFilmOnto(const CString& film, const wxPoint& at) {
+    int out[2];
+    if (pipe(out) != 0) return false;
+    const pid_t source = fork();
+    if (source == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        execl(TALVEX_BINARY_DIR "/tests/tools/talvex_drag_source", "talvex_drag_source", film.GetString(),
+              (char*)nullptr);
+        _exit(127);
+    }
+    close(out[1]);
+    char ready[16] = {};
+    const bool started = source > 0 && read(out[0], ready, 6) == 6 && std::strncmp(ready, "ready", 5) == 0;
+    close(out[0]);
+    if (!started) return false;
+    PumpEvents(300);
+    wxUIActionSimulator sim;
+    sim.MouseMove(wxPoint(40, 40));
+    PumpEvents(100);
+    sim.MouseDown();
+    for (int step = 1; step <= 10; ++step) {
+        sim.MouseMove(wxPoint(40 + (at.x - 40) * step / 10, 40 + (at.y - 40) * step / 10));
+        PumpEvents(60);
+    }
+    PumpEvents(400);
+    sim.MouseUp();
+    int status = -1;
+    if (!PumpEvents(10000, [&] { return waitpid(source, &status, WNOHANG) == source; })) {
+        kill(source, SIGKILL);
+        waitpid(source, &status, 0);
+        return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void DropFilm(const CString& film) {
@@ -513,7 +556,10 @@ TEST(FrameLearnerInputGui, AFilmDroppedDuringTheSpeakingPracticeBringsTheRibbonH
             g_frame->OnChangeRibbonCategory(0, 0);
             PumpEvents(300);
         }
-        DropFilm(f.path);
+        // Dropped where the learner sees the practice: on its sentence list.
+        const wxRect list = g_frame->speechView->SentenceList()->GetScreenRect();
+        ASSERT_TRUE(DragFilmOnto(f.path, wxPoint(list.x + list.width / 2, list.y + list.height / 2)))
+            << "the sentence list refused the film";
         ASSERT_TRUE(PlaysFilm(f.path));
         ASSERT_TRUE(PumpEvents(10000, [] { return g_frame->GetActiveView()->IsShown(); }));
         PumpEvents(500);
@@ -523,6 +569,24 @@ TEST(FrameLearnerInputGui, AFilmDroppedDuringTheSpeakingPracticeBringsTheRibbonH
         EXPECT_EQ(theApp.currentViewClass, "CTalvexView");
     }
     g_frame->deviceCounter = nullptr;
+}
+
+// A film dropped on the bilingual view's text plays, and the reading view takes its script.
+TEST(FrameLearnerInputGui, AFilmDroppedOnTheBilingualViewPlays) {
+    ASSERT_NE(g_frame, nullptr);
+    const CString talk = SampleCopy("Bilingual Talk"), next = SampleCopy("After Bilingual Talk");
+    DropFilm(talk);
+    ASSERT_TRUE(PlaysFilm(talk));
+    ASSERT_TRUE(PumpEvents(10000, [] { return theApp.scriptLoaded && !theApp.displayMode.IsEmpty(); }));
+    g_frame->OnDoubleLanguageView();
+    ASSERT_NE(g_frame->bilingualView, nullptr);
+    ASSERT_TRUE(PumpEvents(3000, [] { return g_frame->bilingualView->IsShownOnScreen(); }));
+    PumpEvents(500);
+    const wxRect text = g_frame->bilingualView->RichEdit()->GetScreenRect();
+    ASSERT_TRUE(DragFilmOnto(next, wxPoint(text.x + text.width / 2, text.y + text.height / 2)));
+    ASSERT_TRUE(PlaysFilm(next)) << "the dropped film does not play";
+    EXPECT_TRUE(PumpEvents(10000, [] { return g_frame->GetActiveView()->IsShown(); }));
+    EXPECT_FALSE(g_frame->bilingualView->IsShown());
 }
 
 // An edit of a sentence wider than the reading view, saved with the editor, leaves the view showing
