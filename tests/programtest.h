@@ -4,6 +4,7 @@
 #include <wx/toplevel.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "core/talvex.h"
@@ -18,6 +19,28 @@ inline void UseHomeFolder(const std::string& home) {
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
     setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+}
+
+// Makes root/program/ the program's folder, with copies of the built AppData and CacheFolder. The
+// program keeps its subtitle copies, the player's subtitle files, its settings and pages under its
+// folder, and each start and each new film empties the subtitle copies' folder: tests run side by
+// side on the build's own folder deleted and replaced each other's files.
+inline CString UseOwnProgramFolder(const std::string& root) {
+    namespace fs = std::filesystem;
+    const std::string program = root + "/program/";
+    fs::remove_all(program);
+    fs::create_directories(program);
+    for (const char* part : {"AppData", "CacheFolder"})
+        fs::copy(std::string(TALVEX_BINARY_DIR "/") + part, program + part, fs::copy_options::recursive);
+    // Gone when the test program ends: the dictionary alone is tens of megabytes.
+    static std::string made;
+    if (made.empty()) std::atexit([] {
+        std::error_code ignored;
+        fs::remove_all(made, ignored);
+    });
+    made = program;
+    theApp.programFolder = program.c_str();
+    return theApp.programFolder;
 }
 
 // Whatever fails in the test, the window is closed and the application object shut down.

@@ -13,7 +13,7 @@
 TEST(AppOpenGui, AFilmNamedOnTheCommandLineIsPlayed) {
     const std::string home = FreshTestFolder("/tmp/talvex-open-arg-");
     UseHomeFolder(home);
-    theApp.programFolder = TALVEX_BINARY_DIR "/";
+    UseOwnProgramFolder(home);
     const std::string folder = home + "/films/";
     CreateDirectoryTree(folder.c_str());
     const CString film = (folder + "Opened Film.mp4").c_str();

@@ -29,9 +29,9 @@ void Click(CLocalViewTree* tree, PlayListItem item, bool twice) {
 }  // namespace
 
 TEST(PlayListWindow, ADoubleClickOnTheSampleTalkPlaysIt) {
-    UseHomeFolder(FreshTestFolder("/tmp/talvex-playlist-gui-"));
-    theApp.programFolder = TALVEX_BINARY_DIR "/";
-    CString sample = TALVEX_BINARY_DIR "/CacheFolder/Sample Talk.mp4";
+    const std::string home = FreshTestFolder("/tmp/talvex-playlist-gui-");
+    UseHomeFolder(home);
+    CString sample = UseOwnProgramFolder(home) + "CacheFolder/Sample Talk.mp4";
     ASSERT_TRUE(PathFileExists(sample)) << "the build makes the sample";
 
     ASSERT_TRUE(wxTheApp->CallOnInit());

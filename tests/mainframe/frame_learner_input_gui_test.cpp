@@ -169,7 +169,7 @@ wxRect CloseButton(const char* pane) {
 TEST(FrameLearnerInputGui, StartsAndPlaysTheSample) {
     g_home = FreshTestFolder("/tmp/talvex-learner-input-");
     UseHomeFolder(g_home);
-    theApp.programFolder = TALVEX_BINARY_DIR "/";
+    UseOwnProgramFolder(g_home);
     ASSERT_TRUE(wxTheApp->CallOnInit());
     g_frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
     ASSERT_NE(g_frame, nullptr);

@@ -45,7 +45,7 @@ bool PaneHolds(const char* text) {
 TEST(FrameLookupGui, StartsAsANewUserWithTheSettingsFileTheNoticesName) {
     g_home = FreshTestFolder("/tmp/talvex-lookup-");
     UseHomeFolder(g_home);
-    theApp.programFolder = TALVEX_BINARY_DIR "/";
+    UseOwnProgramFolder(g_home);
     ASSERT_TRUE(wxTheApp->CallOnInit());
     g_frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
     ASSERT_NE(g_frame, nullptr);

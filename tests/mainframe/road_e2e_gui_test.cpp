@@ -57,8 +57,7 @@ std::string MakeMkv(const std::string& folder) {
 TEST(RoadEndToEnd, DroppedSampleIsMatchedPlayedAndFollowed) {
     std::string home = FreshTestFolder("/tmp/talvex-road-e2e-");
     UseHomeFolder(home);
-    theApp.programFolder = TALVEX_BINARY_DIR "/";
-    CString sample = TALVEX_BINARY_DIR "/CacheFolder/Sample Talk.mp4";
+    CString sample = UseOwnProgramFolder(home) + "CacheFolder/Sample Talk.mp4";
     ASSERT_TRUE(PathFileExists(sample)) << "the build makes the sample";
 
     ASSERT_TRUE(wxTheApp->CallOnInit());

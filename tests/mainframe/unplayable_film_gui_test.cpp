@@ -22,8 +22,7 @@ bool NoticeSays(CMainFrame* frame, const CString& text) {
 TEST(UnplayableFilm, EmptyAndDamagedFilmsEndInANoticeAndTheNextFilmPlays) {
     std::string home = FreshTestFolder("/tmp/talvex-unplayable-");
     UseHomeFolder(home);
-    theApp.programFolder = TALVEX_BINARY_DIR "/";
-    const CString sample = TALVEX_BINARY_DIR "/CacheFolder/Sample Talk.mp4";
+    const CString sample = UseOwnProgramFolder(home) + "CacheFolder/Sample Talk.mp4";
     ASSERT_TRUE(PathFileExists(sample)) << "the build makes the sample";
     const std::string films = home + "/films/";
     CreateDirectoryTree(films.c_str());
