@@ -9,9 +9,10 @@
 #include "platform/process.h"
 
 namespace {
-std::string PdfText(const std::string& pdf) {
+std::string PdfText(const std::string& pdf, bool layout = false) {
     CStringArray argv;
     for (const char* a : {"pdftotext", "-enc", "UTF-8", pdf.c_str(), "-"}) argv.Add(a);
+    if (layout) argv.InsertAt(1, "-layout");
     int fd = -1;
     pid_t pid = SpawnProcess(argv, &fd);
     if (pid <= 0) return std::string();
@@ -39,18 +40,18 @@ TEST(HelpDocument, IsAPdfWithTheChineseTextOfEachSection) {
         {u8"一、打开一部影片", {u8"拖放到主窗口", u8"打开", u8"最近打开", u8"老友记中英字幕.srt"}},
         {u8"二、“主页”选项卡", {u8"字幕调节", u8"显示模式", u8"复读", u8"句间停顿", u8"跳跃播放", u8"桌面字幕"}},
         {u8"三、“播放列表”选项卡", {u8"播放历史", u8"播放文件夹", u8"TED演讲集", u8"下载视频", u8"导出视频下载地址",
-                                 u8"导出文本", u8"导出MP3音频", u8"LRC", u8"VEDuderaDazed"}},
+                                 u8"设定TED文件夹", u8"剪贴板", u8"导出文本", u8"导出MP3音频", u8"LRC", u8"VEDuderaDazed"}},
         {u8"四、“口语练习”选项卡", {u8"逐句跟读", u8"角色扮演", u8"全文配音", u8"录音", u8"回放", u8"导出",
                                  u8"请接入话筒！", u8"保存完了！"}},
         {u8"五、“人机对话”选项卡", {u8"对话窗格", u8"语音识别", u8"没有可以用于人机对话的句子。"}},
         {u8"六、“配置”选项卡", {u8"界面风格", u8"更新软件"}},
         {u8"七、阅读窗口", {u8"查词典", u8"保存到生词库", u8"修改字幕", u8"导出音频"}},
         {u8"八、词典窗口", {u8"生词本", u8"网络词典"}},
-        {u8"九、网盘浏览器", {u8"CloudDisk", u8"下载程序"}},
+        {u8"九、网盘浏览器", {u8"CloudDisk", u8"加上“/”", u8"下载程序"}},
         {u8"十、播放器窗口", {u8"全屏", u8"桌面字幕"}},
         {u8"十一、快捷键", {u8"空格", u8"后退10秒", u8"Esc"}},
         {u8"十二、设置保存在哪里", {u8"UI.data", u8"应用程序向导生成的本地应用程序.ini", u8"[Server]", u8"WebServer",
-                                   u8"CloudDisk", u8"WebDictionary"}},
+                                   u8"CloudDisk", u8"WebDictionary", u8"重新启动程序"}},
     };
     // pdftotext may break a line anywhere; compare without line breaks.
     std::string flat;
@@ -65,6 +66,24 @@ TEST(HelpDocument, IsAPdfWithTheChineseTextOfEachSection) {
         for (const char* words : sections[i].words)
             EXPECT_NE(body.find(words), std::string::npos) << sections[i].heading << ": " << words;
         from = at;
+    }
+    // Read as laid out, each section starts a line of its own after a blank one: a heading at the top of
+    // a page follows only a form feed there, run on from the last line of the page before.
+    std::vector<std::string> lines;
+    std::string laidOut = PdfText(pdf, true);
+    for (size_t at = 0; at <= laidOut.size();) {
+        size_t end = laidOut.find('\n', at);
+        if (end == std::string::npos) end = laidOut.size();
+        lines.push_back(laidOut.substr(at, end - at));
+        at = end + 1;
+    }
+    for (const Section& section : sections) {
+        size_t line = 0;
+        while (line < lines.size() && lines[line].find(section.heading) == std::string::npos) ++line;
+        ASSERT_LT(line, lines.size()) << section.heading;
+        EXPECT_EQ(lines[line].find_first_not_of(" \f"), lines[line].find(section.heading)) << section.heading;
+        EXPECT_TRUE(line > 0 && lines[line - 1].find_first_not_of(" \f") == std::string::npos)
+            << section.heading << " follows: " << (line > 0 ? lines[line - 1] : std::string());
     }
     // Nothing in it may still call a feature unfinished.
     EXPECT_EQ(flat.find(u8"尚在制作中"), std::string::npos);
