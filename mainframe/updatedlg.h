@@ -23,6 +23,8 @@ public:
     bool IsAttached() const { return window_ != nullptr; }
     // Tells every running job to stop and waits for them (the host's going does it too).
     void StopJobs();
+    // Jobs started and not yet ended.
+    int RunningJobs() const { return workers_.Running(); }
     // Called when the host goes before its window, so the window stops calling it.
     std::function<void()> onHostDestroyed;
 

@@ -3,7 +3,10 @@
 
 #include <dirent.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/sqlitedb.h"
 #include "core/talvex.h"
@@ -202,11 +205,27 @@ TEST_F(RoadHttp, ProbeAcceptsOnlySuccess) {
 }
 
 namespace {
-// Hands every message the workers post to the host, as the hidden window does, until none
-// comes for a while.
-void Deliver(JobQueue& q, CUpdateDlg& host, int quietMs = 700) {
+// Takes what the host's workers post until all of them, and those a message starts, have ended
+// (a loaded machine may take seconds for any one of them). handOver gets each message as it
+// comes; false when the jobs were still running after a minute.
+bool TakeUntilJobsEnd(JobQueue& q, CUpdateDlg& host, const std::function<void(const PostedJobResult&)>& handOver) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     PostedJobResult m;
-    while (q.Next(m, quietMs)) host.OnJobResult(m.wParam, m.lParam, m.text);
+    for (;;) {
+        // A job posts before it ends: with none running, whatever they posted is in the queue.
+        const bool ended = host.RunningJobs() == 0;
+        if (q.Next(m, ended ? 0 : 20)) {
+            handOver(m);
+            continue;
+        }
+        if (ended) return true;
+        if (std::chrono::steady_clock::now() > end) return false;
+    }
+}
+
+// Hands every message the workers post to the host, as the hidden window does.
+void Deliver(JobQueue& q, CUpdateDlg& host) {
+    EXPECT_TRUE(TakeUntilJobsEnd(q, host, [&](const PostedJobResult& m) { host.OnJobResult(m.wParam, m.lParam, m.text); }));
 }
 }  // namespace
 
@@ -336,8 +355,8 @@ TEST(RoadTaskHost, AnalysisAndSubtitleSetJobsReportThroughTheirFlags) {
     CUpdateDlg host;
     host.Attach(&timers, q.channel);
 
-    auto waitFor = [](const std::atomic<int>& flag) {
-        for (int i = 0; i < 100 && !flag; ++i) usleep(20000);
+    auto waitFor = [&](const std::atomic<int>& flag) {
+        Deliver(q, host);
         return flag.load();
     };
     theApp.analysisCancelled = 0;
@@ -355,7 +374,7 @@ TEST(RoadTaskHost, AnalysisAndSubtitleSetJobsReportThroughTheirFlags) {
     theApp.wordListAnalysisDone = 0;
     theApp.TakeProgressText();
     host.StartWordListAnalysisJob();
-    usleep(300000);
+    Deliver(q, host);
     EXPECT_EQ(theApp.wordListAnalysisDone, 0);
     EXPECT_TRUE(theApp.TakeProgressText().IsEmpty());
     theApp.analysisCancelled = 0;
@@ -377,7 +396,7 @@ TEST(RoadTaskHost, AnalysisAndSubtitleSetJobsReportThroughTheirFlags) {
     theApp.markedAssDone = 0;
     host.StartMarkedAssJob();
     PostedJobResult m;
-    ASSERT_TRUE(q.Next(m, 5000));
+    ASSERT_TRUE(q.Next(m, 60000));
     EXPECT_EQ(theApp.markedAssDone, 0);  // not before the UI thread has taken the message
     host.OnJobResult(m.wParam, m.lParam, m.text);
     EXPECT_EQ(theApp.markedAssDone, 1);
@@ -390,9 +409,12 @@ TEST(RoadTaskHost, AnalysisAndSubtitleSetJobsReportThroughTheirFlags) {
     theApp.noticeText.Empty();
     host.StartMarkedAssJob();
     host.StartMarkedAssJob();
-    int messages = 0;
-    for (; q.Next(m, messages ? 1000 : 5000); ++messages) host.OnJobResult(m.wParam, m.lParam, m.text);
-    EXPECT_GE(messages, 1);
+    // Handed over once both have ended: the earlier one's own notices (its word lists cannot be
+    // read here) would otherwise replace the failure's.
+    std::vector<PostedJobResult> results;
+    ASSERT_TRUE(TakeUntilJobsEnd(q, host, [&](const PostedJobResult& r) { results.push_back(r); }));
+    for (const PostedJobResult& r : results) host.OnJobResult(r.wParam, r.lParam, r.text);
+    EXPECT_GE(results.size(), 1u);
     EXPECT_EQ(theApp.markedAssDone, -1);
     EXPECT_GE(theApp.noticeText.Find("生成标注字幕失败"), 0);
     host.Detach();
