@@ -203,6 +203,7 @@ public:
     void SwitchToView(int id) override;
     // Puts the ribbon on "主页" when it shows the speaking practice's category.
     void ShowHomeCategory();
+    void ReturnToHomeCategory() override;
     CString ActiveCategoryName() override;
     UINT RecordingDeviceCount() override;
     void HideDialoguePane() override;

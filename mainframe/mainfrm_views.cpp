@@ -74,6 +74,17 @@ void CMainFrame::ShowHomeCategory() {
     theApp.ribbonCategory = 1;
 }
 
+// Called from the ribbon's own page change: the page is put back once the ribbon has finished it.
+void CMainFrame::ReturnToHomeCategory() {
+    CallAfter([this] {
+        if (!ribbonBar || closing_) return;
+        const int home = ribbonBar->Model().CategoryIndex("主页");
+        if (home < 0 || ActiveCategoryName().Find("主页") >= 0) return;
+        ribbonBar->SetActivePage((size_t)home);
+        theApp.ribbonCategory = 1;
+    });
+}
+
 CString CMainFrame::ActiveCategoryName() { return ribbonBar ? ribbonBar->GetActiveCategoryName() : CString(); }
 
 UINT CMainFrame::RecordingDeviceCount() { return deviceCounter ? deviceCounter() : waveInGetNumDevs(); }

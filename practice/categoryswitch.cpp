@@ -13,6 +13,7 @@ LRESULT CategorySwitch::OnChangeRibbonCategory() {
     const CString& name = activeName_;
     if ((Contains(name, "人机对话") || Contains(name, "口语练习")) && host_.RecordingDeviceCount() == 0) {
         a.PostStatusMessage(1, kNoMicrophoneNotice, 5);
+        host_.ReturnToHomeCategory();
         return 1;
     }
     if (host_.WebViewActive()) {

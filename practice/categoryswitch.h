@@ -43,6 +43,9 @@ public:
     virtual void RefreshReadingFont() {}
     virtual void HideBarePlayer() {}
     virtual void HideSidePanes() {}  // play list, dictionary window and cloud-disk pane
+    // Puts the ribbon back on "主页": a category the window could not enter would stand over the
+    // reading view with every button greyed.
+    virtual void ReturnToHomeCategory() {}
     // The speaking view; null before it was created.
     virtual SpeechViewControl* SpeechView() = 0;
 };

@@ -571,6 +571,25 @@ TEST(FrameLearnerInputGui, AFilmDroppedDuringTheSpeakingPracticeBringsTheRibbonH
     g_frame->deviceCounter = nullptr;
 }
 
+// Without a recording device the speaking practice and the dialogue are refused with a notice; the
+// ribbon goes back to the home category over the reading view instead of standing greyed on theirs.
+TEST(FrameLearnerInputGui, ACategoryRefusedForWantOfAMicrophoneGivesTheRibbonBackToHome) {
+    ASSERT_NE(g_frame, nullptr);
+    g_frame->deviceCounter = [] { return 0u; };
+    CTalvexRibbon* ribbon = g_frame->ribbonBar;
+    for (const char* name : {"口语练习", "人机对话"}) {
+        SCOPED_TRACE(name);
+        ribbon->SetActivePage((size_t)ribbon->Model().CategoryIndex(name));
+        g_frame->OnChangeRibbonCategory(0, 0);
+        EXPECT_TRUE(PumpEvents(5000, [&] { return ribbon->GetActiveCategoryName() == "主页"; }))
+            << "the ribbon stayed on " << name;
+        EXPECT_EQ(theApp.ribbonCategory, 1);
+        EXPECT_EQ(theApp.currentViewClass, "CTalvexView");
+        EXPECT_TRUE(g_frame->GetActiveView()->IsShown());
+    }
+    g_frame->deviceCounter = nullptr;
+}
+
 // A film dropped on the bilingual view's text plays, and the reading view takes its script.
 TEST(FrameLearnerInputGui, AFilmDroppedOnTheBilingualViewPlays) {
     ASSERT_NE(g_frame, nullptr);

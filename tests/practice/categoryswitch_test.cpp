@@ -44,6 +44,7 @@ struct FakeFrame : CategoryHost {
         if (id == kSpeechViewId) speechCreated = true;
     }
     void HideSidePanes() override { log.push_back("hide-panes"); }
+    void ReturnToHomeCategory() override { log.push_back("home-category"); }
     SpeechViewControl* SpeechView() override { return speechCreated ? &speech : nullptr; }
     bool Has(const std::string& entry) const {
         for (const auto& e : log)
@@ -87,7 +88,8 @@ TEST_F(CategorySwitchTest, NoRecordingDeviceRefusesSpeakingAndDialogue) {
         EXPECT_EQ(theApp.noticeText, kNoMicrophoneNotice) << name;
         EXPECT_EQ(theApp.noticeLevel, 1);
         EXPECT_EQ(theApp.noticeSeconds, 5);
-        EXPECT_TRUE(frame.log.empty()) << name;
+        // Nothing else changes, and the ribbon does not stay on a category whose view never came.
+        EXPECT_EQ(frame.log, std::vector<std::string>{"home-category"}) << name;
     }
     // Other categories need no microphone.
     theApp.noticeText.Empty();
