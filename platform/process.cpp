@@ -27,10 +27,13 @@ namespace {
 struct Started {
     CString name;
 };
-std::mutex g_lock;
-std::map<pid_t, Started> g_started;
-std::map<pid_t, int> g_finished;  // exit status of reaped processes, until the pid is reused
-std::set<pid_t> g_killed;         // ended by a signal here and not yet reaped
+// Never destroyed: a detached reaper thread can still be waiting on its child while the program's
+// static objects go at exit, and it takes the lock and the tables when the child ends.
+std::mutex& g_lock = *new std::mutex;
+std::map<pid_t, Started>& g_started = *new std::map<pid_t, Started>;
+// Exit status of reaped processes, until the pid is reused.
+std::map<pid_t, int>& g_finished = *new std::map<pid_t, int>;
+std::set<pid_t>& g_killed = *new std::set<pid_t>;  // ended by a signal here and not yet reaped
 
 // Takes the end of a process started here, when it has ended; true when it is reaped. Under g_lock.
 bool TryReapLocked(pid_t pid) {

@@ -18,6 +18,14 @@ export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp print_suppressions=0 ${
 # itself, and its forked child allocates before it runs the program; in a program with other
 # threads that can deadlock on the sanitizer's allocator, and the stuck child keeps the window open.
 export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-disabled:}
+# The sound system's plug-ins of the machine's own configuration stay out (PulseAudio's and JACK's
+# ALSA modules, which PortAudio opens while it lists the devices): their libraries keep a few bytes
+# and are unloaded again before the leak check, which then cannot name them. The tests' own devices
+# (~/.asoundrc) are still read.
+mkdir -p "$BUILD_DIR"
+sed -e '\#"/var/lib/alsa/conf.d"#d' -e '\#"/usr/etc/alsa/conf.d"#d' -e '\#"/etc/alsa/conf.d"#d' \
+  /usr/share/alsa/alsa.conf > "$BUILD_DIR/alsa.conf"
+export ALSA_CONFIG_PATH="$(cd "$BUILD_DIR" && pwd)/alsa.conf"
 export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1 suppressions=$PWD/scripts/ubsan.supp ${UBSAN_OPTIONS:-}"
 cd "$BUILD_DIR"
 ctest --output-on-failure -j"${ASAN_JOBS:-$(nproc)}"
