@@ -204,6 +204,7 @@ public:
     // Puts the ribbon on "主页" when it shows the speaking practice's category.
     void ShowHomeCategory();
     void ReturnToHomeCategory() override;
+    void PutRibbonOnHome();
     CString ActiveCategoryName() override;
     UINT RecordingDeviceCount() override;
     void HideDialoguePane() override;

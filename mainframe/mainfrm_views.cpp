@@ -67,22 +67,21 @@ void CMainFrame::SwitchToView(int id) {
 // The reading view's commands are on the home category, the speaking view's on its own: a film
 // loaded during the speaking practice brings the reading view back, and the ribbon with it.
 void CMainFrame::ShowHomeCategory() {
-    if (!ribbonBar || ActiveCategoryName().Find("口语练习") < 0) return;
-    const int home = ribbonBar->Model().CategoryIndex("主页");
-    if (home < 0) return;
-    ribbonBar->SetActivePage((size_t)home);
-    theApp.ribbonCategory = 1;
+    if (ActiveCategoryName().Find("口语练习") >= 0) PutRibbonOnHome();
 }
 
 // Called from the ribbon's own page change: the page is put back once the ribbon has finished it.
 void CMainFrame::ReturnToHomeCategory() {
     CallAfter([this] {
-        if (!ribbonBar || closing_) return;
-        const int home = ribbonBar->Model().CategoryIndex("主页");
-        if (home < 0 || ActiveCategoryName().Find("主页") >= 0) return;
-        ribbonBar->SetActivePage((size_t)home);
-        theApp.ribbonCategory = 1;
+        if (!closing_ && ActiveCategoryName().Find("主页") < 0) PutRibbonOnHome();
     });
+}
+
+void CMainFrame::PutRibbonOnHome() {
+    const int home = ribbonBar ? ribbonBar->Model().CategoryIndex("主页") : -1;
+    if (home < 0) return;
+    ribbonBar->SetActivePage((size_t)home);
+    theApp.ribbonCategory = 1;
 }
 
 CString CMainFrame::ActiveCategoryName() { return ribbonBar ? ribbonBar->GetActiveCategoryName() : CString(); }
