@@ -11,6 +11,7 @@
 #include "core/talvex.h"
 #include "guitest.h"
 #include "mainframe/mainfrm.h"
+#include "mainframe/noticebar.h"
 #include "mainframe/ribbonbar.h"
 #include "platform/file.h"
 #include "player/mediaclips.h"
@@ -61,6 +62,13 @@ void SelectCategory(const char* name) {
     PumpEvents(200);
 }
 
+// The frame's notice timer may already have moved the notice from its slot to the notice bar.
+bool NoticeShown(const char* text) {
+    if (theApp.noticeText == CString(text)) return true;
+    CMyCaptionBar* bar = g_frame->MadeNoticeBar();
+    return bar && bar->GetText() == CString(text);
+}
+
 void PressStart() {
     wxCommandEvent start(wxEVT_MENU, 33485);
     g_frame->GetEventHandler()->ProcessEvent(start);
@@ -103,8 +111,9 @@ TEST(DialoguePanesGui, AFilmWithoutSentencesKeepsThePlayerPane) {
 
     SelectCategory("人机对话");
     theApp.noticeText.Empty();
+    if (CMyCaptionBar* bar = g_frame->MadeNoticeBar()) bar->SetText("");
     PressStart();
-    EXPECT_TRUE(PumpEvents(10000, [] { return theApp.noticeText == CString("没有可以用于人机对话的句子。"); }));
+    EXPECT_TRUE(PumpEvents(10000, [] { return NoticeShown("没有可以用于人机对话的句子。"); }));
     EXPECT_TRUE(PumpEvents(5000, [] { return !g_frame->dialogue->dialogueActive; }));
     EXPECT_EQ(SettledPlayerPane(), before);
     EXPECT_FALSE(g_frame->IsPaneShown(kDialoguePaneName));
