@@ -42,7 +42,7 @@ TEST(HelpDocument, IsAPdfWithTheChineseTextOfEachSection) {
         {u8"三、“播放列表”选项卡", {u8"播放历史", u8"播放文件夹", u8"TED演讲集", u8"下载视频", u8"导出视频下载地址",
                                  u8"设定TED文件夹", u8"剪贴板", u8"导出文本", u8"导出MP3音频", u8"LRC", u8"VEDuderaDazed"}},
         {u8"四、“口语练习”选项卡", {u8"逐句跟读", u8"角色扮演", u8"全文配音", u8"录音", u8"回放", u8"导出",
-                                 u8"请接入话筒！", u8"保存完了！"}},
+                                 u8"请接入话筒！", u8"保存完了！", u8"以音量100开始", u8"最高可调到200"}},
         {u8"五、“人机对话”选项卡", {u8"对话窗格", u8"语音识别", u8"没有可以用于人机对话的句子。"}},
         {u8"六、“配置”选项卡", {u8"界面风格", u8"更新软件"}},
         {u8"七、阅读窗口", {u8"查词典", u8"保存到生词库", u8"修改字幕", u8"导出音频"}},
@@ -87,4 +87,6 @@ TEST(HelpDocument, IsAPdfWithTheChineseTextOfEachSection) {
     }
     // Nothing in it may still call a feature unfinished.
     EXPECT_EQ(flat.find(u8"尚在制作中"), std::string::npos);
+    // The volume goes past 100: the play-back's start is not the loudest it can be.
+    EXPECT_EQ(flat.find(u8"最大音量"), std::string::npos);
 }
