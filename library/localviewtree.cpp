@@ -11,10 +11,12 @@ public:
     PlayListItem item;
 };
 
-// A talk's text ends in a line break, which a tree row does not show.
-wxString RowText(const CString& text) {
-    CString shown(text);
+// A talk's text ends in a line break, which a tree row does not show. A saved file or folder that
+// is not there now says so.
+wxString RowText(const PlayListModel& m, PlayListItem item) {
+    CString shown = m.GetItemText(item);
     shown.TrimRight();
+    if (m.IsMissing(item)) shown += kMissingRowSuffix;
     return ToWx(shown);
 }
 
@@ -66,10 +68,17 @@ void CLocalViewTree::OnItemInserted(PlayListItem item) {
     wxTreeItemId parentId = parent ? ViewItem(parent) : hiddenRoot_;
     if (!parentId.IsOk()) return;
     int image = m.GetItemImage(item);
-    wxTreeItemId id = AppendItem(parentId, RowText(m.GetItemText(item)), image, image, new ItemData(item));
-    // A folder is listed when it is opened: until then it offers its button.
-    if (image == kImageFolder) SetItemHasChildren(id, true);
+    wxTreeItemId id = AppendItem(parentId, RowText(m, item), image, image, new ItemData(item));
     items_[item] = id;
+    ShowMissing(id, item);
+}
+
+void CLocalViewTree::ShowMissing(const wxTreeItemId& id, PlayListItem item) {
+    const PlayListModel& m = logic_->model;
+    // A folder is listed when it is opened: until then it offers its button (one that is missing
+    // has nothing to list).
+    if (m.GetItemImage(item) == kImageFolder && !m.ItemHasChildren(item)) SetItemHasChildren(id, !m.IsMissing(item));
+    SetItemTextColour(id, m.IsMissing(item) ? wxColour(128, 128, 128) : wxNullColour);
 }
 
 void CLocalViewTree::Forget(PlayListItem item) {
@@ -89,9 +98,10 @@ void CLocalViewTree::OnItemChanged(PlayListItem item) {
     wxTreeItemId id = ViewItem(item);
     if (!id.IsOk()) return;
     const PlayListModel& m = logic_->model;
-    SetItemText(id, RowText(m.GetItemText(item)));
+    SetItemText(id, RowText(m, item));
     SetItemImage(id, m.GetItemImage(item), wxTreeItemIcon_Normal);
     SetItemImage(id, m.GetItemImage(item), wxTreeItemIcon_Selected);
+    ShowMissing(id, item);
 }
 
 void CLocalViewTree::OnItemExpanded(PlayListItem item, bool expanded) {

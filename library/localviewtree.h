@@ -37,6 +37,7 @@ private:
     void OnExpanding(wxTreeEvent& event);
     void OnCollapsing(wxTreeEvent& event);
     void SyncSelection();
+    void ShowMissing(const wxTreeItemId& id, PlayListItem item);
     void Forget(PlayListItem item);
 
     PlayListLogic* logic_;

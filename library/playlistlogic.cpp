@@ -7,6 +7,7 @@
 
 const char kHistoryRootText[] = "播放历史";
 const char kTalkRootText[] = "TED演讲集";
+const char kMissingRowSuffix[] = "（找不到）";
 
 int ImageForMediaKind(int kind) {
     // A file of no known kind gets the plain-file picture, which no other node uses.
@@ -27,6 +28,14 @@ CString PlayListLogic::RootPath(PlayListItem item) const {
 
 CString PlayListLogic::ItemPath(PlayListItem item) const { return RootPath(item) + model.PathBelowRoot(item); }
 
+void PlayListLogic::FolderIsBack(PlayListItem root) {
+    model.SetMissing(root, false);
+    CString path = RootPath(root);
+    for (const CString& known : theApp.talkSearchFolders)
+        if (known == path) return;
+    theApp.talkSearchFolders.Add(path);
+}
+
 void PlayListLogic::FillPlaylistTree() {
     CTalvexApp& a = theApp;
     model.DeleteAllItems();
@@ -40,10 +49,10 @@ void PlayListLogic::FillPlaylistTree() {
         CString name = rows[row * 6];
         CString path = rows[row * 6 + 1];
         path.Trim();
-        if (PathFileExists(path) && !PathIsDirectory(path))
-            model.InsertItem(name, ImageForMediaKind(a.GetMediaFileKind(path)), history);
-        else
-            a.DeleteKeyValueRow(a.playHistoryTableName, name);
+        // A file that is not there now (its drive unplugged) keeps its row until the learner
+        // deletes it: the entry is shown as missing.
+        bool missing = !PathFileExists(path) || PathIsDirectory(path);
+        model.InsertItem(name, ImageForMediaKind(a.GetMediaFileKind(path)), history, missing);
     }
 
     CString cacheName = a.cacheFolder.Mid(a.cacheFolder.ReverseFind('/') + 1);
@@ -67,12 +76,11 @@ void PlayListLogic::FillPlaylistTree() {
         if (name == cacheName) continue;
         CString path = rows[row + 1];
         path.Trim();
-        if (a.FolderExists(path)) {
-            model.InsertItem(name, kImageFolder);
-            a.talkSearchFolders.Add(path);
-        } else {
-            a.DeleteKeyValueRow(a.playlistTableName, name);
-        }
+        // A play folder on a drive that is not plugged in stays, shown as missing, until the
+        // learner removes it.
+        bool present = a.FolderExists(path);
+        model.InsertItem(name, kImageFolder, 0, !present);
+        if (present) a.talkSearchFolders.Add(path);
     }
 }
 
@@ -82,9 +90,15 @@ void PlayListLogic::OpenOrCloseNode(PlayListItem item) {
         CString rootText = model.GetItemText(model.RootOf(item));
         if (rootText.Trim() != kTalkRootText) {
             CString folder = ItemPath(item);
+            PlayListItem root = model.RootOf(item);
             if (theApp.IsFolderPath(folder)) {
+                if (model.IsMissing(root)) FolderIsBack(root);
                 model.DeleteChildren(item);
                 ListFolder(folder, item);
+            } else if (model.IsMissing(root)) {
+                CString notice;
+                notice.Format("找不到播放目录：%s。它所在的磁盘插上后，再单击它。", RootPath(root).GetString());
+                theApp.PostStatusMessage(1, notice, 5);
             }
         } else {
             OpenTalkNode(item);
@@ -168,6 +182,7 @@ void PlayListLogic::PlayItem(PlayListItem item) {
     } else {
         a.LoadPlaylistTableRows(a.playHistoryTableName, text);
         CString path = a.playHistoryRows.GetCount() >= 2 ? a.playHistoryRows[1] : CString();
+        if (PathFileExists(path) && !PathIsDirectory(path)) model.SetMissing(item, false);
         a.playQueue.RemoveAll();
         a.playQueue.Add(path);
         a.playQueueIndex = -1;

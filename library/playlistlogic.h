@@ -30,6 +30,8 @@ public:
 // Reserved root texts.
 extern const char kHistoryRootText[];  // "播放历史"
 extern const char kTalkRootText[];     // "TED演讲集"
+// After the text of a row whose file or folder is not there now.
+extern const char kMissingRowSuffix[];
 
 // The image of a file of a media kind (1 video, 2 audio, 3 subtitle or data, 9 other).
 int ImageForMediaKind(int kind);
@@ -62,6 +64,8 @@ public:
     PlayListItem MarkPlayingEntry(const CString& mediaPath);
     CString RootPath(PlayListItem item) const;  // the stored folder of the item's root; empty when none
     CString ItemPath(PlayListItem item) const;  // root folder + the path below the root
+    // A play folder shown as missing is there again.
+    void FolderIsBack(PlayListItem root);
 
     // ---- Play folders and history ----
     void AddFolder();

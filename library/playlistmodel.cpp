@@ -16,7 +16,7 @@ const PlayListModel::Node* PlayListModel::Get(PlayListItem item) const {
     return it == nodes_.end() ? nullptr : &it->second;
 }
 
-PlayListItem PlayListModel::InsertItem(const CString& text, int image, PlayListItem parent) {
+PlayListItem PlayListModel::InsertItem(const CString& text, int image, PlayListItem parent, bool missing) {
     Node* p = parent ? Get(parent) : nullptr;
     if (parent && !p) return 0;
     PlayListItem item = next_++;
@@ -24,6 +24,7 @@ PlayListItem PlayListModel::InsertItem(const CString& text, int image, PlayListI
     n.parent = parent;
     n.text = text;
     n.image = image;
+    n.missing = missing;
     // The map may have moved its nodes: look the parent up again.
     if (parent) Get(parent)->children.push_back(item);
     else roots_.push_back(item);
@@ -145,6 +146,18 @@ void PlayListModel::Expand(PlayListItem item, bool expand) {
     if (!n || n->expanded == expand) return;
     n->expanded = expand;
     if (observer_) observer_->OnItemExpanded(item, expand);
+}
+
+bool PlayListModel::IsMissing(PlayListItem item) const {
+    const Node* n = Get(item);
+    return n && n->missing;
+}
+
+void PlayListModel::SetMissing(PlayListItem item, bool missing) {
+    Node* n = Get(item);
+    if (!n || n->missing == missing) return;
+    n->missing = missing;
+    if (observer_) observer_->OnItemChanged(item);
 }
 
 template <typename Match>

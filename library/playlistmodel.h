@@ -29,7 +29,7 @@ public:
     virtual void OnItemInserted(PlayListItem item) = 0;
     // Called before the item and everything below it go.
     virtual void OnItemDeleting(PlayListItem item) = 0;
-    virtual void OnItemChanged(PlayListItem item) = 0;  // text or image
+    virtual void OnItemChanged(PlayListItem item) = 0;  // text, image or missing mark
     virtual void OnItemExpanded(PlayListItem item, bool expanded) = 0;
 };
 
@@ -37,8 +37,9 @@ class PlayListModel {
 public:
     void SetObserver(PlayListObserver* observer) { observer_ = observer; }
 
-    // Appends an item under parent (0: a new root at the end of the roots).
-    PlayListItem InsertItem(const CString& text, int image, PlayListItem parent = 0);
+    // Appends an item under parent (0: a new root at the end of the roots). A missing item stands
+    // for a saved file or folder that is not there now (a drive not plugged in): it is shown so.
+    PlayListItem InsertItem(const CString& text, int image, PlayListItem parent = 0, bool missing = false);
     void DeleteItem(PlayListItem item);
     void DeleteChildren(PlayListItem item);
     void DeleteAllItems();
@@ -63,6 +64,8 @@ public:
     void SetItemImage(PlayListItem item, int image);
     bool IsExpanded(PlayListItem item) const;
     void Expand(PlayListItem item, bool expand);
+    bool IsMissing(PlayListItem item) const;
+    void SetMissing(PlayListItem item, bool missing);
 
     // Depth first over start, the siblings after it and all their descendants (children before
     // the next sibling): the first item whose text equals, or contains, text.
@@ -92,6 +95,7 @@ private:
         int image = 0;
         bool expanded = false;
         bool selected = false;
+        bool missing = false;
     };
     template <typename Match>
     PlayListItem Find(PlayListItem start, Match match) const;

@@ -49,13 +49,13 @@ TEST(PlayListModel, FindsDepthFirstAndKeepsSelectionInDisplayOrder) {
     EXPECT_EQ(m.Roots(), (std::vector<PlayListItem>{a}));
 }
 
-TEST_F(LibraryTest, FillListsRootsInOrderHistoryNewestFirstAndDropsStaleRows) {
+TEST_F(LibraryTest, FillListsRootsInOrderHistoryNewestFirstAndShowsMissingOnesAsMissing) {
     Touch(u8"media/a \"quoted\".mp4");
     Touch(u8"media/b 中文.mp3");
     Touch(u8"media/c.srt");
     Touch(u8"films 片/x.mkv");
     CString media = root.Path("media/");
-    // Played in the order a, gone, b, c: the gone file's row is removed.
+    // Played in the order a, gone, b, c: the gone file's row stays, shown as missing.
     theApp.SaveKeyValueRow(theApp.playHistoryTableName, Gbk(u8"a \"quoted\".mp4"), media + Gbk(u8"a \"quoted\".mp4"), "", "", "", "");
     theApp.SaveKeyValueRow(theApp.playHistoryTableName, "gone.mp4", media + "gone.mp4", "", "", "", "");
     theApp.SaveKeyValueRow(theApp.playHistoryTableName, Gbk(u8"b 中文.mp3"), media + Gbk(u8"b 中文.mp3"), "", "", "", "");
@@ -66,18 +66,87 @@ TEST_F(LibraryTest, FillListsRootsInOrderHistoryNewestFirstAndDropsStaleRows) {
     theApp.SaveKeyValueRow(theApp.playlistTableName, "CacheFolder", theApp.cacheFolder, "", "", "", "");
 
     logic.FillPlaylistTree();
-    EXPECT_EQ(Texts(logic.model.Roots()), S({"播放历史", "CacheFolder", "TED演讲集", "films 片"}));
+    EXPECT_EQ(Texts(logic.model.Roots()), S({"播放历史", "CacheFolder", "TED演讲集", "films 片", "removed"}));
     PlayListItem history = logic.model.Roots()[0];
-    EXPECT_EQ(Texts(logic.model.Children(history)), S({"c.srt", "b 中文.mp3", "a \"quoted\".mp4"}));
+    EXPECT_EQ(Texts(logic.model.Children(history)), S({"c.srt", "b 中文.mp3", "gone.mp4", "a \"quoted\".mp4"}));
     std::vector<int> images;
-    for (PlayListItem i : logic.model.Children(history)) images.push_back(logic.model.GetItemImage(i));
-    EXPECT_EQ(images, (std::vector<int>{kImageSubtitle, kImageAudio, kImageVideo}));
-    for (PlayListItem r : logic.model.Roots()) EXPECT_EQ(logic.model.GetItemImage(r), kImageFolder);
+    std::vector<bool> missing;
+    for (PlayListItem i : logic.model.Children(history)) {
+        images.push_back(logic.model.GetItemImage(i));
+        missing.push_back(logic.model.IsMissing(i));
+    }
+    EXPECT_EQ(images, (std::vector<int>{kImageSubtitle, kImageAudio, kImageVideo, kImageVideo}));
+    EXPECT_EQ(missing, (std::vector<bool>{false, false, true, false}));
+    for (PlayListItem r : logic.model.Roots()) {
+        EXPECT_EQ(logic.model.GetItemImage(r), kImageFolder);
+        EXPECT_EQ(logic.model.IsMissing(r), logic.model.GetItemText(r) == "removed");
+    }
 
-    EXPECT_FALSE(theApp.KeyExistsInTable(theApp.userDataPath, theApp.playHistoryTableName, "gone.mp4"));
-    EXPECT_FALSE(theApp.KeyExistsInTable(theApp.userDataPath, theApp.playlistTableName, "removed"));
+    EXPECT_TRUE(theApp.KeyExistsInTable(theApp.userDataPath, theApp.playHistoryTableName, "gone.mp4"));
+    EXPECT_TRUE(theApp.KeyExistsInTable(theApp.userDataPath, theApp.playlistTableName, "removed"));
     ASSERT_EQ(theApp.talkSearchFolders.GetCount(), 1);
     EXPECT_EQ(theApp.talkSearchFolders[0], root.Path(u8"films 片"));
+}
+
+// A play folder on a drive that is not plugged in at start, and the history of a film on it, stay
+// until the drive is back (or the learner removes them).
+TEST_F(LibraryTest, AFolderOnAnUnpluggedDriveComesBackWithItsHistory) {
+    Touch(u8"drive 盘/films/a.mp4");
+    Touch(u8"drive 盘/films/b.mp4");
+    const CString films = root.Path(u8"drive 盘/films");
+    theApp.SaveKeyValueRow(theApp.playlistTableName, "films", films, "", "", "", "");
+    for (const char* n : {"a.mp4", "b.mp4"})
+        theApp.SaveKeyValueRow(theApp.playHistoryTableName, n, films + "/" + n, "", "", "", "");
+    auto unplugged = [&](bool away) {
+        const std::string in = root.Fs(u8"drive 盘"), out = root.Fs("unplugged");
+        ASSERT_EQ(rename(away ? in.c_str() : out.c_str(), away ? out.c_str() : in.c_str()), 0);
+    };
+    auto history = [&] { return logic.model.Children(logic.model.Roots()[0]); };
+
+    unplugged(true);
+    for (int start = 0; start < 2; ++start) {  // two starts without the drive
+        logic.FillPlaylistTree();
+        PlayListItem folder = logic.model.FindRoot("films");
+        ASSERT_NE(folder, 0) << start;
+        EXPECT_TRUE(logic.model.IsMissing(folder));
+        EXPECT_EQ(Texts(history()), S({"b.mp4", "a.mp4"}));
+        for (PlayListItem leaf : history()) EXPECT_TRUE(logic.model.IsMissing(leaf));
+        EXPECT_EQ(theApp.talkSearchFolders.GetCount(), 0);
+        logic.OpenOrCloseNode(folder);
+        EXPECT_FALSE(logic.model.ItemHasChildren(folder));
+        EXPECT_GE(Notice().Find(films), 0);
+    }
+
+    // Plugged in again: a click on the folder lists it at once, and the next fill shows all as before.
+    unplugged(false);
+    PlayListItem folder = logic.model.FindRoot("films");
+    logic.OpenOrCloseNode(folder);
+    EXPECT_FALSE(logic.model.IsMissing(folder));
+    EXPECT_EQ(Texts(logic.model.Children(folder)), S({"a.mp4", "b.mp4"}));
+    ASSERT_EQ(theApp.talkSearchFolders.GetCount(), 1);
+    EXPECT_EQ(theApp.talkSearchFolders[0], films);
+    logic.FillPlaylistTree();
+    folder = logic.model.FindRoot("films");
+    EXPECT_FALSE(logic.model.IsMissing(folder));
+    EXPECT_EQ(Texts(history()), S({"b.mp4", "a.mp4"}));
+    for (PlayListItem leaf : history()) EXPECT_FALSE(logic.model.IsMissing(leaf));
+    logic.PlayItem(history()[1]);
+    ASSERT_EQ(theApp.playQueue.GetCount(), 1);
+    EXPECT_EQ(theApp.playQueue[0], films + "/a.mp4");
+
+    // Missing ones go when the learner removes them.
+    unplugged(true);
+    logic.FillPlaylistTree();
+    logic.OpenOrCloseNode(logic.model.Roots()[0]);
+    logic.model.SetSelection({history()[0]});
+    logic.DeleteHistoryItems();
+    EXPECT_EQ(Notice(), CString("成功删除了1个选中项目!"));
+    logic.model.SetFocusedItem(logic.model.FindRoot("films"));
+    logic.RemoveFolder();
+    EXPECT_EQ(Notice(), CString("成功删除目录"));
+    logic.FillPlaylistTree();
+    EXPECT_EQ(logic.model.FindRoot("films"), 0);
+    EXPECT_EQ(Texts(history()), S({"a.mp4"}));
 }
 
 TEST_F(LibraryTest, OpeningAFolderListsMediaAndSubFoldersAndAPlayQueuesItsFolder) {
