@@ -67,8 +67,9 @@ TEST(HelpDocument, IsAPdfWithTheChineseTextOfEachSection) {
             EXPECT_NE(body.find(words), std::string::npos) << sections[i].heading << ": " << words;
         from = at;
     }
-    // Read as laid out, each section starts a line of its own after a blank one: a heading at the top of
-    // a page follows only a form feed there, run on from the last line of the page before.
+    // Read as laid out, each section starts a line of its own after a blank one, or opens a page: a
+    // heading at the top of a page follows only a form feed there, run on from the last line of the
+    // page before.
     std::vector<std::string> lines;
     std::string laidOut = PdfText(pdf, true);
     for (size_t at = 0; at <= laidOut.size();) {
@@ -82,7 +83,8 @@ TEST(HelpDocument, IsAPdfWithTheChineseTextOfEachSection) {
         while (line < lines.size() && lines[line].find(section.heading) == std::string::npos) ++line;
         ASSERT_LT(line, lines.size()) << section.heading;
         EXPECT_EQ(lines[line].find_first_not_of(" \f"), lines[line].find(section.heading)) << section.heading;
-        EXPECT_TRUE(line > 0 && lines[line - 1].find_first_not_of(" \f") == std::string::npos)
+        const bool opensPage = lines[line].find('\f') == 0;
+        EXPECT_TRUE(opensPage || (line > 0 && lines[line - 1].find_first_not_of(" \f") == std::string::npos))
             << section.heading << " follows: " << (line > 0 ? lines[line - 1] : std::string());
     }
     // Nothing in it may still call a feature unfinished.
