@@ -120,6 +120,7 @@ int CMainFrame::OnCreate() {
     view_->ApplySubtitleFont();
 
     SetTimer(1300, 1000);
+    StartStateDump();
 
     int hidden = ribbonBar->Model().CategoryIndex("词汇管理");
     if (hidden >= 0) ribbonBar->HidePage((size_t)hidden);
@@ -199,6 +200,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     // window being torn down (the player window's timer 3500 after compact mode) would crash.
     closing_ = true;
     deferredTimer_.Stop();
+    stateDumpTimer_.Stop();
     if (ribbonBar) ribbonBar->CancelLateBuild();
     StopAllTimersOfWindowTree(this);
     if (speechView) speechView->Shutdown();

@@ -17,6 +17,7 @@
 #include "mainframe/framelogic.h"
 #include "platform/wx/droppedfiles.h"
 #include "mainframe/panemanager.h"
+#include "mainframe/statedump.h"
 #include "mainframe/updatedlg.h"
 #include "platform/wx/wnd.h"
 #include "practice/categoryswitch.h"
@@ -282,6 +283,11 @@ private:
     std::array<wxWindow*, 5> panes_{};
     CMyCaptionBar* noticeBar_ = nullptr;  // the made panes, in the order of the pane table
     wxMenu* paneListMenu_ = nullptr;
+    // Made only when a trial asks for the window's state from outside (mainfrm_bars.cpp).
+    std::unique_ptr<StateDump> stateDump_;
+    wxTimer stateDumpTimer_;
+    void StartStateDump();
+    void WriteStateDump();
 };
 
 // Names of the panes in the pane manager.

@@ -6,6 +6,7 @@
 #include "mainframe/ribbonbar.h"
 #include "mainframe/statusbar.h"
 #include "mainframe/statusbarmodel.h"
+#include "platform/wx/wxstring.h"
 
 namespace {
 constexpr int kNoticeBarId = 2014;
@@ -35,6 +36,7 @@ CMyCaptionBar* CMainFrame::NoticeBar() {
 void CMainFrame::ShowNotice(int level, const CString& text, int seconds) {
     CMyCaptionBar* noticeBar = theApp.playerFullscreen ? nullptr : NoticeBar();
     if (!noticeBar) return;
+    if (stateDump_) stateDump_->NoteNotice(theApp.ToUtf8(text).str());
     theApp.noticeCountdown = seconds;
     NoticeStyle style = NoticeStyleFor(theApp, level);
     noticeBar->SetText(text);
@@ -103,4 +105,26 @@ void CMainFrame::ApplyRibbonSettings() {
     ribbonBar->SetElementColour(32788, theApp.scriptBackgroundColour);
     ribbonBar->SetElementText(32798, size);
     DispatchCommand("VopaSoftUpdateLyricsUI:", "VopaSoftUpdateLyricsUI:");
+}
+
+void CMainFrame::StartStateDump() {
+    stateDump_ = StateDump::FromEnvironment();
+    if (!stateDump_) return;
+    stateDumpTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { WriteStateDump(); });
+    stateDumpTimer_.Start(250);
+}
+
+void CMainFrame::WriteStateDump() {
+    if (!stateDump_ || closing_) return;
+    auto utf8 = [](const CString& text) { return theApp.ToUtf8(text).str(); };
+    stateDump_->Write({
+        {"title", std::string(GetTitle().utf8_str())},
+        {"state", utf8(GetElementText(32816))},
+        {"time", utf8(GetElementText(32814))},
+        {"counter", utf8(GetElementText(32966))},
+        {"media", utf8(theApp.mediaPath)},
+        {"script", utf8(theApp.scriptPath)},
+        {"sentences", std::to_string(theApp.sentenceCount)},
+        {"player", utf8(theApp.playerState)},
+    });
 }
