@@ -315,12 +315,16 @@ class Soak:
             wrong.append(f"player has {shown}")
         if titled and script in self.expected_sentences and script != stem:
             wrong.append(f"reading view has {script}")
+        # The status bar says a film plays while the player holds no film.
+        if st.get("state") == "播放中" and not shown and titled:
+            wrong.append("status bar says 播放中 with no film open")
         if wrong:
             if self.mismatch_since is None:
                 self.mismatch_since = self.now()
             elif self.now() - self.mismatch_since > MISMATCH_SECONDS and not self.mismatch_reported:
                 self.mismatch_reported = True
-                self.defect("film-under-other-title", f"title '{titled}' for {self.now() - self.mismatch_since:.1f}s: "
+                kind = "untrue-status" if all("播放中" in w for w in wrong) else "film-under-other-title"
+                self.defect(kind, f"title '{titled}' for {self.now() - self.mismatch_since:.1f}s: "
                             f"{'; '.join(wrong)} counter={st.get('counter', '')} media={st.get('media', '')}")
         else:
             self.mismatch_since = None
