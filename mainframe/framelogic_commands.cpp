@@ -38,8 +38,9 @@ bool ParseOffsetMs(CString text, int& ms) {
 
 void FrameLogic::OnMediaPlay() {
     host_.SetTimer(300, 400);
-    if (IMediaPlayer* p = host_.MainPlayer()) p->Play();
-    startCheck_.Arm(host_.NowMs());
+    IMediaPlayer* p = host_.MainPlayer();
+    if (p) p->Play();
+    startCheck_.Arm(host_.NowMs(), p ? p->RequestCount() : 0);
     theApp.playerState = "OnPlay";
     theApp.playingFlag = "true";
     host_.SetStatusText(32816, "播放中");

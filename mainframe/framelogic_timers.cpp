@@ -129,7 +129,7 @@ bool FrameLogic::OnTimer300() {
 bool FrameLogic::StopUnplayableFilm(IMediaPlayer* player, int64_t time) {
     if (!player) return false;
     const PlaybackStartCheck::Verdict verdict =
-        startCheck_.Check(host_.NowMs(), player->GetState(), time, player->ErrorReported());
+        startCheck_.Check(host_.NowMs(), player->GetState(), time, player->ErrorReported(), player->RequestCount());
     if (verdict != PlaybackStartCheck::Verdict::Unplayable) return false;
     // Its set-up waits for a clock that never starts.
     playerSetUpPending_ = false;

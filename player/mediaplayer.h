@@ -31,4 +31,8 @@ public:
     // The player reported an error (it cannot play its media) since its media was opened or
     // started afresh; false for a player that does not tell.
     virtual bool ErrorReported() { return false; }
+    // How often the player has been asked to stop, pause, seek or take another media, by any
+    // caller; 0 always for a player that does not count. What a film does after such a request
+    // (a stop, an end) is the request's doing, not the film's.
+    virtual uint64_t RequestCount() { return 0; }
 };

@@ -37,6 +37,7 @@ public:
     int SetVolume(int percent) override { return inner_.SetVolume(percent); }
     bool GetPublishedTime(int64_t& timeMs, int64_t& atMs) override { return inner_.GetPublishedTime(timeMs, atMs); }
     bool ErrorReported() override { return inner_.ErrorReported(); }
+    uint64_t RequestCount() override { return inner_.RequestCount(); }
 
     // Forgets what was carried forward: the next GetTime starts again from the player's value.
     void Reset() { running_ = false; }

@@ -92,6 +92,7 @@ public:
 
     void Open(libvlc_media_t* media) {
         if (!media) return;
+        ++requests_;
         published_.Forget();
         libvlc_media_t* old = media_;
         media_ = media;
@@ -108,6 +109,7 @@ public:
         if (!Ready()) return;
         libvlc_media_t* media = libvlc_media_new_location(instance_, url);
         if (!media) return;
+        ++requests_;
         published_.Forget();
         libvlc_media_t* old = media_;
         media_ = media;
@@ -128,6 +130,7 @@ public:
     std::function<void()> timeKnown_;
     uint64_t clockStart_ = 0;
     std::atomic<bool> errorReported_{false};
+    uint64_t requests_ = 0;  // stops, pauses, seeks and media asked for
 };
 
 VLCWrapper::VLCWrapper() : impl_(new VLCWrapperImpl) {}
@@ -162,11 +165,13 @@ int VLCWrapper::Play() {
 }
 void VLCWrapper::Pause() {
     PLAYER_OR();
+    ++impl_->requests_;
     impl_->published_.Forget();
     libvlc_media_player_pause(p);
 }
 void VLCWrapper::Stop() {
     PLAYER_OR();
+    ++impl_->requests_;
     impl_->published_.Forget();
     libvlc_media_player_stop(p);
 }
@@ -176,6 +181,7 @@ int64_t VLCWrapper::GetTime() {
 }
 void VLCWrapper::SetTime(int64_t ms) {
     PLAYER_OR();
+    ++impl_->requests_;
     impl_->published_.Forget();
     libvlc_media_player_set_time(p, ms);
 }
@@ -197,6 +203,7 @@ float VLCWrapper::GetPosition() {
 }
 void VLCWrapper::SetPosition(float position) {
     PLAYER_OR();
+    ++impl_->requests_;
     impl_->published_.Forget();
     libvlc_media_player_set_position(p, position);
 }
@@ -225,6 +232,7 @@ int VLCWrapper::SetVolume(int percent) {
     return libvlc_audio_set_volume(p, percent);
 }
 bool VLCWrapper::ErrorReported() { return impl_->Ready() && impl_->errorReported_; }
+uint64_t VLCWrapper::RequestCount() { return impl_->requests_; }
 int VLCWrapper::GetVolume() {
     PLAYER_OR(0);
     return libvlc_audio_get_volume(p);

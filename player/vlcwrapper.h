@@ -50,6 +50,7 @@ public:
     int SetVolume(int percent) override;
     // libvlc's error event, which it sends on its own thread, only sets a flag read here.
     bool ErrorReported() override;
+    uint64_t RequestCount() override;
     int GetVolume();
     bool IsMuted();
     void SetMute(bool mute);

@@ -14,19 +14,39 @@
 class FakePlayer : public IMediaPlayer {
 public:
     int Play() override { state = 3; ++plays; return 0; }
-    void Pause() override { state = state == 3 ? 4 : 3; }
-    void Stop() override { state = 5; time = 0; }
+    void Pause() override {
+        ++requests;
+        state = state == 3 ? 4 : 3;
+    }
+    void Stop() override {
+        ++requests;
+        state = 5;
+        time = 0;
+    }
     int64_t GetTime() override { return time; }
-    void SetTime(int64_t ms) override { time = ms; seeks.push_back(ms); }
+    void SetTime(int64_t ms) override {
+        ++requests;
+        time = ms;
+        seeks.push_back(ms);
+    }
+    // Another media, as the player's owner gives it: nothing plays until Play.
+    void Open() {
+        ++requests;
+        state = 0;
+        time = 0;
+        error = false;
+    }
     int64_t GetLength() override { return length; }
     int GetState() override { return state; }
     int SetRate(float r) override { rate = r; return 0; }
     int SetVolume(int v) override { volume = v; ++volumeCalls; return 0; }
     bool ErrorReported() override { return error; }
+    uint64_t RequestCount() override { return requests; }
     void Advance(int64_t ms) {
         if (state == 3) time += (int64_t)(ms * rate);
     }
     int state = 5, plays = 0, volume = -1, volumeCalls = 0;
+    uint64_t requests = 0;
     bool error = false;
     int64_t time = 0, length = 0;
     float rate = 1.0f;

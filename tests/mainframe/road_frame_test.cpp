@@ -930,6 +930,62 @@ TEST_F(RoadFrame, AFilmThatCannotPlayIsStoppedWithANoticeAndTheNextPlays) {
     }
 }
 
+// A film that is still opening when something else acts on the main player (the speaking
+// practice stops it or gives it its recording, the reading view pauses it) is not taken for one
+// that cannot be played: what follows the request is the request's doing.
+TEST_F(RoadFrame, AStopPauseOrOtherMediaAskedForIsNeverTakenForAnUnplayableFilm) {
+    struct Case {
+        const char* name;
+        void (*act)(FakePlayer&);
+    } cases[] = {
+        {"stopped by the practice", [](FakePlayer& p) { p.Stop(); }},
+        {"given the practice's recording, which cannot be read",
+         [](FakePlayer& p) {
+             p.Open();
+             p.Play();
+             p.state = 7;
+             p.error = true;
+         }},
+        {"paused, and ended by libvlc for a film it cannot pause",
+         [](FakePlayer& p) {
+             p.Pause();
+             p.state = 6;
+         }},
+        {"moved, and ended at once", [](FakePlayer& p) {
+             p.SetTime(20000);
+             p.time = 0;
+             p.state = 6;
+         }},
+    };
+    for (const Case& c : cases) {
+        FakeHost h;
+        std::string media = Media("Opening Film.mp4");
+        theApp.mediaPath = media.c_str();
+        theApp.scriptPath = theApp.blankScriptPath;
+        h.logic.MatchSubtitleForMedia(theApp.mediaPath);
+        h.Advance(1);
+        ASSERT_EQ(theApp.playerState, CString("OnPlay")) << c.name;
+        h.player.state = 1;  // still opening: its clock has not started
+        h.player.time = 0;
+        h.Advance(200);
+        FakeHost::TakeNotice();
+        c.act(h.player);
+        h.Advance(30000);
+        EXPECT_EQ(FakeHost::TakeNotice(), "") << c.name;
+        EXPECT_EQ(theApp.playerState, CString("OnPlay")) << c.name << ": not stopped as unplayable";
+        EXPECT_EQ(h.playerPaneHides, 0) << c.name;
+
+        // The next play is judged again: a film that then ends without a clock is told.
+        h.logic.OnMediaPlay();
+        h.player.state = 6;
+        h.player.time = 0;
+        h.player.error = false;
+        h.Advance(3000);
+        EXPECT_EQ(theApp.playerState, CString("OnStop")) << c.name;
+        FakeHost::TakeNotice();
+    }
+}
+
 // libvlc publishes its time a few times a second, its first one anywhere up to a quarter of a
 // second into the film: the check runs when it comes, not at timer 600's next tick.
 TEST_F(RoadFrame, PlayerSetUpRunsWhenThePlayerFirstTellsItsTime) {

@@ -47,6 +47,48 @@ TEST(PlaybackStartCheckTest, JudgesTheFilmBySuccessiveLooks) {
     }
 }
 
+// Whatever the player was asked after the play ends the judgement: a stop, a pause, a seek or
+// another media by the learner or by the program, and what the film does afterwards (it stands
+// stopped, it ends without a clock, its new media fails) is not the film's failure.
+TEST(PlaybackStartCheckTest, WhatFollowsARequestIsNeverJudged) {
+    struct RequestLook {
+        int64_t atMs;
+        int state;
+        int64_t timeMs;
+        bool error;
+        uint64_t requests;  // the player's count; 10 at the play
+    };
+    struct RequestCase {
+        const char* name;
+        std::vector<RequestLook> looks;
+    } cases[] = {
+        {"stopped by the program before the clock", {{400, 5, -1, false, 11}, {5000, 5, -1, false, 11}}},
+        {"stopped with no count told (another player's own stop)", {{1500, 5, 0, false, 10}, {5000, 6, 0, false, 10}}},
+        {"paused before the clock, then ended by libvlc (a film it cannot pause)",
+         {{300, 6, 0, false, 11}, {2000, 6, 0, false, 11}}},
+        {"another media given to the player, which fails", {{400, 0, 0, false, 11}, {800, 7, 0, true, 11}}},
+        {"a seek before the clock, then an end", {{300, 2, 0, false, 10}, {700, 6, 0, false, 11}, {3000, 6, 0, false, 11}}},
+        {"an error after a request while the film played", {{400, 3, 900, false, 10}, {3000, 7, 900, true, 12}}},
+    };
+    for (const RequestCase& c : cases) {
+        PlaybackStartCheck check;
+        check.Arm(1000, 10);
+        for (const RequestLook& l : c.looks)
+            EXPECT_NE(check.Check(1000 + l.atMs, l.state, l.timeMs, l.error, l.requests), Verdict::Unplayable)
+                << c.name << " at " << l.atMs;
+        EXPECT_FALSE(check.Armed()) << c.name;
+    }
+    // The next play is judged again, from the count it was armed with.
+    PlaybackStartCheck check;
+    check.Arm(0, 10);
+    EXPECT_EQ(check.Check(400, 5, -1, false, 11), Verdict::Withdrawn);
+    check.Arm(1000, 11);
+    EXPECT_EQ(check.Check(1400, 6, 0, false, 11), Verdict::Waiting);
+    EXPECT_EQ(check.Check(2000, 6, 0, false, 11), Verdict::Unplayable) << "a damaged film is still told";
+    check.Arm(3000, 11);
+    EXPECT_EQ(check.Check(3400, 7, 0, true, 11), Verdict::Unplayable) << "an empty one too";
+}
+
 TEST(PlaybackStartCheckTest, NothingIsJudgedUntilPlayIsAskedForAgain) {
     PlaybackStartCheck check;
     EXPECT_EQ(check.Check(50000, 6, 0, false), Verdict::Started) << "never armed";
