@@ -64,6 +64,7 @@ CTalvexView::CTalvexView(wxWindow* parent, CTalvexDoc* doc)
     KeepThemeLook(this);
     AskForIdleEvents(this);  // the control wraps and styles long texts in idle time
     SetReadOnly(true);
+    Bind(wxEVT_RIGHT_DOWN, &CTalvexView::OnRightDown, this);
     Bind(wxEVT_RIGHT_UP, &CTalvexView::OnRightUp, this);
     Bind(wxEVT_CONTEXT_MENU, &CTalvexView::OnContextMenu, this);
     Bind(wxEVT_MOUSEWHEEL, &CTalvexView::OnMouseWheel, this);
@@ -608,18 +609,39 @@ void CTalvexView::UpdateContextMenu(wxMenu* menu) const {
     }
 }
 
+// Not passed on: the control would put the caret under the pointer, and the playback highlight
+// would then take the selection while the menu is open.
+void CTalvexView::OnRightDown(wxMouseEvent& e) {
+    SetFocus();
+    interaction_.OnRightDown(CharFromPoint(e.GetPosition()));
+    KeepMenuTarget();
+}
+
 void CTalvexView::OnRightUp(wxMouseEvent& e) {
     if (theApp.scriptLoaded) ShowContextMenu(ClientToScreen(e.GetPosition()));
 }
 
 // The mouse opens the menu on button release; only the keyboard's menu request comes here.
 void CTalvexView::OnContextMenu(wxContextMenuEvent& e) {
-    if (e.GetPosition() == wxDefaultPosition) ShowContextMenu(ClientToScreen(wxPoint(0, 0)));
+    if (e.GetPosition() != wxDefaultPosition) return;
+    KeepMenuTarget();
+    ShowContextMenu(ClientToScreen(wxPoint(0, 0)));
+}
+
+// The tracking tick goes on selecting the sentence playing while the menu is open: the menu's
+// command acts on the selection the menu was opened for.
+void CTalvexView::KeepMenuTarget() {
+    GetCharSelection(menuTargetStart_, menuTargetEnd_);
+    hasMenuTarget_ = true;
 }
 
 void CTalvexView::OnMouseWheel(wxMouseEvent& e) { LineScroll(0, e.GetWheelRotation() >= 0 ? -10 : 10); }
 
 void CTalvexView::OnMenuCommand(wxCommandEvent& e) {
+    if (hasMenuTarget_) {
+        hasMenuTarget_ = false;
+        SetCharSelection(menuTargetStart_, menuTargetEnd_);
+    }
     if (!ExecuteCommand(CommandFromMenuItemId(e.GetId()))) e.Skip();
 }
 

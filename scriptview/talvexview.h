@@ -179,7 +179,9 @@ private:
     void AcceptTextScript();
     void RecordSentencePositions();
     void ShowContextMenu(const wxPoint& screen);
+    void OnRightDown(wxMouseEvent& e);
     void OnRightUp(wxMouseEvent& e);
+    void KeepMenuTarget();
     void OnContextMenu(wxContextMenuEvent& e);
     void OnMouseWheel(wxMouseEvent& e);
     void OnMenuCommand(wxCommandEvent& e);
@@ -197,4 +199,7 @@ private:
     std::string plainStyles_;  // the unmarked text's style bytes (PlainRunStyles); empty: all plain
     bool listWordsMarked_ = false;  // the annotation's list words are coloured in this text
     bool modeWraps_ = false;        // the display mode's own wrapping
+    // The selection the context menu was opened for, in characters.
+    bool hasMenuTarget_ = false;
+    int menuTargetStart_ = 0, menuTargetEnd_ = 0;
 };

@@ -45,13 +45,12 @@ void ViewInteraction::PlayClickedSentence(int h) {
     if (app_.clickReadMode == "Pause") view_.StartTimer(kClickStopTimerId, 50);
 }
 
-void ViewInteraction::OnMouseMove(int charIndex) {
-    stillTicks = 0;
-    if (app_.playingFlag.GetLength() <= 1 || app_.clickReadSwitch.GetLength() <= 1 || charIndex < 0) return;
+int ViewInteraction::SentenceAt(int charIndex, int& hitStart, int& hitEnd) {
+    if (charIndex < 0) return -1;
     // Both ends of a range count, but where one sentence ends on the character where the next
     // begins, that character belongs to the next one.
     const int count = std::min(app_.sentenceCount, kMaxScriptLines);
-    int hit = -1, hitStart = 0, hitEnd = 0;
+    int hit = -1;
     for (int i = 0; i < count; ++i) {
         int start = 0, end = 0;
         if (!view_.GetSentenceRange(i, start, end) || charIndex < start || charIndex > end) continue;
@@ -63,10 +62,29 @@ void ViewInteraction::OnMouseMove(int charIndex) {
         }
         if (inside) break;
     }
+    return hit;
+}
+
+void ViewInteraction::OnMouseMove(int charIndex) {
+    stillTicks = 0;
+    if (app_.playingFlag.GetLength() <= 1 || app_.clickReadSwitch.GetLength() <= 1) return;
+    int start = 0, end = 0;
+    const int hit = SentenceAt(charIndex, start, end);
     if (hit < 0) return;
-    view_.SelectRange(hitStart, hitEnd);
+    view_.SelectRange(start, end);
     view_.SetHandCursor();
     tracking_.hoverSentence = hit;
+}
+
+void ViewInteraction::OnRightDown(int charIndex) {
+    int selStart = 0, selEnd = 0;
+    view_.GetSelection(selStart, selEnd);
+    if (selStart > selEnd) std::swap(selStart, selEnd);
+    // A word or sentences the learner selected, pointed at, stay what the menu acts on.
+    if (charIndex >= selStart && charIndex < selEnd) return;
+    int start = 0, end = 0;
+    if (SentenceAt(charIndex, start, end) >= 0) view_.SelectRange(start, end);
+    else if (charIndex >= 0) view_.PutCaret(charIndex);
 }
 
 // ---------------------------------------------------------------- commands

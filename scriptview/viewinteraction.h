@@ -65,6 +65,9 @@ public:
     void OnLeftUp();
     void OnDoubleClick();
     void OnMouseMove(int charIndex);
+    // A right click: the sentence under the pointer becomes the selection, unless the pointer is
+    // on the selection already; what is selected then is what the context menu acts on.
+    void OnRightDown(int charIndex);
 
     // Commands.
     void OnClickMode();     // "启用点读"
@@ -96,6 +99,9 @@ private:
     void OnPopupWatchTimer();
     void OnCaptureTimer();
     CString GetWordAt(int charIndex);
+    // The sentence whose range holds the character (where one sentence ends on the character the
+    // next begins on, the next one); -1 when none does.
+    int SentenceAt(int charIndex, int& start, int& end);
 
     CTalvexApp& app_;
     InteractionView& view_;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <wx/frame.h>
 #include <wx/print.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -14,6 +15,7 @@
 #include "platform/file.h"
 #include "platform/wx/wxstring.h"
 #include "scriptview/doublelangview.h"
+#include "scriptview/editscriptdlg.h"
 #include "scriptview/lookupplaceholder.h"
 #include "scriptview/scriptprint.h"
 #include "scriptview/talvexdoc.h"
@@ -135,6 +137,37 @@ TEST_F(InteractionGuiTest, CaptureHighlightsTheRestingWordAndLooksItUp) {
     EXPECT_EQ(3, view->GetStyleAt(b));  // the captured word's colouring
     view->ExecuteCommand(ID_CLICK_GETWORD);
     EXPECT_TRUE(theApp.mouseCaptureSwitch.IsEmpty());
+}
+
+// A right click on a sentence while another one plays: the menu's "修改字幕", chosen with the keys,
+// edits the sentence pointed at, though the playback highlight moved on while the menu was open.
+TEST_F(InteractionGuiTest, TheMenuOfARightClickedSentenceEditsThatSentenceWhilePlaybackMovesOn) {
+    view->CreatePopupDialogs();
+    player.state = 3;
+    player.now = 2 * 3000 + 1000;
+    view->Tracker().OnTrackTimer();
+    ASSERT_EQ(2, theApp.currentSentence);
+    int menus = 0;
+    view->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& e) {
+        e.Skip();
+        if (menus++ > 0) return;
+        player.now = 3 * 3000 + 1000;
+        view->Tracker().OnTrackTimer();
+        wxUIActionSimulator keys;
+        for (int down = 0; down < 4; ++down) keys.Char(WXK_DOWN);  // 复读选中句, 查词典, 保存到生词库, 修改字幕
+        keys.Char(WXK_RETURN);
+    });
+    wxUIActionSimulator sim;
+    sim.MouseMove(ScreenPointOfText("number 7.", 3));
+    PumpEvents(200);
+    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    CEditScriptDlg* editor = view->subtitleEditor;
+    ASSERT_TRUE(PumpEvents(60000, [&] { return editor->IsShown(); })) << "no menu, or no command from it";
+    EXPECT_EQ(1, menus);
+    EXPECT_EQ(3, theApp.currentSentence) << "the film did not play on while the menu was open";
+    EXPECT_EQ(7, theApp.editSentenceIndex);
+    EXPECT_EQ(CString("This is sentence number 7."), FromWx(editor->Field(1139)->GetValue()));
+    editor->Hide();
 }
 
 TEST_F(InteractionGuiTest, PrintPreviewShowsTheScriptOnPages) {

@@ -169,6 +169,35 @@ TEST_F(InteractionTest, HoverSelectsTheSentenceAndAClickPlaysItFromAQuarterSecon
     EXPECT_EQ(3, player.state);
 }
 
+// A right click selects the sentence under the pointer, unless the pointer is on the selection: a
+// word or sentences the learner selected stay what the menu acts on.
+TEST_F(InteractionTest, ARightClickSelectsTheSentencePointedAtUnlessItIsOnTheSelection) {
+    int s0, e0, s1, e1, s2, e2;
+    ASSERT_TRUE(GetSentenceRange(theApp, view.layout, 0, s0, e0));
+    ASSERT_TRUE(GetSentenceRange(theApp, view.layout, 1, s1, e1));
+    ASSERT_TRUE(GetSentenceRange(theApp, view.layout, 2, s2, e2));
+    const int hello = CharOf("hello");
+    struct Case {
+        const char* what;
+        std::pair<int, int> selection;  // before the click
+        int pointer;
+        std::pair<int, int> after;
+    } cases[] = {
+        {"nothing selected", {0, 0}, hello, {s1, e1}},
+        {"the sentence playing selected, another pointed at", {s0, e0}, CharOf("Third") + 2, {s2, e2}},
+        {"the first character after the selection", {s0, e0}, s1, {s1, e1}},
+        {"a selected word pointed at", {hello, hello + 5}, hello + 2, {hello, hello + 5}},
+        {"sentences selected, the last one pointed at", {s0, e1}, e1 - 1, {s0, e1}},
+        {"no character under the pointer", {s0, e0}, -1, {s0, e0}},
+    };
+    for (const Case& c : cases) {
+        view.selStart = c.selection.first;
+        view.selEnd = c.selection.second;
+        logic.OnRightDown(c.pointer);
+        EXPECT_EQ(std::make_pair(view.selStart, view.selEnd), c.after) << c.what;
+    }
+}
+
 TEST_F(InteractionTest, ClickReadWaitsForPlaybackAndEndsARepeat) {
     theApp.repeatCount = 6;
     logic.OnClickMode();
