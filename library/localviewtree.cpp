@@ -130,9 +130,26 @@ void CLocalViewTree::OnLeftDown(wxMouseEvent& event) {
 }
 
 void CLocalViewTree::OnRightDown(wxMouseEvent& event) {
-    // Not passed on: the control would select the row under the mouse.
     SetFocus();
+    KillTimer(100);  // a click just before opens no other node meanwhile
+    int flags = 0;
+    wxTreeItemId id = HitTest(event.GetPosition(), flags);
+    if (!ModelItem(id)) return;  // no row pointed at: nothing to act on
+    PointAt(id);
     if (onContextMenu) onContextMenu(ClientToScreen(event.GetPosition()));
+}
+
+void CLocalViewTree::PointAt(const wxTreeItemId& id) {
+    // A row outside the selection becomes the selection; a row in it keeps the selection, which
+    // the commands act on as a whole. Either way the row pointed at has the focus.
+    {
+        Syncing hold(syncing_);
+        // Selecting a row focuses it; a row selected already is selected anew for that.
+        if (IsSelected(id)) SelectItem(id, false);
+        else UnselectAll();
+        SelectItem(id);
+    }
+    SyncSelection();
 }
 
 void CLocalViewTree::OnKeyContextMenu(wxContextMenuEvent& event) {

@@ -1,6 +1,6 @@
 // The play-list tree control: it mirrors the play list's model, opens and closes a node 300 ms
-// after a plain click, plays a leaf 500 ms after a double click, keeps a multiple selection and
-// never lets a right click change it.
+// after a plain click, plays a leaf 500 ms after a double click and keeps a multiple selection; a
+// right click points at the row its menu and commands act on.
 #pragma once
 #include <wx/treectrl.h>
 
@@ -25,12 +25,13 @@ public:
     PlayListItem ModelItem(const wxTreeItemId& id) const;
     // Scrolls so that the item is the first one shown.
     void ScrollToTop(PlayListItem item);
-    // Shows the tree's context menu for the focused item at a screen point.
+    // Shows the tree's context menu for the focused item (the row right-clicked) at a screen point.
     std::function<void(const wxPoint& screenPoint)> onContextMenu;
 
 private:
     void OnLeftDown(wxMouseEvent& event);
     void OnRightDown(wxMouseEvent& event);
+    void PointAt(const wxTreeItemId& id);
     void OnKeyContextMenu(wxContextMenuEvent& event);
     void OnActivated(wxTreeEvent& event);
     void OnSelectionChanged(wxTreeEvent& event);

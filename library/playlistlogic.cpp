@@ -137,6 +137,16 @@ void PlayListLogic::QueueFolderMedia(const CString& folder, PlayListItem parent)
     theApp.ReportUnlistedFileNames(unlisted);
 }
 
+unsigned PlayListLogic::ContextMenuId() const {
+    PlayListItem item = model.GetFocusedItem();
+    if (!item) return 0;
+    CString text = model.GetItemText(item);
+    if (model.ItemHasChildren(item)) return text.Trim() == kTalkRootText ? 512 : 0;
+    CString rootText = model.GetItemText(model.RootOf(item));
+    rootText.Trim();
+    return rootText == kHistoryRootText ? 502 : rootText == kTalkRootText ? 509 : 445;
+}
+
 bool PlayListLogic::CanPlayNow() {
     if (theApp.pdfExportRunning) {
         theApp.PostStatusMessage(1, "软件正在转换PDF文件，不能播放。", 5);

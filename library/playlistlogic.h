@@ -57,6 +57,9 @@ public:
     void OpenOrCloseNode(PlayListItem item);
     void ListFolder(const CString& folder, PlayListItem parent);
     void QueueFolderMedia(const CString& folder, PlayListItem parent);
+    // The context menu of the focused item: 502 history, 509 talks, 445 exports, 512 the talk
+    // root; 0 for none.
+    unsigned ContextMenuId() const;
     // A double click: false (with a notice) while an export converts.
     bool CanPlayNow();
     void PlayItem(PlayListItem item);

@@ -220,18 +220,7 @@ void CPlayListPane::OnCommand(UINT command) {
 
 void CPlayListPane::ShowContextMenu(const wxPoint& screenPoint) {
     if (theApp.pdfExportRunning || theApp.mp3ExportRunning) return;
-    PlayListItem item = logic.model.GetFocusedItem();
-    if (!item) return;
-    CString text = logic.model.GetItemText(item);
-    text.Trim();
-    UINT menuId = 0;
-    if (!logic.model.ItemHasChildren(item)) {
-        CString rootText = logic.model.GetItemText(logic.model.RootOf(item));
-        rootText.Trim();
-        menuId = rootText == kHistoryRootText ? 502 : rootText == kTalkRootText ? 509 : 445;
-    } else if (text == kTalkRootText) {
-        menuId = 512;
-    }
+    UINT menuId = logic.ContextMenuId();
     if (!menuId) return;
     wxMenu* menu = LoadMenuResource(menuId);
     if (!menu) return;
