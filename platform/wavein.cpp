@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -53,10 +54,62 @@ const PortAudioLibrary& Pa() {
 PaError InitializePortAudio() { return Pa().loaded ? Pa().Initialize() : paNotInitialized; }
 
 // PortAudio's own calls are not made from two threads at once; a stream that is being stopped
-// is the one exception (see StopWithin).
-std::mutex& PortAudioLock() {
-    static std::mutex lock;
-    return lock;
+// is the one exception (see StopWithin). A call that waits on a device may hold it for as long
+// as the device blocks, so a caller never waits for it longer than the wait limit. It outlives
+// the program's end, where such a call may still hold it.
+std::timed_mutex& PortAudioLock() {
+    static auto* lock = new std::timed_mutex;
+    return *lock;
+}
+
+std::atomic<int> waitLimitMs{kWaveInWaitLimitMs};
+std::chrono::milliseconds WaitLimit() { return std::chrono::milliseconds(waitLimitMs.load()); }
+
+// Calls that went on after their caller stopped waiting for them. While one is under way the
+// device is still held up, and the next call fails at once rather than queue behind it.
+std::atomic<int> lateCalls{0};
+
+// Opening a device (PortAudio's start opens every ALSA device to learn what it offers) can wait
+// for as long as the device blocks: an ALSA device held by another program, a file device whose
+// pipe has no writer. The work runs on a thread of its own; past the wait limit its caller gives
+// up, and what the work gets when it ends is handed to `late`, which lets go of it.
+template <class T>
+bool RunWithinWaitLimit(std::function<T()> work, std::function<void(T&)> late, T& result) {
+    if (lateCalls > 0) return false;
+    struct Call {
+        std::mutex lock;
+        std::condition_variable done;
+        bool finished = false, abandoned = false;
+        T value{};
+    };
+    auto call = std::make_shared<Call>();
+    std::thread([call, work = std::move(work), late = std::move(late)] {
+        T value = work();
+        std::unique_lock<std::mutex> hold(call->lock);
+        if (call->abandoned) {
+            hold.unlock();
+            late(value);
+            --lateCalls;
+            return;
+        }
+        call->value = value;
+        call->finished = true;
+        call->done.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> hold(call->lock);
+    if (call->done.wait_for(hold, WaitLimit(), [&] { return call->finished; })) {
+        result = call->value;
+        return true;
+    }
+    ++lateCalls;
+    call->abandoned = true;
+    return false;
+}
+
+// With PortAudioLock held.
+void CloseAndTerminate(PaStream* stream, bool terminate) {
+    if (stream) Pa().CloseStream(stream);
+    if (terminate) Pa().Terminate();
 }
 
 int64_t NowMs() {
@@ -116,33 +169,17 @@ public:
 
     bool Open(const WAVEFORMATEX& format, WaveInCallback callback, ULONG_PTR instance) override {
         if (format.wBitsPerSample != 16 || format.nChannels == 0) return false;
-        std::lock_guard<std::mutex> pa(PortAudioLock());
-        if (InitializePortAudio() != paNoError) return false;
+        PaStream* opened = nullptr;
+        std::function<PaStream*()> open = [capture = capture_, format] { return OpenStream(*capture, format); };
+        std::function<void(PaStream*&)> late = [capture = capture_](PaStream*& stream) {
+            if (!stream) return;
+            std::lock_guard<std::timed_mutex> pa(PortAudioLock());
+            CloseAndTerminate(stream, true);
+            (void)capture;  // the stream was opened on it
+        };
+        if (!RunWithinWaitLimit(open, late, opened) || !opened) return false;
+        stream_ = opened;
         initialised_ = true;
-        PaDeviceIndex index = Pa().GetDefaultInputDevice();
-        if (index == paNoDevice) {
-            for (PaDeviceIndex i = 0; i < Pa().GetDeviceCount(); ++i) {
-                const PaDeviceInfo* info = Pa().GetDeviceInfo(i);
-                if (info && info->maxInputChannels > 0) {
-                    index = i;
-                    break;
-                }
-            }
-        }
-        if (index == paNoDevice) return false;
-        const PaDeviceInfo* info = Pa().GetDeviceInfo(index);
-        capture_->outChannels = format.nChannels;
-        capture_->inChannels = info->maxInputChannels >= format.nChannels ? format.nChannels : 1;
-        PaStreamParameters in{};
-        in.device = index;
-        in.channelCount = capture_->inChannels;
-        in.sampleFormat = paInt16;
-        in.suggestedLatency = info->defaultHighInputLatency;
-        if (Pa().OpenStream(&stream_, &in, nullptr, format.nSamplesPerSec, paFramesPerBufferUnspecified, paClipOff,
-                            &PortAudioWaveIn::OnAudio, capture_.get()) != paNoError) {
-            stream_ = nullptr;
-            return false;
-        }
         capture_->owner = this;
         capture_->callback = callback;
         capture_->instance = instance;
@@ -156,7 +193,11 @@ public:
 
     void Start() override {
         capture_->lastDataMs = NowMs();
-        std::lock_guard<std::mutex> pa(PortAudioLock());
+        std::unique_lock<std::timed_mutex> pa(PortAudioLock(), WaitLimit());
+        if (!pa.owns_lock()) {
+            lost_ = true;  // a device that keeps PortAudio busy this long gives nothing
+            return;
+        }
         if (stream_ && !Pa().IsStreamActive(stream_)) started_ = Pa().StartStream(stream_) == paNoError;
     }
 
@@ -184,8 +225,9 @@ public:
     bool Failed() override {
         if (lost_) return true;
         if (!started_ || !stream_) return false;
-        std::lock_guard<std::mutex> pa(PortAudioLock());
-        return Pa().IsStreamActive(stream_) != 1 || NowMs() - capture_->lastDataMs > kSilentDeviceMs;
+        std::unique_lock<std::timed_mutex> pa(PortAudioLock(), WaitLimit());
+        if (!pa.owns_lock()) lost_ = true;
+        return lost_ || Pa().IsStreamActive(stream_) != 1 || NowMs() - capture_->lastDataMs > kSilentDeviceMs;
     }
 
     void Close() override {
@@ -194,15 +236,59 @@ public:
             std::lock_guard<std::mutex> hold(capture_->lock);
             capture_->released = true;
         }
+        if (!stream_ && !initialised_) return;
         if (stream_ && !StopWithin(true)) return;  // the stopping thread closes it
-        std::lock_guard<std::mutex> pa(PortAudioLock());
-        if (stream_) Pa().CloseStream(stream_);
+        PaStream* stream = stream_;
+        const bool terminate = initialised_;
         stream_ = nullptr;
-        if (initialised_) Pa().Terminate();
         initialised_ = false;
+        std::unique_lock<std::timed_mutex> pa(PortAudioLock(), WaitLimit());
+        if (pa.owns_lock()) {
+            CloseAndTerminate(stream, terminate);
+            return;
+        }
+        // PortAudio is held up by a device: the stream is closed once it is free.
+        std::thread([stream, terminate, capture = capture_] {
+            std::lock_guard<std::timed_mutex> later(PortAudioLock());
+            CloseAndTerminate(stream, terminate);
+            (void)capture;
+        }).detach();
     }
 
 private:
+    // On a thread of RunWithinWaitLimit: the default capture device (else the first with an input)
+    // opened for the format, nullptr when there is none; PortAudio stays started for an open stream.
+    static PaStream* OpenStream(CaptureState& capture, const WAVEFORMATEX& format) {
+        std::lock_guard<std::timed_mutex> pa(PortAudioLock());
+        if (InitializePortAudio() != paNoError) return nullptr;
+        PaDeviceIndex index = Pa().GetDefaultInputDevice();
+        if (index == paNoDevice) {
+            for (PaDeviceIndex i = 0; i < Pa().GetDeviceCount(); ++i) {
+                const PaDeviceInfo* info = Pa().GetDeviceInfo(i);
+                if (info && info->maxInputChannels > 0) {
+                    index = i;
+                    break;
+                }
+            }
+        }
+        PaStream* stream = nullptr;
+        if (index != paNoDevice) {
+            const PaDeviceInfo* info = Pa().GetDeviceInfo(index);
+            capture.outChannels = format.nChannels;
+            capture.inChannels = info->maxInputChannels >= format.nChannels ? format.nChannels : 1;
+            PaStreamParameters in{};
+            in.device = index;
+            in.channelCount = capture.inChannels;
+            in.sampleFormat = paInt16;
+            in.suggestedLatency = info->defaultHighInputLatency;
+            if (Pa().OpenStream(&stream, &in, nullptr, format.nSamplesPerSec, paFramesPerBufferUnspecified, paClipOff,
+                                &PortAudioWaveIn::OnAudio, &capture) != paNoError)
+                stream = nullptr;
+        }
+        if (!stream) Pa().Terminate();
+        return stream;
+    }
+
     static int OnAudio(const void* input, void*, unsigned long frames, const PaStreamCallbackTimeInfo*,
                        PaStreamCallbackFlags, void* state) {
         static_cast<CaptureState*>(state)->Take(static_cast<const int16_t*>(input), frames);
@@ -221,8 +307,9 @@ private:
     bool StopWithin(bool abort) {
         if (!stream_) return !lost_;
         {
-            std::lock_guard<std::mutex> pa(PortAudioLock());
-            if (Pa().IsStreamActive(stream_) != 1) return true;
+            // Not had in time, the stream is stopped on its thread all the same.
+            std::unique_lock<std::timed_mutex> pa(PortAudioLock(), WaitLimit());
+            if (pa.owns_lock() && Pa().IsStreamActive(stream_) != 1) return true;
         }
         struct Pending {
             std::mutex lock;
@@ -238,9 +325,8 @@ private:
             pending->done.notify_all();
             if (!pending->abandoned) return;
             hold.unlock();
-            std::lock_guard<std::mutex> pa(PortAudioLock());
-            Pa().CloseStream(stream);
-            if (terminate) Pa().Terminate();
+            std::lock_guard<std::timed_mutex> pa(PortAudioLock());
+            CloseAndTerminate(stream, terminate);
             (void)capture;  // kept alive until the stream is closed: the capture thread uses it
         }).detach();
         std::unique_lock<std::mutex> hold(pending->lock);
@@ -274,16 +360,24 @@ void SetWaveInDeviceFactory(WaveInDeviceFactory factory) {
 
 std::unique_ptr<WaveInDevice> CreatePortAudioWaveIn() { return std::make_unique<PortAudioWaveIn>(); }
 
+void SetWaveInWaitLimit(int ms) { waitLimitMs = ms; }
+
 UINT waveInGetNumDevs() {
-    std::lock_guard<std::mutex> pa(PortAudioLock());
-    if (InitializePortAudio() != paNoError) return 0;
-    UINT count = 0;
-    for (PaDeviceIndex i = 0; i < Pa().GetDeviceCount(); ++i) {
-        const PaDeviceInfo* info = Pa().GetDeviceInfo(i);
-        if (info && info->maxInputChannels > 0) ++count;
-    }
-    Pa().Terminate();
-    return count;
+    std::function<UINT()> count = [] {
+        std::lock_guard<std::timed_mutex> pa(PortAudioLock());
+        if (InitializePortAudio() != paNoError) return 0u;
+        UINT n = 0;
+        for (PaDeviceIndex i = 0; i < Pa().GetDeviceCount(); ++i) {
+            const PaDeviceInfo* info = Pa().GetDeviceInfo(i);
+            if (info && info->maxInputChannels > 0) ++n;
+        }
+        Pa().Terminate();
+        return n;
+    };
+    UINT n = 0;
+    // A device that keeps the count waiting cannot be recorded from now.
+    if (!RunWithinWaitLimit(count, std::function<void(UINT&)>([](UINT&) {}), n)) return 0;
+    return n;
 }
 
 MMRESULT waveInOpen(HWAVEIN* device, UINT deviceId, const WAVEFORMATEX* format, WaveInCallback callback,

@@ -68,7 +68,14 @@ typedef std::function<std::unique_ptr<WaveInDevice>()> WaveInDeviceFactory;
 void SetWaveInDeviceFactory(WaveInDeviceFactory factory);
 std::unique_ptr<WaveInDevice> CreatePortAudioWaveIn();
 
-// PortAudio devices with at least one input channel.
+// The longest a caller waits for the devices to be counted or for a device to open. A device that
+// blocks (held by another program, a pipe with no writer) counts as missing or failed once it is
+// past; until that blocked call ends, the next ones fail at once. Tests on a loaded machine give
+// the devices more time.
+constexpr int kWaveInWaitLimitMs = 300;
+void SetWaveInWaitLimit(int ms);
+
+// PortAudio devices with at least one input channel; 0 when counting them waited past the limit.
 UINT waveInGetNumDevs();
 MMRESULT waveInOpen(HWAVEIN* device, UINT deviceId, const WAVEFORMATEX* format, WaveInCallback callback,
                     ULONG_PTR instance, DWORD flags);

@@ -11,6 +11,7 @@
 
 #include "core/subtitle_testutil.h"
 #include "platform/file.h"
+#include "platform/wavein.h"
 #include "practice/wavefile.h"
 #include "practice/waveio.h"
 
@@ -29,6 +30,7 @@ public:
            << "pcm.!default { type paced infile \"" << h << "/in.raw\" failafter 500 }\n";
         rc.close();
         setenv("HOME", h.c_str(), 1);
+        SetWaveInWaitLimit(60000);  // a loaded machine may be slow to open the device
     }
     subtitletest::TempDir dir;
 };

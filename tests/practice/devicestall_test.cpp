@@ -2,100 +2,29 @@
 // ALSA, with ALSA's default capture device a "file" PCM whose input is a named pipe that a feeder
 // fills at a real device's pace. Stopping the feeder stalls the device: PortAudio's capture thread
 // then sits in the read of the pipe, and nothing that stops the recording may wait for it.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <future>
 #include <string>
 #include <thread>
-#include <utility>
 
 #include "core/subtitle_testutil.h"
 #include "platform/file.h"
+#include "platform/wavein.h"
+#include "practice/pipedevice.h"
 #include "practice/wavefile.h"
 #include "practice/waveio.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
 
-// Writes 44.1 kHz mono 16-bit samples into the pipe at real-time speed; reopens it for every
-// reader (ALSA opens the device more than once). Stall() stops the writing without closing.
-class PipeFeeder {
-public:
-    explicit PipeFeeder(std::string pipe) : pipe_(std::move(pipe)), thread_([this] { Run(); }) {}
-    ~PipeFeeder() {
-        quit_ = true;
-        thread_.join();
-    }
-    void Stall(bool on) { stalled_ = on; }
-
-private:
-    void Run() {
-        char block[441 * 2];  // 10 ms of a mono device
-        for (size_t i = 0; i < sizeof block; ++i) block[i] = (char)(i % 97 + 1);
-        while (!quit_) {
-            int fd = open(pipe_.c_str(), O_WRONLY | O_NONBLOCK);
-            if (fd < 0) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                continue;
-            }
-            auto next = Clock::now();
-            while (!quit_) {
-                next += std::chrono::milliseconds(10);
-                std::this_thread::sleep_until(next);
-                if (stalled_) continue;
-                if (write(fd, block, sizeof block) < 0 && errno == EPIPE) break;  // EAGAIN: full, dropped
-            }
-            close(fd);
-        }
-    }
-    std::string pipe_;
-    std::atomic<bool> quit_{false}, stalled_{false};
-    std::thread thread_;
-};
-
-// Runs before ALSA reads its configuration: the home folder's .asoundrc is this test's.
-class PipeDevice : public ::testing::Environment {
-public:
-    void SetUp() override {
-        signal(SIGPIPE, SIG_IGN);
-        std::string h = dir.Path("home").GetString();
-        CreateDirectoryTree(h.c_str());
-        pipe = h + "/capture.pipe";
-        ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-        std::ofstream rc(h + "/.asoundrc");
-        rc << "pcm.!default { type file slave.pcm \"null\" file \"/dev/null\" infile \"" << pipe
-           << "\" format \"raw\" }\n";
-        rc.close();
-        setenv("HOME", h.c_str(), 1);
-        unsetenv("PULSE_SERVER");
-        feeder = std::make_unique<PipeFeeder>(pipe);
-    }
-    void TearDown() override { feeder.reset(); }
-    subtitletest::TempDir dir;
-    std::string pipe;
-    std::unique_ptr<PipeFeeder> feeder;
-};
-PipeDevice* g_env = static_cast<PipeDevice*>(::testing::AddGlobalTestEnvironment(new PipeDevice));
-
-template <class Pred>
-bool WaitFor(Pred done, int limitMs) {
-    auto end = Clock::now() + std::chrono::milliseconds(limitMs);
-    while (!done()) {
-        if (Clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
+// A loaded machine may be slow to open the device.
+PipeDeviceEnvironment* g_env =
+    static_cast<PipeDeviceEnvironment*>(::testing::AddGlobalTestEnvironment(new PipeDeviceEnvironment(true, 60000)));
 
 struct WaveHeader {
     uint32_t riffSize = 0, dataBytes = 0;

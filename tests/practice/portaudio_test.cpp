@@ -32,6 +32,7 @@ public:
         rc.close();
         setenv("HOME", h.c_str(), 1);
         unsetenv("PULSE_SERVER");
+        SetWaveInWaitLimit(60000);  // a loaded machine may be slow to open the device
     }
     subtitletest::TempDir dir;
     CString home;

@@ -17,6 +17,7 @@
 #include "mainframe/mainfrm.h"
 #include "mainframe/ribbonbar.h"
 #include "platform/file.h"
+#include "platform/wavein.h"
 #include "platform/process.h"
 #include "player/mediaplayer.h"
 #include "player/purewmpdlg.h"
@@ -75,6 +76,7 @@ bool ReadWave(const CString& path, Wave& w) {
 TEST(SpeechRecordGui, FollowReadingRecordsTheLearnerAndPlaysItBack) {
     std::string home = FreshTestFolder("/tmp/talvex-speech-record-");
     UseHomeFolder(home);
+    SetWaveInWaitLimit(60000);  // a loaded machine may be slow to count and open the device
     std::string raw = home + "/speech.raw";
     ASSERT_TRUE(RunTool({"espeak-ng", "-w", home + "/speech.wav",
                      "Where are you going? I am going to the station to meet my friend from school."}));
