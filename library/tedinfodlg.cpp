@@ -5,6 +5,7 @@
 #include "controls/btnst.h"
 #include "core/talvex.h"
 #include "platform/file.h"
+#include "platform/wx/wnd.h"
 #include "platform/wx/wxstring.h"
 
 namespace {
@@ -22,6 +23,8 @@ CTedInfoDlg::CTedInfoDlg(wxWindow* parent)
     browser = CreateWebBrowser(this, IDC_TALK_BROWSER, "about:blank", wxPoint(0, 25), wxSize(600, 225));
     Bind(wxEVT_SIZE, &CTedInfoDlg::OnSize, this);
     Bind(wxEVT_BUTTON, &CTedInfoDlg::OnCloseButton, this, IDC_TALK_CLOSE);
+    // The play list keeps the popup for the whole run: a close request hides it as its button does.
+    HideOnClose(this);
 }
 
 void CTedInfoDlg::OnSize(wxSizeEvent& event) {

@@ -203,12 +203,14 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     stateDumpTimer_.Stop();
     if (ribbonBar) ribbonBar->CancelLateBuild();
     StopAllTimersOfWindowTree(this);
+    // The settings come from the application object alone: they are written before any window is
+    // touched, so that whatever state the learner left the other windows in, they are kept.
+    SaveSettings();
     if (speechView) speechView->Shutdown();
     ShowLyrics(false);
     OnMediaStop();
     StopBarePlayer();
     DockPanes();
-    SaveSettings();
     for (const char* name : kHelperPrograms) theApp.KillProcessesByName(name);
     // The jobs and the tools' readers use the application and report to this window: they end
     // before it goes.

@@ -32,10 +32,17 @@ CMessageDlg::CMessageDlg(wxWindow* parent)
         });
     }
     Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent&) { OnDoubleClick(); });
-    HideOnClose(this, [this] {
-        KillTimer(kChooseTimerId);
-        Hide();
+    // Closing it, or Escape in it, changes nothing, as a double click below the rows does not.
+    HideOnClose(this, [this] { CloseUnchanged(); });
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_ESCAPE && e.GetModifiers() == wxMOD_NONE) CloseUnchanged();
+        else e.Skip();
     });
+}
+
+void CMessageDlg::CloseUnchanged() {
+    KillTimer(kChooseTimerId);
+    Hide();
 }
 
 CMessageDlg::~CMessageDlg() { KillTimer(kChooseTimerId); }

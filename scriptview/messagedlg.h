@@ -25,5 +25,7 @@ public:
     void ApplyRow(int row);
 
 private:
+    // Hides the chooser with no row handled, a double click's wait included.
+    void CloseUnchanged();
     wxListCtrl* list_;
 };

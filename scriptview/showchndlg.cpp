@@ -29,8 +29,9 @@ CShowChnDlg::CShowChnDlg(wxWindow* owner)
     edit_->SetFont(wxFont(wxFontInfo(14).FaceName(ResolveFontFace(CString("华文楷体")))));
     edit_->Bind(wxEVT_RIGHT_DOWN, &CShowChnDlg::OnRightDown, this);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnCloseWindow(); }, MenuItemIdFromCommand(ID_SHOWCHN_CLOSE));
-    // Closing only hides: the reading view owns the window for the whole run.
-    HideOnClose(this);
+    // Closing it is "关闭窗口": the reading view owns the window for the whole run and would show
+    // it again at its next tick while the annotations stay on.
+    HideOnClose(this, [this] { OnCloseWindow(); });
 }
 
 void CShowChnDlg::ApplySubtitleFont(double points) {
