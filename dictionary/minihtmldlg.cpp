@@ -117,8 +117,7 @@ void CMiniHtmlDlg::Navigate(const CString& address) {
         // The entry page is built from dictionary text and holds nothing to run.
         std::string page;
         ReadWholeFile(address, page);
-        entryView_->SetPage(wxString::FromUTF8(page.data(), page.size()));
-        ShowEntryView(true);
+        ShowEntryPage(wxString::FromUTF8(page.data(), page.size()));
         return;
     }
     CString url(address);
@@ -139,7 +138,13 @@ void CMiniHtmlDlg::Navigate(const CString& address) {
 
 void CMiniHtmlDlg::ShowNotInDictionary(const CString& word, bool webPageFailed) {
     if (!entryView_) return;
-    entryView_->SetPage(ToWx(NotInDictionaryPage(word, true, webPageFailed)));
+    ShowEntryPage(ToWx(NotInDictionaryPage(word, true, webPageFailed)));
+}
+
+void CMiniHtmlDlg::ShowEntryPage(const wxString& page) {
+    entryView_->SetPage(page);
+    // A new page keeps the place the last one was scrolled to: each entry opens at its heading.
+    entryView_->Scroll(0, 0);
     ShowEntryView(true);
 }
 

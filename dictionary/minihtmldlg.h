@@ -57,6 +57,8 @@ private:
     // The page that says the word has no local entry and how to set a web dictionary.
     void ShowNotInDictionary(const CString& word, bool webPageFailed);
     void ShowEntryView(bool shown);
+    // A page of the plain page view, shown from its top.
+    void ShowEntryPage(const wxString& page);
 
     CExplorer1* browser_ = nullptr;
     wxHtmlWindow* entryView_ = nullptr;

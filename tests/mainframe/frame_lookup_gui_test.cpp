@@ -68,9 +68,11 @@ TEST(FrameLookupGui, TheWordPaneShowsTheWordLookedUpInTheReadingView) {
     ASSERT_TRUE(CopyFile(TALVEX_BINARY_DIR "/CacheFolder/Sample Talk.mp4", film, FALSE));
     ASSERT_TRUE(WriteFileAtomically((folder + "Lookup Film.srt").c_str(),
                                     u8"1\n00:00:01,000 --> 00:00:04,000\nI'm here, walk.\n我在这儿，走吧。\n\n"
-                                    u8"2\n00:00:20,000 --> 00:00:25,000\nWe'll see.\n我们走着瞧。\n\n"));
+                                    u8"2\n00:00:20,000 --> 00:00:25,000\nWe'll see.\n我们走着瞧。\n\n"
+                                    u8"3\n00:00:30,000 --> 00:00:32,000\nSet up.\n装好。\n\n"
+                                    u8"4\n00:00:33,000 --> 00:00:35,000\nGo, run!\n去吧，跑！\n\n"));
     Drop(g_frame, film);
-    ASSERT_TRUE(PumpEvents(60000, [&] { return theApp.mediaPath == film && theApp.sentenceCount == 2; }));
+    ASSERT_TRUE(PumpEvents(60000, [&] { return theApp.mediaPath == film && theApp.sentenceCount == 4; }));
     // Paused once the player's start-up has run, so that the view stays on the first sentence.
     IMediaPlayer* player = g_frame->MainPlayer();
     ASSERT_NE(player, nullptr);
@@ -134,6 +136,44 @@ TEST(FrameLookupGui, TheWordPaneShowsTheWordLookedUpInTheReadingView) {
     EXPECT_TRUE(pane->EntryView()->IsShownOnScreen());
     EXPECT_TRUE(PaneHolds(u8"这儿")) << pane->EntryView()->ToText();
     SaveScreen("frame-lookup-pane-opened");
+}
+
+// Each look-up opens at the top of its entry, its heading in sight, whatever the learner scrolled
+// the entry before to.
+TEST(FrameLookupGui, EachLookUpOpensAtTheTopOfItsEntry) {
+    ASSERT_NE(g_frame, nullptr);
+    CMiniHtmlDlg* popup = theApp.lookupPopup;
+    wxHtmlWindow* entry = popup->EntryView();
+    auto showsEntryOf = [&](const char* word) {
+        return PumpEvents(60000, [&] {
+            return popup->IsShownOnScreen() && entry->ToText().Lower().Trim(false).StartsWith(wxString(word).Lower());
+        });
+    };
+    DoubleClick("Set", 1);
+    ASSERT_TRUE(showsEntryOf("set")) << entry->ToText();
+    ASSERT_TRUE(PumpEvents(60000, [&] {
+        entry->Scroll(0, 100000);
+        return entry->GetViewStart().y > 0;
+    })) << "the entry is too short to scroll";
+    // Closed by its button, by Escape, or left open before the next look-up.
+    const struct {
+        const char* word;
+        int close;  // 0 the close button, 1 Escape, 2 left open
+    } nexts[] = {{"run", 0}, {"Go", 1}, {"Set", 2}};
+    for (const auto& next : nexts) {
+        SCOPED_TRACE(next.word);
+        if (next.close == 0) popup->OnCloseButton();
+        else if (next.close == 1) wxUIActionSimulator().Char(WXK_ESCAPE);
+        if (next.close != 2) ASSERT_TRUE(PumpEvents(60000, [&] { return !popup->IsShown(); }));
+        DoubleClick(next.word, 1);
+        ASSERT_TRUE(showsEntryOf(next.word)) << entry->ToText();
+        EXPECT_EQ(entry->GetViewStart().y, 0) << "the entry opened scrolled away from its heading";
+        ASSERT_TRUE(PumpEvents(60000, [&] {
+            entry->Scroll(0, 100000);
+            return entry->GetViewStart().y > 0;
+        })) << "the entry is too short to scroll";
+    }
+    popup->OnCloseButton();
 }
 
 TEST(FrameLookupGui, Closes) {
