@@ -93,7 +93,8 @@ CPlayerDlg::CPlayerDlg(wxWindow* parent)
 
 CPlayerDlg::~CPlayerDlg() {
     for (UINT id : {100u, 200u, 300u, 400u, 500u, 700u}) KillTimer(id);
-    // The player stops before its window goes, so libvlc never draws into a destroyed window.
+    // The player stops before its window goes, so libvlc never draws into a destroyed window: the
+    // facade, a member, waits for every player it stopped before the child windows are destroyed.
     player_.Stop();
 }
 

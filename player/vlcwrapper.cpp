@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/talvex.h"
+#include "player/backgroundstops.h"
 #include "player/clockstart.h"
 #include "player/playclock.h"
 #include "player/tracklist.h"
@@ -49,15 +50,18 @@ std::vector<TrackDescription> ReadDescriptions(libvlc_track_description_t* list)
 }
 }  // namespace
 
+// One libvlc media player at a time serves the facade. libvlc's stop, and the stop inside giving a
+// player another media, waits on the calling thread for the media's input thread to end: seconds
+// for some media. So a player whose media is under way is never stopped here: it is retired (it
+// tells this facade nothing more, its sound is cut) and stopped and released by the facade's own
+// worker, and a fresh player, set up as the old one was, takes its place. Nothing asked of the
+// facade afterwards can reach the retired player.
 class VLCWrapperImpl {
 public:
     VLCWrapperImpl() {
         instance_ = AcquireVlcInstance();
         if (instance_) player_ = libvlc_media_player_new(instance_);
-        if (player_) events_ = libvlc_media_player_event_manager(player_);
-        if (events_) libvlc_event_attach(events_, libvlc_MediaPlayerTimeChanged, &VLCWrapperImpl::OnTimeChanged, this);
-        if (events_) libvlc_event_attach(events_, libvlc_MediaPlayerBuffering, &VLCWrapperImpl::OnBuffering, this);
-        if (events_) libvlc_event_attach(events_, libvlc_MediaPlayerEncounteredError, &VLCWrapperImpl::OnError, this);
+        if (player_) AttachEvents();
         clockStart_ = clockstart::Register([this](int64_t startMs) {
             if (published_.TellStart(startMs) && timeKnown_) timeKnown_();
         });
@@ -65,11 +69,14 @@ public:
     }
     ~VLCWrapperImpl() {
         clockstart::Unregister(clockStart_);
-        if (events_) libvlc_event_detach(events_, libvlc_MediaPlayerEncounteredError, &VLCWrapperImpl::OnError, this);
-        if (events_) libvlc_event_detach(events_, libvlc_MediaPlayerBuffering, &VLCWrapperImpl::OnBuffering, this);
-        if (events_) libvlc_event_detach(events_, libvlc_MediaPlayerTimeChanged, &VLCWrapperImpl::OnTimeChanged, this);
+        if (player_) {
+            DetachEvents();
+            // The window the video is drawn into goes after this facade: nothing draws into it then.
+            libvlc_media_player_stop(player_);
+            libvlc_media_player_release(player_);
+        }
         if (media_) libvlc_media_release(media_);
-        if (player_) libvlc_media_player_release(player_);
+        retired_.Finish();
         if (instance_) libvlc_release(instance_);
     }
 
@@ -90,47 +97,127 @@ public:
             clockstart::BufferingDone(static_cast<VLCWrapperImpl*>(self)->clockStart_);
     }
 
-    void Open(libvlc_media_t* media) {
-        if (!media) return;
-        ++requests_;
-        published_.Forget();
-        libvlc_media_t* old = media_;
+    void AttachEvents() {
+        libvlc_event_manager_t* events = libvlc_media_player_event_manager(player_);
+        libvlc_event_attach(events, libvlc_MediaPlayerTimeChanged, &VLCWrapperImpl::OnTimeChanged, this);
+        libvlc_event_attach(events, libvlc_MediaPlayerBuffering, &VLCWrapperImpl::OnBuffering, this);
+        libvlc_event_attach(events, libvlc_MediaPlayerEncounteredError, &VLCWrapperImpl::OnError, this);
+        for (auto& h : timeChangedHandlers_) libvlc_event_attach(events, libvlc_MediaPlayerTimeChanged, h.first, h.second);
+    }
+    // When this returns, no handler of this facade runs for the player nor will run again.
+    void DetachEvents() {
+        libvlc_event_manager_t* events = libvlc_media_player_event_manager(player_);
+        for (auto& h : timeChangedHandlers_) libvlc_event_detach(events, libvlc_MediaPlayerTimeChanged, h.first, h.second);
+        libvlc_event_detach(events, libvlc_MediaPlayerEncounteredError, &VLCWrapperImpl::OnError, this);
+        libvlc_event_detach(events, libvlc_MediaPlayerBuffering, &VLCWrapperImpl::OnBuffering, this);
+        libvlc_event_detach(events, libvlc_MediaPlayerTimeChanged, &VLCWrapperImpl::OnTimeChanged, this);
+    }
+
+    // Whether the player has an input that a stop would wait for.
+    bool UnderWay() {
+        const libvlc_state_t state = libvlc_media_player_get_state(player_);
+        return state != libvlc_NothingSpecial && state != libvlc_Stopped;
+    }
+
+    // The current player and its media go to the worker; a fresh player, set up as that one
+    // was, takes their place, without a media. Without a fresh player the old one is stopped here.
+    void ReplacePlayer() {
+        libvlc_media_player_t* fresh = libvlc_media_player_new(instance_);
+        if (!fresh) {
+            libvlc_media_player_stop(player_);  // the old way, waiting, rather than no player
+            return;
+        }
+        DetachEvents();
+        libvlc_media_player_t* old = player_;
+        libvlc_media_t* oldMedia = media_;
+        libvlc_audio_set_mute(old, 1);  // the old media is not heard while its input ends
+        retired_.Post([old, oldMedia] {
+            libvlc_media_player_stop(old);
+            libvlc_media_player_release(old);
+            if (oldMedia) libvlc_media_release(oldMedia);
+        });
+        player_ = fresh;
+        media_ = nullptr;
+        AttachEvents();
+        if (xwindowSet_) libvlc_media_player_set_xwindow(player_, xwindow_);
+        if (volume_ >= 0) libvlc_audio_set_volume(player_, volume_);
+        if (muted_) libvlc_audio_set_mute(player_, 1);
+        if (rate_ != 1.0f) libvlc_media_player_set_rate(player_, rate_);
+    }
+
+    // A media from a path or a location (with its option), on the facade's instance.
+    libvlc_media_t* MakeMedia(const CString& source, bool location, const CString& option) {
+        if (!location) return libvlc_media_new_path(instance_, source);
+        libvlc_media_t* media = libvlc_media_new_location(instance_, source);
+        if (media) libvlc_media_add_option(media, option);
+        return media;
+    }
+
+    // The player takes the media; the facade holds the one reference to it.
+    void Give(libvlc_media_t* media) {
         media_ = media;
         libvlc_media_player_set_media(player_, media_);
-        errorReported_ = false;  // the replaced media's input has ended with the call
-        if (old) libvlc_media_release(old);
         libvlc_video_set_key_input(player_, 0);
         libvlc_video_set_mouse_input(player_, 0);
     }
-    void OpenMedia(const CString& path) {
-        if (Ready()) Open(libvlc_media_new_path(instance_, path));
-    }
-    void OpenLocation(const CString& url, const CString& option) {
+
+    void Open(const CString& source, bool location, const CString& option) {
         if (!Ready()) return;
-        libvlc_media_t* media = libvlc_media_new_location(instance_, url);
+        libvlc_media_t* media = MakeMedia(source, location, option);
         if (!media) return;
         ++requests_;
         published_.Forget();
+        stopped_ = false;
+        if (UnderWay()) ReplacePlayer();
+        source_ = source;
+        sourceIsLocation_ = location;
+        option_ = option;
         libvlc_media_t* old = media_;
-        media_ = media;
-        libvlc_media_player_set_media(player_, media_);
-        errorReported_ = false;  // the replaced media's input has ended with the call
+        Give(media);
+        errorReported_ = false;  // the replaced media's input has ended, or tells nothing more
         if (old) libvlc_media_release(old);
-        libvlc_media_add_option(media_, option);
-        libvlc_video_set_key_input(player_, 0);
-        libvlc_video_set_mouse_input(player_, 0);
+    }
+
+    void Stop() {
+        ++requests_;
+        published_.Forget();
+        if (!UnderWay()) {
+            libvlc_media_player_stop(player_);  // no input to wait for
+            return;
+        }
+        ReplacePlayer();
+        // The same media stays the player's, to be played again from its start: a media of its own.
+        if (media_ == nullptr && !source_.IsEmpty())
+            if (libvlc_media_t* media = MakeMedia(source_, sourceIsLocation_, option_)) Give(media);
+        stopped_ = true;
+    }
+
+    int State() {
+        const libvlc_state_t state = libvlc_media_player_get_state(player_);
+        // A player that took a stopped one's place stands stopped until it is played or given another media.
+        if (stopped_ && state == libvlc_NothingSpecial) return (int)libvlc_Stopped;
+        return (int)state;
     }
 
     libvlc_instance_t* instance_ = nullptr;
     libvlc_media_player_t* player_ = nullptr;
     libvlc_media_t* media_ = nullptr;
-    libvlc_event_manager_t* events_ = nullptr;
-    TimeChangedHandler timeChanged_ = nullptr;
+    CString source_, option_;  // the media last opened: a path, or a location and its option
+    bool sourceIsLocation_ = false;
+    bool stopped_ = false;
+    // What a fresh player is given of what its predecessor was given.
+    VideoWindowHandle xwindow_ = 0;
+    bool xwindowSet_ = false;
+    int volume_ = -1;
+    bool muted_ = false;
+    float rate_ = 1.0f;
+    std::vector<std::pair<TimeChangedHandler, void*>> timeChangedHandlers_;
     PublishedTime published_;  // libvlc's last time update and its moment
     std::function<void()> timeKnown_;
     uint64_t clockStart_ = 0;
     std::atomic<bool> errorReported_{false};
     uint64_t requests_ = 0;  // stops, pauses, seeks and media asked for
+    BackgroundStops retired_;
 };
 
 VLCWrapper::VLCWrapper() : impl_(new VLCWrapperImpl) {}
@@ -142,12 +229,14 @@ bool VLCWrapper::IsReady() const { return impl_->Ready(); }
     if (!impl_->Ready()) return neutral; \
     libvlc_media_player_t* p = impl_->player_
 
-void VLCWrapper::OpenMedia(const CString& path) { impl_->OpenMedia(path); }
-void VLCWrapper::OpenMediaPath(const CString& path) { impl_->OpenMedia(path); }
-void VLCWrapper::OpenLocation(const CString& url, const CString& option) { impl_->OpenLocation(url, option); }
+void VLCWrapper::OpenMedia(const CString& path) { impl_->Open(path, false, CString()); }
+void VLCWrapper::OpenMediaPath(const CString& path) { impl_->Open(path, false, CString()); }
+void VLCWrapper::OpenLocation(const CString& url, const CString& option) { impl_->Open(url, true, option); }
 
 void VLCWrapper::SetVideoWindow(VideoWindowHandle window) {
     PLAYER_OR();
+    impl_->xwindow_ = window;
+    impl_->xwindowSet_ = true;
     libvlc_media_player_set_xwindow(p, window);
 }
 
@@ -155,6 +244,7 @@ int VLCWrapper::Play() {
     PLAYER_OR(-1);
     // Started afresh (not resumed), the film plays from 0, and libvlc tells when its clock starts.
     const libvlc_state_t state = libvlc_media_player_get_state(p);
+    impl_->stopped_ = false;
     if (state == libvlc_NothingSpecial || state == libvlc_Stopped || state == libvlc_Ended || state == libvlc_Error) {
         impl_->published_.ExpectStart();
         impl_->errorReported_ = false;
@@ -170,10 +260,7 @@ void VLCWrapper::Pause() {
     libvlc_media_player_pause(p);
 }
 void VLCWrapper::Stop() {
-    PLAYER_OR();
-    ++impl_->requests_;
-    impl_->published_.Forget();
-    libvlc_media_player_stop(p);
+    if (impl_->Ready()) impl_->Stop();
 }
 int64_t VLCWrapper::GetTime() {
     PLAYER_OR(0);
@@ -193,10 +280,7 @@ int64_t VLCWrapper::GetLength() {
     PLAYER_OR(0);
     return libvlc_media_player_get_length(p);
 }
-int VLCWrapper::GetState() {
-    PLAYER_OR(0);
-    return (int)libvlc_media_player_get_state(p);
-}
+int VLCWrapper::GetState() { return impl_->Ready() ? impl_->State() : 0; }
 float VLCWrapper::GetPosition() {
     PLAYER_OR(0.0f);
     return libvlc_media_player_get_position(p);
@@ -210,6 +294,7 @@ void VLCWrapper::SetPosition(float position) {
 int VLCWrapper::SetRate(float rate) {
     PLAYER_OR(-1);
     impl_->published_.Forget();
+    impl_->rate_ = rate;
     return libvlc_media_player_set_rate(p, rate);
 }
 float VLCWrapper::GetRate() {
@@ -229,6 +314,7 @@ double VLCWrapper::GetFrameRate() {
 }
 int VLCWrapper::SetVolume(int percent) {
     PLAYER_OR(-1);
+    impl_->volume_ = percent;
     return libvlc_audio_set_volume(p, percent);
 }
 bool VLCWrapper::ErrorReported() { return impl_->Ready() && impl_->errorReported_; }
@@ -243,6 +329,7 @@ bool VLCWrapper::IsMuted() {
 }
 void VLCWrapper::SetMute(bool mute) {
     PLAYER_OR();
+    impl_->muted_ = mute;
     libvlc_audio_set_mute(p, mute ? 1 : 0);
 }
 int VLCWrapper::SelectAudioTrack(int track) {
@@ -291,10 +378,11 @@ int VLCWrapper::GetReadBytes() {
     return stats.i_read_bytes;
 }
 int VLCWrapper::SetTimeChangedHandler(TimeChangedHandler handler, void* userData) {
-    if (!impl_->Ready() || !impl_->events_) return -1;
-    impl_->timeChanged_ = handler;
-    return libvlc_event_attach(impl_->events_, libvlc_MediaPlayerTimeChanged,
-                               handler, userData);
+    if (!impl_->Ready()) return -1;
+    const int result = libvlc_event_attach(libvlc_media_player_event_manager(impl_->player_),
+                                           libvlc_MediaPlayerTimeChanged, handler, userData);
+    if (result == 0) impl_->timeChangedHandlers_.push_back({handler, userData});
+    return result;
 }
 void VLCWrapper::SetTimeKnownHandler(std::function<void()> handler) { impl_->timeKnown_ = std::move(handler); }
 
