@@ -40,8 +40,10 @@ void FrameLogic::MatchSubtitleForMedia(CString mediaFile) {
     searchWaiting = true;
     subtitleMayCome = true;  // the server road says otherwise when no answer can come
     CTalvexApp& a = theApp;
+    // A subtitle the learner chose belongs to the film it was chosen for: a film asked for since
+    // (a drop, the play list, the next in the queue) is searched for afresh, and the choice goes.
+    if (a.subtitleChosenByLearner && a.chooserMediaPath != mediaFile) a.subtitleChosenByLearner = 0;
     if (a.subtitleChosenByLearner) {
-        if (a.chooserMediaPath != mediaFile) CancelExtraction();
         a.scriptLoaded = 1;
         a.mediaPath = a.chooserMediaPath;
         a.scriptPath = a.chooserScriptPath;

@@ -92,6 +92,11 @@ bool CMainFrame::PollCommandMailboxes() {
                 }
                 break;
             case MailboxCommand::ReloadSubtitle:
+                // The choice came for a film that another has replaced since: it goes with it.
+                if (!a.subtitleChosenByLearner || a.chooserMediaPath != a.mediaPath) {
+                    a.subtitleChosenByLearner = 0;
+                    break;
+                }
                 OnMediaStop();
                 DispatchCommand("VopaSoftPlayerPlayLocalFile:", "VopaSoftPlayerPlayLocalFile:");
                 break;

@@ -473,6 +473,48 @@ TEST_F(RoadFrame, SubtitleBesideTheMediaIsLoadedAndThePlayerIsSetUp) {
     EXPECT_EQ(host.logic.subtitleWaitSeconds, 0);
 }
 
+// The learner's choice of a subtitle reloads the film it was chosen for; a film asked for before
+// that reload (a drop, the play list) plays with its own subtitle, never the earlier film.
+TEST_F(RoadFrame, ALearnersSubtitleChoiceNeverBringsBackTheFilmItWasMadeFor) {
+    const std::string filmA = Media("filmA.mp4");
+    Media("filmA.srt", MakeSrt(30, true));
+    const std::string filmC = Media("filmC.mp4");
+    theApp.mediaPath = filmA.c_str();
+    host.logic.MatchSubtitleForMedia(theApp.mediaPath);
+    host.Advance(1);
+    ASSERT_EQ(host.title, "filmA.mp4");
+    // The chooser's pick for filmA, reloaded at the next poll of the mailbox...
+    theApp.subtitleChosenByLearner = 1;
+    theApp.chooserMediaPath = theApp.mediaPath;
+    theApp.chooserScriptPath = theApp.scriptPath;
+    // ...but filmC is dropped first.
+    theApp.mediaPath = filmC.c_str();
+    theApp.scriptPath = theApp.blankScriptPath;
+    host.logic.MatchSubtitleForMedia(theApp.mediaPath);
+    host.Advance(2000);
+    EXPECT_EQ(host.title, "filmC.mp4");
+    ASSERT_FALSE(host.opened.empty());
+    EXPECT_EQ(host.opened.back(), filmC);
+    EXPECT_EQ(theApp.mediaPath, CString(filmC.c_str()));
+    EXPECT_EQ(theApp.scriptPath, theApp.blankScriptPath) << "filmC has no subtitle";
+    EXPECT_EQ(theApp.subtitleChosenByLearner, 0) << "the choice went with its film";
+
+    // The choice reloads its own film when nothing came between.
+    theApp.mediaPath = filmA.c_str();
+    host.logic.MatchSubtitleForMedia(theApp.mediaPath);
+    host.Advance(1);
+    const CString chosen = theApp.scriptPath;
+    theApp.subtitleChosenByLearner = 1;
+    theApp.chooserMediaPath = theApp.mediaPath;
+    theApp.chooserScriptPath = chosen;
+    host.logic.MatchSubtitleForMedia(theApp.mediaPath);
+    host.Advance(1);
+    EXPECT_EQ(host.title, "filmA.mp4");
+    EXPECT_EQ(host.opened.back(), filmA);
+    EXPECT_EQ(host.logic.loadedScriptPath, chosen);
+    theApp.ScriptTable::ResetTable();
+}
+
 // The quick first check finds the chosen copy gone: the wait goes on a second per tick, and a
 // subtitle that is there again in time is still used.
 TEST_F(RoadFrame, SubtitleGoneBeforeTheQuickCheckIsWaitedFor) {
