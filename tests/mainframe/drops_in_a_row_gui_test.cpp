@@ -94,7 +94,9 @@ TEST(DropsInARow, TheFilmShownIsAlwaysTheOneNamed) {
     for (const Case& c : cases) {
         for (const CString& film : {A, B, C}) {
             Drop(frame, film);
-            if (c.waitBeforeNext) ASSERT_TRUE(PumpEvents(60000, started)) << c.name;
+            if (c.waitBeforeNext) {
+                ASSERT_TRUE(PumpEvents(60000, started)) << c.name;
+            }
         }
         shows("filmC", 0);
         EXPECT_EQ(theApp.scriptPath, theApp.blankScriptPath) << c.name;
