@@ -3,8 +3,12 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstdio>
+#include <filesystem>
+#include <string>
 
 #include "core/talvexwxapp.h"
 #include "platform/wx/fontface.h"
@@ -17,10 +21,31 @@ void ReportAssert(const wxString& file, int line, const wxString& func, const wx
             (const char*)func.utf8_str(), (const char*)cond.utf8_str(), (const char*)msg.utf8_str());
     ADD_FAILURE() << "wxWidgets assertion: " << cond.utf8_string() << " " << msg.utf8_string();
 }
+
+// The libraries under the windows (the browser engine, GTK's settings store, the shader cache) keep
+// their files under the home folder: each test program gets a home of its own, gone when it ends,
+// so that no test writes into the tester's. Tests that start the whole program make their own
+// (UseHomeFolder) on top of it.
+void UseOwnHomeFolder() {
+    static std::string home;
+    home = "/tmp/talvex-gui-home-" + std::to_string((long)getpid());
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+    std::filesystem::create_directories(home + "/.config", ignored);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+    });
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     setenv("GDK_BACKEND", "x11", 1);
+    UseOwnHomeFolder();
     DrawCharactersWithoutLigatures();  // as the program draws its text
     ::testing::InitGoogleTest(&argc, argv);
     wxApp::SetInstance(new CTalvexWxApp);

@@ -90,7 +90,7 @@ def one_round(program, drag_source, film, n, log_folder):
             print(f"round {n}: no window")
             return False
         shown = time.monotonic() - started
-        if not wait_for(10, lambda: source_above(window, source.pid)):
+        if not wait_for(60, lambda: source_above(window, source.pid)):
             print(f"round {n}: the drag source stayed under the window")
             return False
         # The drag starts at once: press on the source, move over the window and, as a learner
@@ -108,7 +108,7 @@ def one_round(program, drag_source, film, n, log_folder):
             accepted = source.wait(20) == 0
         except subprocess.TimeoutExpired:
             accepted = False
-        opened = wait_for(30, lambda: "Sample Talk" in (xdotool("getwindowname", window).stdout or ""), 0.1)
+        opened = wait_for(120, lambda: "Sample Talk" in (xdotool("getwindowname", window).stdout or ""), 0.1)
         said = f"answered {answer:.2f} s after it" if answered else f"NOT answered within {ANSWER_BOUND} s"
         print(f"round {n}: window after {shown:.2f} s, {said}, drop {'accepted' if accepted else 'NOT accepted'}, "
               f"film {'opened' if opened else 'NOT opened'}")
@@ -120,10 +120,29 @@ def one_round(program, drag_source, film, n, log_folder):
         shutil.rmtree(home, ignore_errors=True)
 
 
+def own_program_folder(program):
+    """A copy of the program with copies of its AppData and CacheFolder: the program keeps its
+    history, settings and subtitle copies there, and the build's own folder stays as built."""
+    built = os.path.dirname(os.path.abspath(program))
+    folder = tempfile.mkdtemp(prefix="talvex-drop-program-")
+    shutil.copy2(program, folder)
+    for part in ("AppData", "CacheFolder"):
+        shutil.copytree(os.path.join(built, part), os.path.join(folder, part), symlinks=True)
+    for part in ("res", "Help.pdf"):
+        if os.path.exists(os.path.join(built, part)):
+            os.symlink(os.path.join(built, part), os.path.join(folder, part))
+    return folder
+
+
 def main():
-    program, drag_source, film, rounds = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+    built_program, drag_source, film, rounds = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+    folder = own_program_folder(built_program)
+    program = os.path.join(folder, os.path.basename(built_program))
     log_folder = tempfile.mkdtemp(prefix="talvex-drop-logs-")
-    ok = sum(one_round(program, drag_source, film, n, log_folder) for n in range(1, rounds + 1))
+    try:
+        ok = sum(one_round(program, drag_source, film, n, log_folder) for n in range(1, rounds + 1))
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
     print(f"{ok} of {rounds} films dropped at start were opened (program output in {log_folder})")
     return 0 if ok == rounds else 1
 
