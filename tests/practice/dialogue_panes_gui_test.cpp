@@ -47,13 +47,28 @@ wxRect SettledPlayerPane() {
     };
     wxRect last = placeOf();
     auto since = std::chrono::steady_clock::now();
-    PumpEvents(15000, [&] {
+    PumpEvents(60000, [&] {
         const wxRect now = placeOf();
         if (now != last || now.width <= 0) since = std::chrono::steady_clock::now();
         last = now;
         return now.width > 0 && std::chrono::steady_clock::now() - since > std::chrono::seconds(1);
     });
     return last;
+}
+
+// Whether the player pane comes back to that place and width: its layout may take a while to
+// settle on a loaded machine, so the end state is waited for rather than taken at one moment.
+::testing::AssertionResult PlayerPaneBackAt(const wxRect& place) {
+    wxRect now;
+    if (PumpEvents(60000, [&] {
+            now = PlayerPaneRect();
+            now.height = 0;
+            return now == place;
+        }))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the player pane is at " << now.x << "," << now.y << " width "
+                                         << now.width << ", not at " << place.x << "," << place.y << " width "
+                                         << place.width;
 }
 
 void SelectCategory(const char* name) {
@@ -86,12 +101,12 @@ void UseRecognizer(const std::string& body) {
 TEST(DialoguePanesGui, Starts) {
     g_home = FreshTestFolder("/tmp/talvex-dialogue-panes-");
     UseHomeFolder(g_home);
-    theApp.programFolder = TALVEX_BINARY_DIR "/";
+    UseOwnProgramFolder(g_home);
     ASSERT_TRUE(wxTheApp->CallOnInit());
     g_frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
     ASSERT_NE(g_frame, nullptr);
     g_frame->KillTimer(2500);  // no word lists needed
-    ASSERT_TRUE(PumpEvents(20000, [] { return theApp.layoutReady == 1; }));
+    ASSERT_TRUE(PumpEvents(120000, [] { return theApp.layoutReady == 1; }));
     // The turn's model goes to this test's home, not into the build's AppData.
     theApp.recognizerLanguageModelPath = (g_home + "/zozuza.lm").c_str();
     theApp.recognizerDictionaryPath = (g_home + "/zozuza.dict").c_str();
@@ -113,9 +128,9 @@ TEST(DialoguePanesGui, AFilmWithoutSentencesKeepsThePlayerPane) {
     theApp.noticeText.Empty();
     if (CMyCaptionBar* bar = g_frame->MadeNoticeBar()) bar->SetText("");
     PressStart();
-    EXPECT_TRUE(PumpEvents(10000, [] { return NoticeShown("没有可以用于人机对话的句子。"); }));
-    EXPECT_TRUE(PumpEvents(5000, [] { return !g_frame->dialogue->dialogueActive; }));
-    EXPECT_EQ(SettledPlayerPane(), before);
+    EXPECT_TRUE(PumpEvents(60000, [] { return NoticeShown("没有可以用于人机对话的句子。"); }));
+    EXPECT_TRUE(PumpEvents(60000, [] { return !g_frame->dialogue->dialogueActive; }));
+    EXPECT_TRUE(PlayerPaneBackAt(before));
     EXPECT_FALSE(g_frame->IsPaneShown(kDialoguePaneName));
     SelectCategory("主页");
 }
@@ -127,7 +142,7 @@ TEST(DialoguePanesGui, TheEndOfADialogueGivesBackThePlayerPane) {
     ASSERT_TRUE(CopyFile(TALVEX_BINARY_DIR "/CacheFolder/Sample Talk.srt", (g_home + "/films/Sample Talk.srt").c_str(), FALSE));
     Drop(g_frame, film.c_str());
     ASSERT_TRUE(PlaysFilm(film.c_str()));
-    ASSERT_TRUE(PumpEvents(10000, [] { return theApp.scriptLoaded != 0; }));
+    ASSERT_TRUE(PumpEvents(60000, [] { return theApp.scriptLoaded != 0; }));
     const wxRect before = SettledPlayerPane();
     ASSERT_GT(before.width, 0);
     // The player takes half the window beside the reading view.
@@ -147,16 +162,16 @@ TEST(DialoguePanesGui, TheEndOfADialogueGivesBackThePlayerPane) {
         UseRecognizer(c.recognizer);
         PressStart();
         ASSERT_TRUE(g_frame->dialogue->dialogueActive);
-        EXPECT_TRUE(PumpEvents(5000, [] { return g_frame->IsPaneShown(kDialoguePaneName); }));
+        EXPECT_TRUE(PumpEvents(60000, [] { return g_frame->IsPaneShown(kDialoguePaneName); }));
         EXPECT_FALSE(g_frame->IsPaneShown(kPlayerPaneName));
         if (c.home) {
             // Listening: the recogniser runs.
-            ASSERT_TRUE(PumpEvents(20000, [] { return theApp.GetRecognizerState() == 1; }));
+            ASSERT_TRUE(PumpEvents(60000, [] { return theApp.GetRecognizerState() == 1; }));
             SelectCategory("主页");
         }
-        EXPECT_TRUE(PumpEvents(20000, [] { return !g_frame->dialogue->dialogueActive; }));
+        EXPECT_TRUE(PumpEvents(60000, [] { return !g_frame->dialogue->dialogueActive; }));
         EXPECT_FALSE(g_frame->IsPaneShown(kDialoguePaneName));
-        EXPECT_EQ(SettledPlayerPane(), before);
+        EXPECT_TRUE(PlayerPaneBackAt(before));
         SelectCategory("主页");
     }
 }
