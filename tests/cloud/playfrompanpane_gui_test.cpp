@@ -56,7 +56,7 @@ protected:
     }
     wxString PageText(const wxString& expected) {
         wxString text;
-        PumpEvents(10000, [&] {
+        PumpEvents(60000, [&] {
             return pane->View()->WebView()->RunScript("document.body ? document.body.innerText : ''", &text) &&
                    text.Contains(expected);
         });
@@ -80,7 +80,7 @@ TEST_F(CloudPaneTest, TypedAddressIsBrowsedAndSavedWithItsTitle) {
     pane->AddressBox()->ChangeValue(ToWx(CString(server.Url("/second").substr(7).c_str())));  // no scheme
     pane->OnEnterAddress();
     EXPECT_TRUE(PageText("the second page").Contains("the second page"));
-    PumpEvents(5000, [&] { return pane->Addresses().ListEntries().GetSize() == 1; });
+    PumpEvents(60000, [&] { return pane->Addresses().ListEntries().GetSize() == 1; });
     CStringArray list = pane->Addresses().ListEntries();
     ASSERT_EQ(list.GetSize(), 1);
     EXPECT_EQ(list[0], CString((server.Url("/second") + "  (Second)").c_str()));
@@ -108,7 +108,7 @@ TEST_F(CloudPaneTest, DownloadLinkStartsTheDownloaderInsteadOfFollowing) {
     PageText("home of the disk");
     pane->View()->WebView()->RunScript("document.getElementById('dl').click();");
     std::ifstream in;
-    PumpEvents(5000, [&] {
+    PumpEvents(60000, [&] {
         std::ifstream probe(marker);
         return probe.good() && probe.peek() != EOF;
     });

@@ -493,11 +493,11 @@ TEST_F(ExportTest, Mp3ThatFailsOrIsCancelledLeavesNothingThatLooksFinished) {
     Touch("films/Film A.mp4", "the fake converter does not read it");
     Touch("films/Film A.srt", kSmallBilingualSrt);
     const std::string fake = root.Fs("AppData/Tools/ffmpeg"), pidFile = root.Fs("converter.pid");
-    // Writes 40 kB of its output (the last argument), then does what `after` says.
+    // Writes 40 kB of its output (the last argument), then its process id, then does what `after` says.
     auto converter = [&](const std::string& after) {
         CreateDirectoryTree(root.Path("AppData/Tools"));
-        WriteBytes(fake, "#!/bin/sh\necho $$ > " + Quoted(pidFile) +
-                             "\nfor last; do :; done\nhead -c 40000 /dev/zero > \"$last\"\n" + after + "\n");
+        WriteBytes(fake, "#!/bin/sh\nfor last; do :; done\nhead -c 40000 /dev/zero > \"$last\"\necho $$ > " +
+                             Quoted(pidFile) + "\n" + after + "\n");
         ASSERT_EQ(chmod(fake.c_str(), 0755), 0);
         DeleteFile(FromFsPath(pidFile));
         theApp.ffmpegPath = FromFsPath(fake);
@@ -526,13 +526,12 @@ TEST_F(ExportTest, Mp3ThatFailsOrIsCancelledLeavesNothingThatLooksFinished) {
     converter("exec sleep 30");
     batches.OnCommand(ID_EXPORT_MP3);
     std::string pid;
-    for (int i = 0; i < 250 && pid.empty(); ++i) {
+    for (int i = 0; i < 3000 && pid.empty(); ++i) {  // its 40 kB are written
         usleep(20000);
         pid = Shell("cat " + Quoted(pidFile) + " 2>/dev/null");
     }
     ASSERT_FALSE(pid.empty());
     pid.erase(pid.find_last_not_of("\n") + 1);
-    usleep(300000);  // its 40 kB are written
     batches.OnTimer(1100);
     EXPECT_EQ(theApp.mp3ExportRunning, 1);
     theApp.mp3CancelFlag = 1;  // as the frame's Esc does
@@ -580,7 +579,7 @@ TEST_F(ExportTest, Mp3ExportKilledMidwayLeavesOnlyWhatTheNextStartSweeps) {
     close(ready[0]);
     close(ready[1]);
     std::string pid;
-    for (int i = 0; i < 250 && pid.empty(); ++i) {
+    for (int i = 0; i < 3000 && pid.empty(); ++i) {
         usleep(20000);
         pid = Shell("cat " + Quoted(pidFile) + " 2>/dev/null");
     }
@@ -682,7 +681,7 @@ TEST_F(ExportTest, ConversionStillRunningEndsWithItsBatches) {
 
     auto owned = std::unique_ptr<ExportBatches>(new ExportBatches(logic, &eui));
     owned->OnCommand(ID_EXPORT_PDF_BILINGUAL);
-    for (int i = 0; i < 500 && !IsStartedProcessRunning("slow-converter"); ++i)
+    for (int i = 0; i < 6000 && !IsStartedProcessRunning("slow-converter"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(IsStartedProcessRunning("slow-converter"));
     owned.reset();

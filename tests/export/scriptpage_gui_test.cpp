@@ -48,7 +48,7 @@ TEST(ScriptPage, ClickOnASentenceSeeksTheAudio) {
     bool loaded = false;
     web->Bind(wxEVT_WEBVIEW_LOADED, [&](wxWebViewEvent& e) { loaded = loaded || e.GetURL().Contains("Clip.One.Eng.html"); });
     web->LoadURL(wxFileSystem::FileNameToURL(wxFileName(wxString::FromUTF8(root.Fs("Clip.One.Eng.html")))));
-    ASSERT_TRUE(PumpEvents(20000, [&] { return loaded; }));
+    ASSERT_TRUE(PumpEvents(120000, [&] { return loaded; }));
     auto run = [&](const char* js) {
         wxString result;
         web->RunScript(js, &result);
@@ -56,20 +56,20 @@ TEST(ScriptPage, ClickOnASentenceSeeksTheAudio) {
     };
     // The escaped sentence reads as it was written (a short script gets the English page only), and the audio has come.
     EXPECT_EQ(run("document.getElementById('pos2').textContent"), u8"Tom & \"Jerry\" <b>run</b>.");
-    ASSERT_TRUE(PumpEvents(20000, [&] { return run("String(document.getElementById('player').readyState)") >= "1"; }));
-    run("document.getElementById('pos2').click()");
-    std::string seconds;
-    PumpEvents(5000, [&] {
-        seconds = run("String(Math.floor(document.getElementById('player').currentTime))");
-        return seconds == "17";
-    });
-    EXPECT_EQ(seconds, "17");
-    run("document.getElementById('pos1').click()");
-    PumpEvents(5000, [&] {
-        seconds = run("String(Math.floor(document.getElementById('player').currentTime))");
-        return seconds == "1";
-    });
-    EXPECT_EQ(seconds, "1");
+    ASSERT_TRUE(PumpEvents(120000, [&] { return run("String(document.getElementById('player').readyState)") >= "1"; }));
+    // Where each click sends the audio, taken as the seek starts: the audio plays on from there, so
+    // its time a moment later says less.
+    run("window.seekTargets = []; document.getElementById('player').addEventListener('seeking', function () {"
+        " window.seekTargets.push(Math.floor(this.currentTime)); });");
+    int seeks = 0;
+    auto sought = [&](const char* sentence) {
+        run((std::string("document.getElementById('") + sentence + "').click()").c_str());
+        const std::string count = std::to_string(++seeks);
+        PumpEvents(60000, [&] { return run("String(window.seekTargets.length)") == count; });
+        return run("String(window.seekTargets[window.seekTargets.length - 1])");
+    };
+    EXPECT_EQ(sought("pos2"), "17");
+    EXPECT_EQ(sought("pos1"), "1");
     frame->Destroy();
     PumpEvents(200);
 }

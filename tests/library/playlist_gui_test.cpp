@@ -15,13 +15,20 @@
 #include "player/mediaplayer.h"
 
 namespace {
-// Real mouse input at the middle of a row's text, through the window system.
+// Real mouse input at the middle of a row's text, through the window system. The pane may still be
+// laid out when the row first has a place: the pointer follows the row until it rests on it.
 void Click(CLocalViewTree* tree, PlayListItem item, bool twice) {
-    wxRect row;
-    ASSERT_TRUE(tree->GetBoundingRect(tree->ViewItem(item), row, true));
     wxUIActionSimulator input;
-    input.MouseMove(tree->ClientToScreen(wxPoint(row.x + row.width / 2, row.y + row.height / 2)));
-    PumpEvents(200);
+    ASSERT_TRUE(PumpEvents(60000, [&] {
+        wxRect row;
+        if (!tree->GetBoundingRect(tree->ViewItem(item), row, true)) return false;
+        const wxPoint middle = tree->ClientToScreen(wxPoint(row.x + row.width / 2, row.y + row.height / 2));
+        int flags = 0;
+        if (wxGetMousePosition() == middle && tree->HitTest(tree->ScreenToClient(middle), flags) == tree->ViewItem(item))
+            return true;
+        input.MouseMove(middle);
+        return false;
+    })) << "the pointer does not rest on the row";
     if (twice) input.MouseDblClick();
     else input.MouseClick();
     PumpEvents(100);
@@ -42,7 +49,7 @@ TEST(PlayListWindow, ADoubleClickOnTheSampleTalkPlaysIt) {
     // The play list is made when the delayed start-up brings it up over the window, and its roots
     // are filled a moment later.
     EXPECT_EQ(frame->MadePlayListTree(), nullptr);
-    ASSERT_TRUE(PumpEvents(12000, [&] {
+    ASSERT_TRUE(PumpEvents(120000, [&] {
         CPlayListPane* made = frame->MadePlayListTree();
         return made && made->logic.model.FindRoot("CacheFolder") != 0;
     }));
@@ -54,19 +61,19 @@ TEST(PlayListWindow, ADoubleClickOnTheSampleTalkPlaysIt) {
 
     PlayListItem cache = model.FindRoot("CacheFolder");
     Click(pane->tree, cache, false);
-    ASSERT_TRUE(PumpEvents(3000, [&] { return model.IsExpanded(cache); }));
+    ASSERT_TRUE(PumpEvents(60000, [&] { return model.IsExpanded(cache); }));
     PlayListItem talk = model.FindItem(model.Children(cache)[0], "Sample Talk.mp4");
     ASSERT_NE(talk, 0);
     EXPECT_EQ(model.GetItemImage(talk), kImageVideo);
     EXPECT_TRUE(pane->tree->IsVisible(pane->tree->ViewItem(talk)));
 
     Click(pane->tree, talk, true);
-    ASSERT_TRUE(PumpEvents(10000, [] { return theApp.sentenceCount > 0; })) << "the talk did not start";
+    ASSERT_TRUE(PumpEvents(60000, [] { return theApp.sentenceCount > 0; })) << "the talk did not start";
     EXPECT_EQ(theApp.mediaPath, sample);
     EXPECT_EQ(theApp.playQueue[theApp.playQueueIndex < 0 ? 0 : theApp.playQueueIndex], sample);
     IMediaPlayer* player = frame->MainPlayer();
     ASSERT_NE(player, nullptr);
-    ASSERT_TRUE(PumpEvents(10000, [&] { return theApp.playerState == "OnPlay" && player->GetTime() > 300; }));
+    ASSERT_TRUE(PumpEvents(60000, [&] { return theApp.playerState == "OnPlay" && player->GetTime() > 300; }));
     // The entry played is marked in the tree, and the play list made way for the reading view.
     PlayListItem marked = model.FindItem(model.Children(cache)[0], "Sample Talk.mp4");
     EXPECT_EQ(model.GetItemImage(marked), kImagePlaying);

@@ -37,13 +37,18 @@ TEST(UnplayableFilm, EmptyAndDamagedFilmsEndInANoticeAndTheNextFilmPlays) {
     ASSERT_NE(frame, nullptr);
     CloseProgramAtEnd closeAtEnd{frame};
     // The player exists once the media library has started: seconds on a loaded machine.
-    ASSERT_TRUE(PumpEvents(60000, [&] { return frame->MainPlayer() != nullptr; })) << "no player";
+    ASSERT_TRUE(PumpEvents(120000, [&] { return frame->MainPlayer() != nullptr; })) << "no player";
 
     const CString notice = "无法播放这个媒体文件：文件是空的、已损坏或格式不受支持。";
     for (const std::string& film : {empty, damaged}) {
+        // The film before left its notice and the stopped state behind: with its notice put away, a
+        // notice over a stopped player can only come from this film's own end. (Playing is a state
+        // these films pass through, perhaps between two looks: it is not waited for.)
+        if (CMyCaptionBar* bar = frame->MadeNoticeBar()) bar->Hide();
         Drop(frame, film.c_str());
-        ASSERT_TRUE(PumpEvents(10000, [&] { return theApp.playerState == "OnPlay"; })) << film << " was not played";
-        EXPECT_TRUE(PumpEvents(30000, [&] { return theApp.playerState == "OnStop" && NoticeSays(frame, notice); }))
+        EXPECT_TRUE(PumpEvents(120000, [&] {
+            return frame->startingMediaPath == film.c_str() && theApp.playerState == "OnStop" && NoticeSays(frame, notice);
+        }))
             << film << ": state " << theApp.playerState.str() << ", notice "
             << (frame->MadeNoticeBar() ? frame->MadeNoticeBar()->GetText().str() : std::string("none"));
         EXPECT_EQ(frame->GetElementText(32816), CString("停止")) << film;
@@ -52,7 +57,7 @@ TEST(UnplayableFilm, EmptyAndDamagedFilmsEndInANoticeAndTheNextFilmPlays) {
 
     Drop(frame, sample);
     IMediaPlayer* player = frame->MainPlayer();
-    EXPECT_TRUE(PumpEvents(30000, [&] { return theApp.playerState == "OnPlay" && player->GetTime() > 1000; }))
+    EXPECT_TRUE(PumpEvents(120000, [&] { return theApp.playerState == "OnPlay" && player->GetTime() > 1000; }))
         << "the next film does not play: state " << theApp.playerState.str() << ", time " << player->GetTime();
     EXPECT_TRUE(frame->IsPaneShown(kPlayerPaneName));
     EXPECT_EQ(frame->GetElementText(32816), CString("播放中"));

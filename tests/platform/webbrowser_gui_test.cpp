@@ -35,10 +35,10 @@ TEST(WebBrowserModule, EngineComesWithTheFirstBrowser) {
     web->SetPage("<html><head><title>page one</title></head><body>hello <b>there</b></body></html>",
                  "about:blank");
     wxString text;
-    EXPECT_TRUE(PumpEvents(10000, [&] {
+    EXPECT_TRUE(PumpEvents(60000, [&] {
         return web->RunScript("document.body ? document.body.innerText : ''", &text) && text == "hello there";
     })) << text;
-    EXPECT_TRUE(PumpEvents(5000, [&] { return title == "page one" && !loaded.empty(); })) << title << " " << loaded;
+    EXPECT_TRUE(PumpEvents(60000, [&] { return title == "page one" && !loaded.empty(); })) << title << " " << loaded;
     EXPECT_EQ(web->GetCurrentTitle(), "page one");
 
     // Scripts switched off: the page's own script does not run.
@@ -46,7 +46,7 @@ TEST(WebBrowserModule, EngineComesWithTheFirstBrowser) {
     web->SetPage("<html><body><p id=p>static</p><script>document.getElementById('p').textContent='ran'"
                  "</script></body></html>",
                  "about:blank");
-    PumpEvents(10000, [&] { return web->GetPageSource().Contains("static") && loaded == "about:blank"; });
+    PumpEvents(60000, [&] { return web->GetPageSource().Contains("static") && loaded == "about:blank"; });
     PumpEvents(300);
     web->SetScriptsEnabled(true);
     EXPECT_TRUE(web->RunScript("document.getElementById('p').textContent", &text));

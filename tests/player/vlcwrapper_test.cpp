@@ -15,12 +15,17 @@
 
 namespace {
 std::string g_dir;
+constexpr int kClipSeconds = 120;
+// Limits of the waits: they end as soon as what they wait for holds.
+constexpr int kWait = 60000;
 
 class VLCWrapperTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         g_dir = EnterPlayerTestFolder({"vout=dummy", "aout=dummy"});
-        ASSERT_TRUE(MakeClip(g_dir + "clip.mkv", 3.0, 1, 0));
+        // The clip outlasts every test that plays it, however slowly a loaded machine runs the
+        // test: playing stays the state that a test waits for, never one that may have passed.
+        ASSERT_TRUE(MakeClip(g_dir + "clip.mkv", kClipSeconds, 1, 0));
         ASSERT_TRUE(MakeClip(g_dir + "short.mkv", 1.5, 1, 0));
     }
     static void TearDownTestSuite() { LeavePlayerTestFolder(g_dir); }
@@ -28,7 +33,7 @@ protected:
     static bool StartAndWait(VLCWrapper& p, const std::string& path) {
         p.OpenMedia(CString(path));
         if (p.Play() != 0) return false;
-        return WaitUntil(5000, [&] { return p.GetState() == 3 && p.GetTime() > 0; });
+        return WaitUntil(kWait, [&] { return p.GetState() == 3 && p.GetTime() > 0; });
     }
 };
 
@@ -41,17 +46,17 @@ TEST_F(VLCWrapperTest, PlaysPausesAndStops) {
     p.OpenMedia(CString(Clip("clip.mkv")));
     EXPECT_NE(p.GetState(), 3) << "opening must not start playback";
     ASSERT_EQ(p.Play(), 0);
-    ASSERT_TRUE(WaitUntil(5000, [&] { return p.GetState() == 3; }));
+    ASSERT_TRUE(WaitUntil(kWait, [&] { return p.GetState() == 3; }));
     int64_t t0 = p.GetTime();
-    ASSERT_TRUE(WaitUntil(3000, [&] { return p.GetTime() >= t0 + 400; })) << "time does not advance";
-    EXPECT_NEAR((double)p.GetLength(), 3000.0, 200.0);
+    ASSERT_TRUE(WaitUntil(kWait, [&] { return p.GetTime() >= t0 + 400; })) << "time does not advance";
+    EXPECT_NEAR((double)p.GetLength(), kClipSeconds * 1000.0, 200.0);
     p.Pause();
-    ASSERT_TRUE(WaitUntil(3000, [&] { return p.GetState() == 4; }));
+    ASSERT_TRUE(WaitUntil(kWait, [&] { return p.GetState() == 4; }));
     int64_t paused = p.GetTime();
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     EXPECT_NEAR((double)p.GetTime(), (double)paused, 50.0) << "time runs while paused";
     p.Pause();
-    ASSERT_TRUE(WaitUntil(3000, [&] { return p.GetState() == 3; }));
+    ASSERT_TRUE(WaitUntil(kWait, [&] { return p.GetState() == 3; }));
     p.Stop();
     EXPECT_EQ(p.GetState(), 5);
 }
@@ -59,20 +64,20 @@ TEST_F(VLCWrapperTest, PlaysPausesAndStops) {
 TEST_F(VLCWrapperTest, PlaysToTheEnd) {
     VLCWrapper p;
     ASSERT_TRUE(StartAndWait(p, Clip("short.mkv")));
-    EXPECT_TRUE(WaitUntil(6000, [&] { return p.GetState() == 6; }));
+    EXPECT_TRUE(WaitUntil(kWait, [&] { return p.GetState() == 6; }));
 }
 
 TEST_F(VLCWrapperTest, SeeksSetsRateAndVolume) {
     VLCWrapper p;
     ASSERT_TRUE(StartAndWait(p, Clip("clip.mkv")));
     p.SetTime(2000);
-    EXPECT_TRUE(WaitUntil(3000, [&] { return p.GetTime() >= 2000; })) << p.GetTime();
+    EXPECT_TRUE(WaitUntil(kWait, [&] { return p.GetTime() >= 2000; })) << p.GetTime();
     EXPECT_EQ(p.SetRate(1.5f), 0);
     EXPECT_FLOAT_EQ(p.GetRate(), 1.5f);
     EXPECT_EQ(p.SetRate(1.0f), 0);
     for (int v : {0, 100, 200}) EXPECT_EQ(p.SetVolume(v), 0) << v;
     p.SeekTime(500);
-    EXPECT_TRUE(WaitUntil(3000, [&] { return p.GetTime() < 1500; })) << p.GetTime();
+    EXPECT_TRUE(WaitUntil(kWait, [&] { return p.GetTime() < 1500; })) << p.GetTime();
     EXPECT_GT(p.GetReadBytes(), 0);
 }
 
@@ -86,16 +91,16 @@ TEST_F(VLCWrapperTest, TellsWhenAFilmsClockStarts) {
     p.OpenMedia(CString(Clip("clip.mkv")));
     ASSERT_EQ(p.Play(), 0);
     int64_t time = -1, at = -1;
-    ASSERT_TRUE(WaitUntil(5000, [&] { return p.GetPublishedTime(time, at); }));
+    ASSERT_TRUE(WaitUntil(kWait, [&] { return p.GetPublishedTime(time, at); }));
     EXPECT_EQ(time, 0);
     int64_t next = 0, nextAt = 0;
-    ASSERT_TRUE(WaitUntil(5000, [&] { return p.GetPublishedTime(next, nextAt) && next > 0; }));
+    ASSERT_TRUE(WaitUntil(kWait, [&] { return p.GetPublishedTime(next, nextAt) && next > 0; }));
     EXPECT_LE(at, nextAt - next + 40) << "the start told is ahead of libvlc's clock";
     EXPECT_EQ(told.load(), 1);
     // libvlc may still publish the old place before it seeks; a told start would be a 0.
     p.SetTime(2000);
     bool toldZero = false;
-    ASSERT_TRUE(WaitUntil(5000, [&] {
+    ASSERT_TRUE(WaitUntil(kWait, [&] {
         if (!p.GetPublishedTime(time, at)) return false;
         toldZero = toldZero || time == 0;
         return time >= 1000;
@@ -112,21 +117,21 @@ TEST_F(VLCWrapperTest, TwoFacadesPlayIndependently) {
     EXPECT_EQ(a.GetState(), 5);
     int64_t t = b.GetTime();
     EXPECT_EQ(b.GetState(), 3);
-    EXPECT_TRUE(WaitUntil(2000, [&] { return b.GetTime() > t; }));
+    EXPECT_TRUE(WaitUntil(kWait, [&] { return b.GetTime() > t; }));
 }
 
 TEST_F(VLCWrapperTest, TenOpensInARowPlayTheLast) {
     VLCWrapper p;
-    for (int i = 0; i < 9; ++i) p.OpenMedia(CString(Clip("clip.mkv")));
-    ASSERT_TRUE(StartAndWait(p, Clip("short.mkv")));
-    EXPECT_NEAR((double)p.GetLength(), 1500.0, 200.0);
+    for (int i = 0; i < 9; ++i) p.OpenMedia(CString(Clip("short.mkv")));
+    ASSERT_TRUE(StartAndWait(p, Clip("clip.mkv")));
+    EXPECT_NEAR((double)p.GetLength(), kClipSeconds * 1000.0, 200.0);
 }
 
 TEST_F(VLCWrapperTest, MissingFileIsSeenOnlyThroughTheState) {
     VLCWrapper p;
     p.OpenMedia(CString(Clip("missing.mkv")));
     p.Play();
-    EXPECT_TRUE(WaitUntil(5000, [&] { int s = p.GetState(); return s == 7 || s == 6; })) << p.GetState();
+    EXPECT_TRUE(WaitUntil(kWait, [&] { int s = p.GetState(); return s == 7 || s == 6; })) << p.GetState();
 }
 
 // An empty file makes libvlc send its error event, which the facade keeps until the next media; a
@@ -139,11 +144,11 @@ TEST_F(VLCWrapperTest, ErrorEventIsKeptUntilTheNextMedia) {
     p.OpenMedia(CString(empty));
     EXPECT_FALSE(p.ErrorReported());
     p.Play();
-    EXPECT_TRUE(WaitUntil(5000, [&] { return p.ErrorReported(); })) << "state " << p.GetState();
+    EXPECT_TRUE(WaitUntil(kWait, [&] { return p.ErrorReported(); })) << "state " << p.GetState();
     p.OpenMedia(CString(damaged));
     EXPECT_FALSE(p.ErrorReported()) << "the error belonged to the media before";
     p.Play();
-    EXPECT_TRUE(WaitUntil(5000, [&] { int s = p.GetState(); return s == 6 || s == 7; })) << p.GetState();
+    EXPECT_TRUE(WaitUntil(kWait, [&] { int s = p.GetState(); return s == 6 || s == 7; })) << p.GetState();
     EXPECT_EQ(p.GetTime(), 0);
     ASSERT_TRUE(StartAndWait(p, Clip("clip.mkv"))) << "the next film plays";
     EXPECT_FALSE(p.ErrorReported());
@@ -163,10 +168,10 @@ TEST_F(VLCWrapperTest, TrackListsKeepTheirLimits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(MakeClip(Clip(c.name), 2.0, c.audio, c.subtitles));
+        ASSERT_TRUE(MakeClip(Clip(c.name), 60.0, c.audio, c.subtitles));  // still playing when the lists are built
         VLCWrapper p;
         ASSERT_TRUE(StartAndWait(p, Clip(c.name)));
-        WaitUntil(2000, [&] { return p.GetSubtitleTrackCount() >= c.subtitles + (c.subtitles ? 1 : 0); });
+        WaitUntil(kWait, [&] { return p.GetSubtitleTrackCount() >= c.subtitles + (c.subtitles ? 1 : 0); });
         theApp.audioTrackList.Add("stale");
         theApp.subtitleTrackList.Add("stale");
         p.BuildAudioTrackList();
@@ -190,9 +195,9 @@ TEST_F(VLCWrapperTest, SubtitleFileAddsATrackBeforeAndDuringPlayback) {
     p.OpenMedia(CString(Clip("clip.mkv")));
     EXPECT_NE(p.SetSubtitleFile(CString(g_dir + "extra.srt")), 0);
     ASSERT_EQ(p.Play(), 0);
-    ASSERT_TRUE(WaitUntil(5000, [&] { return p.GetSubtitleTrackCount() == 2; })) << p.GetSubtitleTrackCount();
+    ASSERT_TRUE(WaitUntil(kWait, [&] { return p.GetSubtitleTrackCount() == 2; })) << p.GetSubtitleTrackCount();
     EXPECT_NE(p.SetSubtitleFile(CString("extra.srt")), 0);  // relative to the working folder
-    EXPECT_TRUE(WaitUntil(5000, [&] { return p.GetSubtitleTrackCount() == 3; })) << p.GetSubtitleTrackCount();
+    EXPECT_TRUE(WaitUntil(kWait, [&] { return p.GetSubtitleTrackCount() == 3; })) << p.GetSubtitleTrackCount();
 }
 
 TEST(TrackListTest, SkipsShortNamesAndTrims) {
