@@ -189,6 +189,7 @@ void CMainFrame::PlayQueueEntry() {
 }
 
 void CMainFrame::SetCompactMode(bool on) {
+    paneManager.SetViewKeepsShare(!on);  // the small window shows the player alone
     if (on) {
         if (ribbonBar) ribbonBar->Hide();
         if (statusBar) statusBar->Hide();

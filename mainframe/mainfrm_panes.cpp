@@ -15,6 +15,7 @@
 #include "library/playlistpane.h"
 #include "mainframe/mainfrm.h"
 #include "mainframe/noticebar.h"
+#include "mainframe/panelayout.h"
 #include "mainframe/ribbonbar.h"
 #include "mainframe/statusbar.h"
 #include "platform/wx/wxstring.h"
@@ -285,25 +286,16 @@ void CMainFrame::HidePlayerPane() {
 void CMainFrame::ShowPlaylistPane(int width) {
     wxAuiPaneInfo& info = paneManager.GetPane(kPlaylistPaneName);
     if (!info.IsOk() || !Pane(kPlaylistPaneName)) return;
-    info.Show().Dock().Left();
-    paneManager.Update();
-    SetPlaylistPaneSize(width);
+    info.Left();
+    paneManager.ShowPaneDocked(info.window, width);
 }
 
 void CMainFrame::ShowWordPane(int width) {
     wxAuiPaneInfo& info = paneManager.GetPane(kWordPaneName);
     if (!info.IsOk() || !Pane(kWordPaneName)) return;
-    info.Show().Dock();
-    paneManager.Update();
-    // A pane on the left as wide as the window (the play list or the player before a media plays)
-    // would leave the word pane no room: it gives way.
-    const int room = std::max(100, clientArea->GetClientSize().x - width);
-    for (const char* left : {kPlaylistPaneName, kPlayerPaneName, kDialoguePaneName}) {
-        wxAuiPaneInfo& other = paneManager.GetPane(left);
-        if (other.IsOk() && other.IsShown() && other.IsDocked() && other.window->GetSize().x > room)
-            SizePane(left, room);
-    }
-    SetWordPaneSize(width);
+    // Beside a pane that asked for the whole window (the play list, the player of a film without
+    // subtitles) the two share what the view leaves.
+    paneManager.ShowPaneDocked(info.window, width);
 }
 
 void CMainFrame::HidePanesForPlaylist() {
@@ -328,8 +320,9 @@ void CMainFrame::OpenPlayerWindow() {
         paneManager.Update();
         return;
     }
-    bool withSubtitle = theApp.scriptPath != theApp.blankScriptPath && theApp.scriptLoaded;
-    paneManager.ShowPaneDocked(info.window, withSubtitle ? theApp.screenWidth / 2 : theApp.screenWidth);
+    const bool withSubtitle = theApp.scriptPath != theApp.blankScriptPath && theApp.scriptLoaded;
+    paneManager.ShowPaneDocked(info.window,
+                               PlayerPaneRequest(theApp.screenWidth, !theApp.mediaPath.IsEmpty(), withSubtitle));
 }
 
 const char* CMainFrame::PaneHoldingFocus(std::initializer_list<const char*> names) const {

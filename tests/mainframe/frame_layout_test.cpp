@@ -96,6 +96,50 @@ TEST(FramePaneLayout, TheDockBecomesNPixelsWhateverItsSide) {
     }
 }
 
+// The side docks share a 1600-pixel window (5-pixel dividers) with the view between them.
+TEST(FramePaneLayout, TheViewKeepsAThirdAndTheDocksShareTheRest) {
+    struct Case {
+        const char* what;
+        std::vector<SideDockWish> docks;
+        std::vector<int> widths;
+    } cases[] = {
+        {"the player beside the subtitles", {{800, false}}, {800}},
+        {"the word pane beside the player", {{800, false}, {800, false}}, {528, 528}},
+        {"the play list alone", {{1600, false}}, {1061}},
+        {"the play list beside a pane from the list", {{1600, false}, {800, false}}, {704, 352}},
+        {"a film without subtitles beside the word pane", {{800, false}, {1600, false}}, {352, 704}},
+        {"a small pane beside a whole-window one", {{1600, false}, {100, false}}, {816, 240}},
+        {"three panes", {{1600, false}, {1600, false}, {1600, false}}, {350, 350, 350}},
+        {"the learner's width beside the whole-window player", {{300, true}, {1600, false}}, {300, 756}},
+        {"the learner's narrow view beside a new pane", {{1400, true}, {800, false}}, {1160, 240}},
+        {"the learner's two docks", {{700, true}, {600, true}}, {700, 600}},
+    };
+    for (const Case& c : cases) {
+        const int dividers = 5 * (int)c.docks.size();
+        const std::vector<int> widths = FitSideDocks(1600, dividers, c.docks);
+        EXPECT_EQ(widths, c.widths) << c.what;
+        int used = dividers;
+        for (int w : widths) used += w;
+        if (!c.docks[0].learners) {
+            EXPECT_GE(1600 - used, 1600 / 3) << c.what;
+        }
+        EXPECT_GE(1600 - used, 50) << c.what;
+    }
+    // A window narrower than the panes were made for: all fit beside the view's share.
+    const std::vector<int> narrow = FitSideDocks(500, 10, {{800, false}, {800, false}});
+    EXPECT_EQ(narrow, (std::vector<int>{161, 161}));
+    // The mini player: the view keeps only a strip.
+    EXPECT_EQ(FitSideDocks(400, 5, {{400, false}}, false), (std::vector<int>{345}));
+    // A window with no room at all still gives every dock a few pixels.
+    for (int w : FitSideDocks(30, 10, {{800, false}, {300, true}})) EXPECT_GE(w, 20);
+}
+
+TEST(FramePaneLayout, ThePlayerTakesHalfTheScreenUnlessAFilmHasNoSubtitles) {
+    EXPECT_EQ(PlayerPaneRequest(1600, true, true), 800);
+    EXPECT_EQ(PlayerPaneRequest(1600, true, false), 1600);
+    EXPECT_EQ(PlayerPaneRequest(1600, false, false), 800);  // stopped: nothing to show
+}
+
 TEST(FrameRibbonFile, HoldsTheCategoriesInOrderWithTheVocabularyCategoryHidden) {
     RibbonModel m;
     ASSERT_TRUE(LoadRibbonModel(CString(TALVEX_SOURCE_DIR) + "/res/ribbon.xml", m));
