@@ -208,6 +208,7 @@ public:
     void PutRibbonOnHome();
     CString ActiveCategoryName() override;
     UINT RecordingDeviceCount() override;
+    void ShowPracticeStatus(const CString& state, const CString& time, const CString& sentence, int position);
     void HideDialoguePane() override;
     void PauseMedia() override { OnMediaPause(); }
     void PlayMedia() override { OnMediaPlay(); }

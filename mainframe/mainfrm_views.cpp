@@ -39,7 +39,9 @@ void CMainFrame::SwitchToView(int id) {
         speechView->Hide();
         speechView->SetFilmAccess({[this] { return MainPlayer(); },
                                    [this](const CString& path) { OpenMediaInPlayer(path); },
-                                   [this] { OpenPlayerWindow(); }});
+                                   [this] { OpenPlayerWindow(); },
+                                   [this](const CString& state, const CString& time, const CString& sentence,
+                                          int position) { ShowPracticeStatus(state, time, sentence, position); }});
         if (deviceCounter) speechView->SetDeviceCounter(deviceCounter);
         // A film dropped on its sentence list plays, as on the reading view's text.
         speechView->SentenceList()->SetDropTarget(new FileDropToFrame(this));
@@ -50,7 +52,10 @@ void CMainFrame::SwitchToView(int id) {
     if (!newView || newView == oldView) return;
     // A practice goes with its view at once; found only at its next tick, its reset would replace
     // a film that was opened in the meantime.
-    if (oldView == speechView) speechView->StopPractice();
+    if (oldView == speechView) {
+        speechView->StopPractice();
+        speechView->StopFilmStatus();
+    }
     if (oldView == bilingualView) {
         // The bilingual view is left as its own command leaves it.
         bilingualView->KillTimer(100);
@@ -60,6 +65,7 @@ void CMainFrame::SwitchToView(int id) {
     if (pane.IsOk()) pane.Window(newView);
     newView->Show();
     oldView->Hide();
+    if (newView == speechView) speechView->StartFilmStatus();
     paneManager.Update();
     Layout();
 }
@@ -85,6 +91,17 @@ void CMainFrame::PutRibbonOnHome() {
 }
 
 CString CMainFrame::ActiveCategoryName() { return ribbonBar ? ribbonBar->GetActiveCategoryName() : CString(); }
+
+// The bar's playback texts as the frame's own playback writes them; the reading view's place in its
+// film stays in playTimeMs for the way back.
+void CMainFrame::ShowPracticeStatus(const CString& state, const CString& time, const CString& sentence, int position) {
+    SetStatusText(32816, state);
+    SetStatusText(32814, time);
+    SetStatusText(32966, sentence);
+    SetProgressSlider(position);
+    theApp.playStateText = state;
+    theApp.sentenceCounterText = time;
+}
 
 UINT CMainFrame::RecordingDeviceCount() { return deviceCounter ? deviceCounter() : waveInGetNumDevs(); }
 

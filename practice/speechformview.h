@@ -20,6 +20,8 @@ struct FilmAccess {
     std::function<IMediaPlayer*()> player;
     std::function<void(const CString& utf8Path)> open;
     std::function<void()> openPlayerWindow;
+    // The status bar's playback state, time, sentence counter and seek position.
+    std::function<void(const CString& state, const CString& time, const CString& sentence, int position)> showStatus;
 };
 
 class CSpeechFormView : public wxPanel, public TimerHost, public SpeechHost, public SpeechViewControl {
@@ -34,6 +36,9 @@ public:
     // ---- What the main window calls ----
     void ResetPractice() override { practice_.ResetPractice(); }
     void StopPractice() { practice_.StopPractice(); }
+    // While the view is shown the status bar tells of the film as the practice plays it.
+    void StartFilmStatus() { practice_.StartFilmStatus(); }
+    void StopFilmStatus() { practice_.StopFilmStatus(); }
     void RefreshFont() override;
     bool CheckMicrophone() override;
     void ResetLayout() override;
@@ -76,6 +81,7 @@ public:
     void ClearLineFormats() override;
     void ScrollListToTop() override;
     void SetHandCursor() override;
+    void ShowFilmStatus(const CString& state, const CString& time, const CString& sentence, int position) override;
     bool ConfirmReplace(const CString& path) override;
 
 private:

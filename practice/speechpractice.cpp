@@ -1,6 +1,7 @@
 #include "practice/speechpractice.h"
 
 #include "core/talvex.h"
+#include "mainframe/framelogic.h"
 #include "platform/file.h"
 #include "player/mediaplayer.h"
 
@@ -151,8 +152,9 @@ void SpeechPractice::PlayRecording(const CString& path) {
 void SpeechPractice::StartGroup(int group) {
     clipStartMs = theApp.groupStartTimes[group];
     clipEndMs = theApp.groupEndTimes[group];
+    playingGroup_ = group;
     PlayFilmFrom(group);
-    if (IMediaPlayer* film = host_.Film()) film->SetVolume(theApp.playerVolume);
+    SetFilmVolume(theApp.playerVolume);
     sentenceDurationMs = clipEndMs - clipStartMs;
     host_.SetProgressRange(sentenceDurationMs);
 }
@@ -268,7 +270,7 @@ void SpeechPractice::OnSentenceManual() {
 void SpeechPractice::OnTimer100() {
     host_.KillTimer(100);
     if (practiceIndex >= GroupCount()) return;
-    host_.ShowGroup(practiceIndex);
+    ShowGroup(practiceIndex);
     StartGroup(practiceIndex);
     host_.SetTimer(200, 50);
 }
@@ -382,7 +384,7 @@ void SpeechPractice::OnTimer2100() {
     while (p < GroupCount() && !sentenceMarks[p]) ++p;
     if (p < GroupCount()) {
         practiceIndex = p;
-        host_.ShowGroup(p);
+        ShowGroup(p);
         PlayFilmFrom(p);
         playDurationMs = a.groupEndTimes[p] - a.groupStartTimes[p];
         host_.SetTimer(2200, (UINT)(playDurationMs > 0 ? playDurationMs : 1));
@@ -395,7 +397,7 @@ void SpeechPractice::OnTimer2100() {
     PlayFilmFrom(0);
     host_.SetTimer(2400, 100);
     practiceIndex = 0;
-    host_.ShowGroup(0);
+    ShowGroup(0);
 }
 
 void SpeechPractice::OnTimer2200() {
@@ -422,15 +424,14 @@ void SpeechPractice::OnTimer2400() {
         return;
     }
     if (FilmTime() < a.groupStartTimes[practiceIndex]) return;
-    host_.ShowGroup(practiceIndex);
-    IMediaPlayer* film = host_.Film();
+    ShowGroup(practiceIndex);
     if (sentenceMarks[practiceIndex]) {
-        if (film) film->SetVolume(0);
+        SetFilmVolume(0);
         CString path = GroupRecordingPath(a.recordWavePath, practiceIndex);
         if (PathFileExists(path)) PlayRecording(path);
         host_.SetTimer(8000, 100);
     } else {
-        if (film) film->SetVolume(a.playerVolume);
+        SetFilmVolume(a.playerVolume);
         if (IMediaPlayer* bare = host_.Bare()) bare->Stop();
     }
     ++practiceIndex;
@@ -448,12 +449,12 @@ void SpeechPractice::OnAllText() {
     host_.OpenFilm(Utf8(a.mediaPath));
     if (IMediaPlayer* film = host_.Film()) {
         film->Play();
-        film->SetVolume(0);
         clipStartMs = a.groupStartTimes[0];
         film->SetTime(clipStartMs - 2000);
     }
+    SetFilmVolume(0);
     clipStartMs = a.groupStartTimes[0];
-    host_.SelectLine(0);
+    SelectFirstGroup();
     host_.SetStatusLine(a.groupChnTexts[0]);
     StartRecording(a.recordWavePath);
 }
@@ -477,13 +478,13 @@ void SpeechPractice::OnTimer3200() {
     int now = FilmTime();
     elapsedMs = now - a.groupStartTimes[practiceIndex];
     host_.SetProgress(elapsedMs);
-    if (IMediaPlayer* film = host_.Film()) film->SetVolume(0);
+    SetFilmVolume(0);
     if (now < a.groupEndTimes[practiceIndex]) return;
     ++practiceIndex;
     host_.SetProgress(100);
     host_.KillTimer(3200);
     if (practiceIndex >= GroupCount()) return;
-    host_.ShowGroup(practiceIndex);
+    ShowGroup(practiceIndex);
     host_.SetTimer(3100, 100);
 }
 
@@ -501,14 +502,14 @@ void SpeechPractice::OnAllTextFinish() {
     if (IMediaPlayer* film = host_.Film()) {
         film->Play();
         film->SetTime(a.groupStartTimes[0] - 3000);
-        film->SetVolume(0);
     }
+    SetFilmVolume(0);
     if (PathFileExists(a.tempRecordWavePath)) PlayRecording(a.tempRecordWavePath);
     host_.KillTimer(3100);
     host_.KillTimer(3200);
     host_.SetTimer(4100, 50);
     practiceIndex = 0;
-    host_.SelectLine(0);
+    SelectFirstGroup();
     host_.FocusList();
     host_.SetStatusLine(a.groupChnTexts[0]);
 }
@@ -528,10 +529,57 @@ void SpeechPractice::OnTimer4100() {
         PauseFilm();
         return;
     }
-    host_.ShowGroup(practiceIndex);
-    if (!bare || bare->GetState() != 3) {
-        if (IMediaPlayer* film = host_.Film()) film->SetVolume(a.playerVolume);
+    ShowGroup(practiceIndex);
+    if (!bare || bare->GetState() != 3) SetFilmVolume(a.playerVolume);
+}
+
+// ---- What the practice shows of the film ----
+
+void SpeechPractice::ShowGroup(int group) {
+    playingGroup_ = group;
+    host_.ShowGroup(group);
+}
+
+void SpeechPractice::SelectFirstGroup() {
+    playingGroup_ = 0;
+    host_.SelectLine(0);
+}
+
+// The film's sound output is made when its sound starts, and a volume given before is lost (the
+// output starts at the player's own): it is given again on the practice's ticks until it holds.
+void SpeechPractice::SetFilmVolume(int volume) {
+    filmVolume_ = volume;
+    IMediaPlayer* film = host_.Film();
+    filmVolumePending_ = film && film->SetVolume(volume) != 0;
+}
+
+void SpeechPractice::KeepFilmVolume() {
+    IMediaPlayer* film = host_.Film();
+    if (filmVolumePending_ && film && film->GetState() == 3) filmVolumePending_ = film->SetVolume(filmVolume_) != 0;
+}
+
+void SpeechPractice::StartFilmStatus() {
+    ShowFilmStatus();
+    host_.SetTimer(kFilmStatusTimer, 400);
+}
+
+void SpeechPractice::StopFilmStatus() { host_.KillTimer(kFilmStatusTimer); }
+
+// The film's state and time, and the group it plays: the main window's playback state is the
+// reading view's, kept for when the learner goes back to it.
+void SpeechPractice::ShowFilmStatus() {
+    IMediaPlayer* film = host_.Film();
+    const int state = film ? film->GetState() : 0;
+    CString stateText = "停止", time = "00:00/00:00", sentence;
+    int position = 0;
+    if (state >= 1 && state <= 4) {  // opening, buffering, playing or paused
+        stateText = state == 4 ? "暂停" : "播放中";
+        const int64_t now = film->GetTime(), length = film->GetLength();
+        time = FrameLogic::FormatPlayTime(now > 0 ? now : 0) + "/" + FrameLogic::FormatPlayTime(length > 0 ? length : 0);
+        if (length > 0 && now > 0) position = (int)(now * 10000 / length);
     }
+    sentence.Format("第%d句/共%d句", playingGroup_ >= 0 ? playingGroup_ + 1 : 0, GroupCount());
+    host_.ShowFilmStatus(stateText, time, sentence, position);
 }
 
 // ---- Reset, temporary files, the timer dispatch ----
@@ -550,6 +598,7 @@ void SpeechPractice::ClearPracticeState() {
     CTalvexApp& a = theApp;
     host_.SetStatusLine(CString());
     host_.SetProgress(0);
+    playingGroup_ = -1;
     recordingOpen = 0;
     recordPaused = false;
     a.practiceMode.Empty();
@@ -574,6 +623,7 @@ void SpeechPractice::ResetPractice() {
     }
     host_.OpenFilm(Utf8(a.completeWavePath));
     if (IMediaPlayer* film = host_.Film()) film->Stop();
+    filmVolumePending_ = false;  // the film is let go of
     if (IMediaPlayer* bare = host_.Bare()) bare->Stop();
     host_.OpenBare(Utf8(a.completeWavePath));
     if (IMediaPlayer* bare = host_.Bare()) bare->Stop();
@@ -594,11 +644,16 @@ void SpeechPractice::DeleteTempWaveFiles() {
 }
 
 void SpeechPractice::OnTimer(UINT id) {
+    if (id == kFilmStatusTimer) {
+        ShowFilmStatus();
+        return;
+    }
     // A practice whose view is no longer shown stops, and its step does not run.
     if (theApp.currentViewClass != "CSpeechFormView") {
         ResetPractice();
         return;
     }
+    KeepFilmVolume();
     if (id == kDeviceWatchTimer) {
         CheckRecordingDevice();
         return;

@@ -35,6 +35,10 @@ public:
     virtual void ClearLineFormats() = 0;
     virtual void ScrollListToTop() = 0;
     virtual void SetHandCursor() {}
+    // The status bar's playback state, time, sentence counter and seek position (0 to 10000).
+    virtual void ShowFilmStatus(const CString& state, const CString& time, const CString& sentence, int position) {
+        (void)state, (void)time, (void)sentence, (void)position;
+    }
     // Asks the learner whether the file at path may be replaced.
     virtual bool ConfirmReplace(const CString& path) = 0;
     // A steady clock in milliseconds.
@@ -46,6 +50,8 @@ public:
 
 // Watches the capture device during a free recording.
 constexpr UINT kDeviceWatchTimer = 500;
+// Tells the status bar of the film while the speaking view is shown.
+constexpr UINT kFilmStatusTimer = 600;
 constexpr const char kDeviceFailedNotice[] = "录音设备出错，录音已停止，录下的部分已保存。";
 constexpr const char kExportFailedNotice[] = "导出失败！";
 
@@ -119,6 +125,11 @@ public:
     // ---- The state machine ----
     void OnTimer(UINT id);
 
+    // ---- The status bar while the view is shown ----
+    void StartFilmStatus();
+    void StopFilmStatus();
+    void ShowFilmStatus();
+
     // The group's own recording file in role play: the record file with its name replaced by
     // the group number (folder names stay as they are).
     static CString GroupRecordingPath(const CString& recordPath, int group);
@@ -145,6 +156,10 @@ private:
     // noticeMs) when the file cannot be made.
     bool OpenRecorder(const CString& path, int noticeMs);
     void PlayFilmFrom(int group);
+    void ShowGroup(int group);
+    void SelectFirstGroup();
+    void SetFilmVolume(int volume);
+    void KeepFilmVolume();
     void PauseFilm();
     void ReleaseBarePlayer();
     void ClearPracticeState();
@@ -173,4 +188,9 @@ private:
     int64_t recordStartMs_ = 0;
     // The last recording started was written complete (also when the device check ended it).
     bool recordingKept_ = false;
+    // The group the film plays or last played in this practice, -1 none.
+    int playingGroup_ = -1;
+    // A volume the film has yet to take.
+    int filmVolume_ = 100;
+    bool filmVolumePending_ = false;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,15 +21,33 @@ struct FakeMedia : IMediaPlayer {
     int state = 5;
     int volume = 100;
     std::vector<int64_t> seeks;
+    // As libvlc's player: a stop lets go of the sound output, and a new one is made only once the
+    // sound plays, starting at the player's own volume; a volume given before then is refused.
+    bool soundOutputWithPlay = false;
+    bool soundOutput = true;
+    std::vector<int> volumeAtPause;
     int Play() override { state = 3; return 0; }
-    void Pause() override { state = state == 3 ? 4 : 3; }
-    void Stop() override { state = 5; }
+    void Pause() override {
+        if (state == 3) volumeAtPause.push_back(volume);
+        state = state == 3 ? 4 : 3;
+    }
+    void Stop() override {
+        state = 5;
+        if (soundOutputWithPlay) {
+            soundOutput = false;
+            volume = 100;
+        }
+    }
     int64_t GetTime() override { return now; }
     void SetTime(int64_t ms) override { now = ms; seeks.push_back(ms); }
     int64_t GetLength() override { return 600000; }
     int GetState() override { return state; }
     int SetRate(float) override { return 0; }
-    int SetVolume(int v) override { volume = v; return 0; }
+    int SetVolume(int v) override {
+        if (!soundOutput) return -1;
+        volume = v;
+        return 0;
+    }
 };
 
 // What the bare player was given: the file name and whether it held a complete WAV file then.
@@ -46,6 +65,8 @@ public:
     std::map<int, bool> highlight;
     std::vector<int> filmVolumeAtGroup;  // film volume each time a group is shown
     CString status;
+    // The status bar: state, time, sentence.
+    std::vector<std::string> bar{3};
     int64_t clock = 0;
     std::vector<std::string> askedToReplace;
     bool replaceAnswer = false;
@@ -75,6 +96,9 @@ public:
     }
     void SelectLine(int) override {}
     void SetStatusLine(const CString& t) override { status = t; }
+    void ShowFilmStatus(const CString& state, const CString& time, const CString& sentence, int) override {
+        bar = {state.GetString(), time.GetString(), sentence.GetString()};
+    }
     void SetProgressRange(int) override {}
     void SetProgress(int) override {}
     void SetLineHighlight(int i, bool on) override { highlight[i] = on; }
@@ -90,7 +114,10 @@ public:
     void Advance(SpeechPractice& p, int64_t ms) {
         for (int64_t end = clock + ms; clock < end;) {
             clock += 10;
-            if (film.state == 3) film.now += 10;
+            if (film.state == 3) {
+                film.now += 10;
+                film.soundOutput = true;
+            }
             for (auto it = timers_.begin(); it != timers_.end();) {
                 UINT id = it->first;
                 Timer t = it->second;
@@ -193,6 +220,69 @@ TEST_F(SpeechPracticeTest, ManualFollowReadingPlaysTheClickedGroup) {
     EXPECT_EQ(host.bareOpened.back().name, "complete.wav") << "the bare player lets go of the recording";
     EXPECT_TRUE(Exists("tmprecord.wav"));
     EXPECT_FALSE(host.AnyTimer());
+}
+
+// The film's sound output is made only when its sound starts after the practice's reset stopped
+// it: each group plays at the learner's volume all the same, the first as the later ones.
+TEST_F(SpeechPracticeTest, EveryFollowedGroupPlaysAtTheLearnersVolume) {
+    host.film.soundOutputWithPlay = true;
+    struct Case {
+        const char* mode;
+        UINT command;
+        int clickedGroup;  // -1: automatic
+        std::vector<int> volumes;  // at each pause: the reset's, then each group's end
+    };
+    const Case cases[] = {
+        {"automatic", 33120, -1, {80, 80, 80, 80}},
+        {"manual", 33125, 1, {80, 80}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        host.film.state = 3;  // the film plays when the practice starts
+        host.film.soundOutput = true;
+        host.film.volumeAtPause.clear();
+        practice.ExecuteCommand(c.command);
+        if (c.clickedGroup >= 0) {
+            ASSERT_TRUE(practice.OnHover(c.clickedGroup));
+            practice.OnClick();
+        }
+        host.Advance(practice, 30000);
+        EXPECT_EQ(host.film.volumeAtPause, c.volumes);
+        practice.ExecuteCommand(33128);
+    }
+}
+
+// While the view is shown the status bar tells of the film as the practice plays it: its state,
+// its time and the group, never what the reading view left there.
+TEST_F(SpeechPracticeTest, TheStatusBarFollowsTheFilmThroughThePractice) {
+    auto advanceUntil = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 6000 && !done(); ++i) host.Advance(practice, 10);
+        ASSERT_TRUE(done());
+        host.Advance(practice, 400);  // a tick of the status bar
+    };
+    const std::string playing = CString("播放中").GetString(), paused = CString("暂停").GetString(),
+                      stopped = CString("停止").GetString();
+    auto counter = [](int n) {
+        CString text;
+        text.Format("第%d句/共3句", n);
+        return std::string(text.GetString());
+    };
+    practice.StartFilmStatus();
+    EXPECT_EQ(host.bar, (std::vector<std::string>{stopped, "00:00/00:00", counter(0)}));
+
+    practice.ExecuteCommand(33120);
+    advanceUntil([&] { return host.film.state == 3 && host.film.now >= 3000; });
+    EXPECT_EQ(host.bar, (std::vector<std::string>{playing, "00:03/10:00", counter(1)}));
+    advanceUntil([&] { return practice.IsRecordingOpen(); });
+    EXPECT_EQ(host.bar, (std::vector<std::string>{paused, "00:04/10:00", counter(1)}));
+    advanceUntil([&] { return host.film.state == 3 && host.film.now >= 5000; });
+    EXPECT_EQ(host.bar, (std::vector<std::string>{playing, "00:05/10:00", counter(2)}));
+
+    practice.ExecuteCommand(33128);
+    host.Advance(practice, 400);
+    EXPECT_EQ(host.bar, (std::vector<std::string>{stopped, "00:00/00:00", counter(0)}));
+    practice.StopFilmStatus();
+    EXPECT_FALSE(host.HasTimer(kFilmStatusTimer));
 }
 
 TEST_F(SpeechPracticeTest, RolePlayRecordsMarkedGroupsAndDubsThemIn) {

@@ -20,7 +20,9 @@
 #include "platform/wavein.h"
 #include "platform/process.h"
 #include "player/mediaplayer.h"
+#include "player/playerdlg.h"
 #include "player/purewmpdlg.h"
+#include "player/vlcwrapper.h"
 #include "practice/speechformview.h"
 #include "programtest.h"
 
@@ -103,7 +105,10 @@ TEST(SpeechRecordGui, FollowReadingRecordsTheLearnerAndPlaysItBack) {
         return theApp.scriptLoaded && !theApp.displayMode.IsEmpty() && theApp.playerState == "OnPlay" && p &&
                p->GetTime() > 300;
     })) << "the sample did not play with its subtitle";
-    ASSERT_GE(theApp.groupEngTexts.GetSize(), 1);
+    ASSERT_GE(theApp.groupEngTexts.GetSize(), 2);
+    // Far on in the film, the status bar says so: entering the practice pauses it there.
+    frame->MainPlayer()->SetTime(theApp.groupStartTimes[theApp.groupEngTexts.GetSize() - 1]);
+    ASSERT_TRUE(PumpEvents(60000, [&] { return theApp.playTimeMs > theApp.groupEndTimes[0] + 2000; }));
 
     CTalvexRibbon* ribbon = frame->ribbonBar;
     ribbon->SetActivePage((size_t)ribbon->Model().CategoryIndex("口语练习"));
@@ -112,6 +117,13 @@ TEST(SpeechRecordGui, FollowReadingRecordsTheLearnerAndPlaysItBack) {
     ASSERT_NE(frame->speechView, nullptr) << "no recording device found: " << theApp.noticeText.str();
     ASSERT_TRUE(frame->speechView->IsShown());
     EXPECT_EQ(theApp.microphoneReady, "true");
+
+    // "重置" leaves the film stopped; the learner then sets the volume with the status bar's slider.
+    frame->speechView->ExecuteCommand(33128);
+    frame->SetVolumeSlider(33);
+    wxCommandEvent volume(wxEVT_MENU, 32965);
+    frame->GetEventHandler()->ProcessEvent(volume);
+    ASSERT_EQ(theApp.playerVolume, 33);
 
     // The learner clicks "逐句跟读".
     wxRect button = ribbon->ButtonScreenRect(33120);
@@ -126,12 +138,41 @@ TEST(SpeechRecordGui, FollowReadingRecordsTheLearnerAndPlaysItBack) {
     SpeechPractice& practice = frame->speechView->Practice();
     CString recorded = (home + "/recorded.wav").c_str();
     IMediaPlayer& bare = theApp.barePlayer->Player();
+    VLCWrapper& film = frame->GetPlayerDlg()->Player();
+    // While the film plays the first group (its sound under way): its volume, and what the status
+    // bar says of state, time and sentence once it has had time to follow.
+    std::vector<int> volumes;
+    std::vector<std::string> states, counters;
+    std::vector<int> shownSeconds;
+    int64_t playingSince = -1;
     bool copied = false;
     ASSERT_TRUE(PumpEvents(60000, [&] {
+        const bool playingFirst = practice.practiceIndex == 0 && !practice.IsRecordingOpen() && film.GetState() == 3 &&
+                                  film.GetTime() > theApp.groupStartTimes[0] + 300;
+        if (!playingFirst) playingSince = -1;
+        else if (playingSince < 0) playingSince = film.GetTime();
+        if (playingFirst) volumes.push_back(film.GetVolume());
+        if (playingFirst && film.GetTime() > playingSince + 1000) {
+            states.push_back(frame->GetElementText(32816).GetString());
+            counters.push_back(frame->GetElementText(32966).GetString());
+            const CString time = frame->GetElementText(32814);
+            shownSeconds.push_back(atoi(time.Left(2).GetString()) * 60 + atoi(time.Mid(3, 2).GetString()));
+        }
         if (!copied && PathFileExists(theApp.tempRecordWavePath))
             copied = CopyFile(theApp.tempRecordWavePath, recorded, false);
         return copied && bare.GetState() == 3;
     })) << "no play-back of the recording; recording open " << practice.IsRecordingOpen();
+    ASSERT_FALSE(volumes.empty());
+    for (int v : volumes) ASSERT_EQ(v, 33) << "the first group plays at the learner's volume";
+    CString counter;
+    counter.Format("第1句/共%d句", (int)theApp.groupEngTexts.GetSize());
+    const int groupEndSeconds = theApp.groupEndTimes[0] / 1000 + 1;
+    ASSERT_FALSE(states.empty()) << "the first group is long enough for the status bar to follow";
+    for (size_t i = 0; i < states.size(); ++i) {
+        EXPECT_EQ(states[i], std::string(CString("播放中").GetString()));
+        EXPECT_EQ(counters[i], std::string(counter.GetString()));
+        EXPECT_LE(shownSeconds[i], groupEndSeconds) << "the time shown is the first group's, not the time paused at";
+    }
     const int groupMs = theApp.groupEndTimes[0] - theApp.groupStartTimes[0];
     EXPECT_EQ(practice.sentenceDurationMs, groupMs);
 
