@@ -17,7 +17,7 @@ int ImageForMediaKind(int kind) {
 PlayListLogic::~PlayListLogic() {
     // The jobs write into the talk folders: none goes on after the tree (a stalled transfer or a
     // retry's pause notices the cancel within a second).
-    PauseDownloads();
+    StopJobs();
     jobThreads_.StopAll();
 }
 

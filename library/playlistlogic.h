@@ -120,6 +120,12 @@ private:
     PlayListItem TalkLeafOf(const CString& fileName) const;
     bool QueueTalkVideo(const CString& downloadName);
     void RequeueStagingFiles();
+    void StopJobs();
+    // The rows of the videos in the staging folder: progress, or paused; a whole video is moved
+    // into the talk folder.
+    void ShowDownloadRows();
+    // Paused: the talks queued and not started yet say so. Not paused: no row says paused.
+    void MarkRowsPaused(bool paused);
     void StartJob(const CString& url, const CString& path, bool data);
     void ReapJobs();
     void JobEnded(const Job& job);

@@ -168,8 +168,13 @@ void PlayListLogic::ExportTalkAddresses() {
         }
         addressText += TalkAddressUrl(serverBase, file) + "\n" + TalkDataUrl(serverBase, file) + "\n";
     }
+    // Nothing to copy: what the learner has on the clipboard stays there.
+    if (addressText.IsEmpty()) {
+        theApp.PostStatusMessage(1, "选中的项目中没有演讲，剪贴板没有改变。请展开年份，选中演讲后再导出。", 5);
+        return;
+    }
     ui_->SetClipboardText(addressText);
-    if (addressText.GetLength() > 10) theApp.PostStatusMessage(3, "下载地址已经复制到了剪贴板。", 3);
+    theApp.PostStatusMessage(3, "下载地址已经复制到了剪贴板。", 3);
 }
 
 bool PlayListLogic::QueueTalkVideo(const CString& downloadName) {
@@ -249,16 +254,28 @@ void PlayListLogic::DownloadTalks() {
     }
     WakeDataFileTimer();
     // A pause holds every download, the new ones too, until the learner continues them.
+    if (downloadsPaused) MarkRowsPaused(true);
     if (downloadsPaused)
         a.PostStatusMessage(2, "已添加下载任务。下载任务都已暂停，请在右键菜单中选择“开始全部暂停任务”继续下载。", 8);
     else
         a.PostStatusMessage(3, "已添加下载任务。", 3);
 }
 
-void PlayListLogic::PauseDownloads() {
+void PlayListLogic::StopJobs() {
     downloadsPaused = true;
     std::lock_guard<std::mutex> hold(jobsLock_);
     for (auto& job : jobs_) job->cancel = true;
+}
+
+void PlayListLogic::PauseDownloads() {
+    StopJobs();
+    if (!theApp.tedDownloadsActive) {
+        theApp.PostStatusMessage(1, "没有下载任务可以暂停。", 3);
+        return;
+    }
+    ShowDownloadRows();
+    MarkRowsPaused(true);
+    theApp.PostStatusMessage(3, "已暂停全部下载任务。要继续下载，请在右键菜单中选择“开始全部暂停任务”。", 5);
 }
 
 void PlayListLogic::ResumeDownloads() {
@@ -269,7 +286,22 @@ void PlayListLogic::ResumeDownloads() {
     RequeueStagingFiles();
     theApp.PostStatusMessage(3, "已重启下载任务。", 3);
     downloadsPaused = false;
+    MarkRowsPaused(false);  // the next tick shows the progress again
     WakeDataFileTimer();
+}
+
+void PlayListLogic::MarkRowsPaused(bool paused) {
+    PlayListItem talkRoot = TalkRoot();
+    if (!talkRoot) return;
+    for (PlayListItem year : model.Children(talkRoot)) {
+        for (PlayListItem leaf : model.Children(year)) {
+            CString text = model.GetItemText(leaf);
+            if (paused && model.GetItemImage(leaf) == kImageQueued && text.Find("[已暂停") != 0)
+                model.SetItemText(leaf, "[已暂停]" + text);
+            else if (!paused && text.Find("[已暂停") == 0)
+                model.SetItemText(leaf, WithoutDownloadPrefix(text));
+        }
+    }
 }
 
 void PlayListLogic::WakeDataFileTimer() {
@@ -463,6 +495,11 @@ void PlayListLogic::OnDownloadTimer() {
             StartJob(url, a.mediaDataFolder + name, false);
     }
 
+    ShowDownloadRows();
+}
+
+void PlayListLogic::ShowDownloadRows() {
+    CTalvexApp& a = theApp;
     // Progress of the first files of the staging folder.
     a.folderFileList.RemoveAll();
     a.ListFilesInFolder(a.mediaDataFolder);
@@ -495,11 +532,20 @@ void PlayListLogic::OnDownloadTimer() {
             model.SetItemImage(leaf, kImageVideo);
             model.SetItemText(leaf, text);
             previousSizes_[slot] = 0;
+        } else if (downloadsPaused) {
+            CString prefix;
+            if (expected > 0 && (uint64_t)size < expected)
+                prefix.Format("[已暂停,已下载:%dM,进度%d%%]", (int)(size / 1048576), (int)((uint64_t)size * 100 / expected));
+            else
+                prefix.Format("[已暂停,已下载:%dM]", (int)(size / 1048576));
+            model.SetItemText(leaf, prefix + text);
         } else if (expected > 0 && (uint64_t)size < expected) {
             int percent = (int)((uint64_t)size * 100 / expected);
             CString prefix;
             prefix.Format("[下载速度:%ldKB/S,已下载:%dM,进度%d%%]", (long)speed, (int)(size / 1048576), percent);
             model.SetItemText(leaf, prefix + text);
+        } else if (model.GetItemText(leaf).Find("[已暂停") == 0) {
+            model.SetItemText(leaf, text);
         }
     }
 }

@@ -20,7 +20,8 @@ CString TalkTitle(const CString& leafText) {
 
 CString WithoutDownloadPrefix(const CString& leafText) {
     CString text(leafText);
-    if (text.Find("[下载速度:") == 0 || text.Find("[下载失败") == 0) text = text.Mid(text.Find(']') + 1);
+    if (text.Find("[下载速度:") == 0 || text.Find("[下载失败") == 0 || text.Find("[已暂停") == 0)
+        text = text.Mid(text.Find(']') + 1);
     return text;
 }
 

@@ -9,7 +9,8 @@
 bool IsTalkLeafText(const CString& text);
 CString TalkVideoFileName(const CString& leafText);  // between "](" and ")["; empty when absent
 CString TalkTitle(const CString& leafText);          // between the first character and the first "]"
-// A leaf's text without the download state put in front of it ("[下载速度:...]", "[下载失败]").
+// A leaf's text without the download state put in front of it ("[下载速度:...]", "[已暂停...]",
+// "[下载失败]").
 CString WithoutDownloadPrefix(const CString& leafText);
 // The name a talk video is downloaded under: ".mp4" becomes "-480p.mp4".
 CString TalkDownloadName(const CString& videoFile);

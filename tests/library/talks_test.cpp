@@ -401,6 +401,51 @@ TEST_F(TalkDownloadsTest, PauseStopsTheDataFileJobsAndResumeContinuesThem) {
     EXPECT_EQ(RequestsWith("Range: bytes=1000-"), 1);
 }
 
+// A pause says so, and so do the rows of the talks it holds: the one on its way shows what it has
+// and no speed, the ones queued say paused; continued, they show their progress again.
+TEST_F(TalkDownloadsTest, APauseIsNoticedAndTheRowsItHoldsSayPaused) {
+    logic.PauseDownloads();
+    EXPECT_EQ(Notice(), CString("没有下载任务可以暂停。"));
+    TestRoute slow{200, Bytes(70000, 2), true, "", true};
+    slow.pauseAfter = 20000;
+    slow.pauseMs = 120000;
+    server.Route("/talk/podcast/2018/None/BobJones_2018-480p.mp4", slow);
+    {
+        // Its size is known already: the size check would wait for the held part too.
+        std::lock_guard<std::mutex> hold(theApp.RemoteFilesLock());
+        theApp.remoteFileSizes.Add("BobJones_2018-480p.mp4");
+        theApp.remoteFileSizes.Add("70000");
+    }
+    Download(bob);
+    Download(alice);
+    logic.OnDownloadTimer();  // Bob's job starts; Alice's waits for the next tick
+    CString video = theApp.mediaDataFolder + "BobJones_2018-480p.mp4";
+    ASSERT_TRUE(WaitFor([&] { return GetFileSize(video) == 20000; }));
+    logic.OnDownloadTimer();
+    logic.OnDownloadTimer();
+    EXPECT_EQ(logic.model.GetItemText(bob).Find("[下载速度:0KB/S,已下载:0M,进度28%]"), 0) << logic.model.GetItemText(bob).GetString();
+    Notice();
+
+    logic.PauseDownloads();
+    const CString notice = Notice();
+    EXPECT_GE(notice.Find("已暂停全部下载任务"), 0) << notice;
+    EXPECT_GE(notice.Find("“开始全部暂停任务”"), 0) << notice;
+    for (int tick = 0; tick < 2; ++tick) {  // at once, and at each tick of the pause
+        EXPECT_EQ(logic.model.GetItemText(bob).Find("[已暂停,已下载:0M,进度28%]"), 0) << logic.model.GetItemText(bob).GetString();
+        EXPECT_EQ(logic.model.GetItemText(alice).Find("[已暂停]"), 0) << logic.model.GetItemText(alice).GetString();
+        EXPECT_TRUE(WaitFor([&] { return logic.RunningJobs() == 0; }));
+        logic.OnDownloadTimer();
+    }
+    EXPECT_EQ(logic.model.GetItemText(bob).Find("下载速度"), -1);
+
+    logic.ResumeDownloads();
+    EXPECT_EQ(Notice(), CString("已重启下载任务。"));
+    for (PlayListItem talk : {bob, alice}) EXPECT_EQ(logic.model.GetItemText(talk).Find("已暂停"), -1);
+    EXPECT_EQ(logic.model.GetItemText(alice), CString("[Alice Smith][Why 'tests' matter][T1](AliceSmith_2019.mp4)[12:00]\n"));
+    logic.OnDownloadTimer();
+    EXPECT_EQ(logic.model.GetItemText(bob).Find("[下载速度:"), 0) << logic.model.GetItemText(bob).GetString();
+}
+
 // A talk whose video the server refuses keeps no playback-data file in the talk folder: one fetched
 // before goes, one waiting is not fetched, one on its way is stopped and leaves nothing.
 TEST_F(TalkDownloadsTest, ATalkWhoseVideoIsRefusedKeepsNoDataFile) {
@@ -490,6 +535,31 @@ TEST_F(TalkDownloadsTest, WithoutAServerNothingIsCopiedAndTheNoticesSayWhereItIs
     EXPECT_GE(exported.Find("不能导出下载地址"), 0) << exported;
     EXPECT_GE(download.Find("不能下载"), 0) << download;
     EXPECT_EQ(logic.model.GetItemImage(bob), kImageSubtitle);
+}
+
+// An address export with no talk among the chosen rows (a year without talks, a year not opened, a
+// root) keeps what the learner has on the clipboard, and says why.
+TEST_F(TalkDownloadsTest, AnExportWithoutATalkKeepsTheClipboardAndSaysWhy) {
+    PlayListItem talks = logic.model.FindRoot(kTalkRootText);
+    PlayListItem y2017 = logic.model.FindItem(logic.model.Children(talks)[0], CString("2017年"));
+    logic.OpenOrCloseNode(y2017);
+    ASSERT_FALSE(logic.model.ItemHasChildren(y2017));
+    PlayListItem y2016 = logic.model.FindItem(logic.model.Children(talks)[0], CString("2016年"));
+    for (PlayListItem chosen : {y2017, y2016, logic.model.FindRoot("CacheFolder")}) {
+        ui.clipboard = "the learner's own text";
+        logic.model.SetSelection({chosen});
+        logic.model.SetFocusedItem(chosen);
+        logic.ExportTalkAddresses();
+        EXPECT_EQ(ui.clipboard, "the learner's own text") << logic.model.GetItemText(chosen).GetString();
+        const CString notice = Notice();
+        EXPECT_GE(notice.Find("没有演讲"), 0) << notice;
+        EXPECT_GE(notice.Find("剪贴板没有改变"), 0) << notice;
+    }
+    // A talk among them: its addresses are copied.
+    logic.model.SetSelection({y2017, bob});
+    logic.ExportTalkAddresses();
+    EXPECT_EQ(ui.clipboard, server.Base() + "/talks/BobJones_2018.mp4\n" + server.Base() + "/subs/ted/BobJones_2018.jar\n");
+    EXPECT_EQ(Notice(), CString("下载地址已经复制到了剪贴板。"));
 }
 
 // The talk downloads end with the tree that started them: a job waiting to continue a cut
