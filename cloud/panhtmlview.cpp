@@ -10,6 +10,7 @@ bool CPanHtmlView::Create(wxWindow* parent, wxWindowID id) {
     // In place of the engine's English error page; the page is no visited page, so nothing is saved.
     onLoadFailed = [this](const wxString& url) {
         pageFailed_ = true;
+        if (onPageShown) onPageShown(FromWx(url));
         CallAfter([this, url] { ShowHtml(ToWx(PageNotOpenedPage(FromWx(url)))); });
     };
     return CExplorer1::Create(parent, id);
@@ -26,7 +27,10 @@ void CPanHtmlView::OnWebViewCreated(IWebBrowser* web) {
 bool CPanHtmlView::OnBeforeNavigate2(const CString& url) {
     navigateUrl = url;
     if (url.Find("about:") != 0) pageFailed_ = false;
-    if (!IsCloudDownloadLink(url, CloudDiskHosts::FromHomeUrl(theApp.cloudHomeUrl), theApp)) return false;
+    if (!IsCloudDownloadLink(url, CloudDiskHosts::FromHomeUrl(theApp.cloudHomeUrl), theApp)) {
+        if (onNavigationStarted) onNavigationStarted();
+        return false;
+    }
     HandOverToDownloader(theApp);
     return true;
 }
@@ -38,4 +42,5 @@ void CPanHtmlView::OnDocumentComplete(const wxString& url) {
     wxString title = WebView()->GetCurrentTitle();
     if (!title.IsEmpty()) pageTitle = FromWx(title);
     documentComplete = 1;
+    if (onPageShown) onPageShown(FromWx(url));
 }

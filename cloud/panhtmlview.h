@@ -1,6 +1,8 @@
 // The cloud-disk browser's web view. It looks at every navigation before it starts: a download
 // link is not followed but handed to the separate downloader program.
 #pragma once
+#include <functional>
+
 #include "dictionary/explorer1.h"
 
 class CPanHtmlView : public CExplorer1 {
@@ -14,6 +16,11 @@ public:
 
     // Decides one navigation: true when it is a download link (then cancelled and handed over).
     bool OnBeforeNavigate2(const CString& url);
+
+    // A navigation is followed (the page is to be loaded); a page was shown, or could not be
+    // loaded, at this address.
+    std::function<void()> onNavigationStarted;
+    std::function<void(const CString& url)> onPageShown;
 
 private:
     void OnWebViewCreated(IWebBrowser* web) override;

@@ -75,6 +75,16 @@ bool CPlayFromPanPane::Create(wxWindow* parent, wxWindowID id) {
         Bind(wxEVT_UPDATE_UI, &CPlayFromPanPane::OnUpdateTool, this, MenuItemIdFromCommand(t.command));
     }
     addressBox->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnEnterAddress(); });
+    // The box shows the address of the page shown, unless the learner has typed into it since
+    // that page was asked for.
+    addressBox->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
+        addressTyped_ = true;
+        e.Skip();
+    });
+    browserView->onNavigationStarted = [this] { addressTyped_ = false; };
+    browserView->onPageShown = [this](const CString& url) {
+        if (!addressTyped_ && addressBox) addressBox->ChangeValue(ToWx(url));
+    };
     addressBox->Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent&) { OnAddressDropDown(); });
     addressBox->Bind(wxEVT_COMBOBOX_CLOSEUP, [this](wxCommandEvent&) { SetTimer(kChoiceTimer, 500); });
     Bind(wxEVT_CHAR_HOOK, &CPlayFromPanPane::OnCharHook, this);

@@ -56,4 +56,5 @@ private:
     wxComboBox* addressBox = nullptr;
     PanAddressBook addresses;
     int titleWaits_ = 0;  // save-timer ticks spent waiting for a completed page's title
+    bool addressTyped_ = false;  // the learner typed into the box since the last page was asked for
 };

@@ -24,7 +24,8 @@ protected:
         TestRoute page;
         page.contentType = "text/html; charset=utf-8";
         page.body = "<html><head><title>Home page</title></head><body><p>home of the disk</p>"
-                    "<a id='dl' href='" + server.Url("/share/film.mp4") + "'>film</a></body></html>";
+                    "<a id='dl' href='" + server.Url("/share/film.mp4") + "'>film</a> <a id='next' href='/second'>next</a>"
+                    "</body></html>";
         server.Route("/", page);
         page.body = "<html><head><title>Second</title></head><body><p>the second page</p></body></html>";
         server.Route("/second", page);
@@ -101,6 +102,46 @@ TEST_F(CloudPaneTest, TypedAddressIsBrowsedAndSavedWithItsTitle) {
     pane->OnAddressDropDown();
     ASSERT_EQ(pane->AddressBox()->GetCount(), 1u);
     EXPECT_EQ(FromWx(pane->AddressBox()->GetString(0)), list[0]);
+}
+
+// The address box shows the address of the page shown: the home page, a link followed, a page
+// that could not be opened; a download link handed over leaves it as it is.
+TEST_F(CloudPaneTest, TheAddressBoxShowsTheAddressOfThePageShown) {
+    auto boxShows = [&](const std::string& address) {
+        return PumpEvents(60000, [&] { return pane->AddressBox()->GetValue() == wxString::FromUTF8(address); });
+    };
+    pane->OnGoHome();
+    EXPECT_TRUE(boxShows(server.Url("/"))) << pane->AddressBox()->GetValue();
+    pane->View()->WebView()->RunScript("document.getElementById('next').click();");
+    EXPECT_TRUE(boxShows(server.Url("/second"))) << pane->AddressBox()->GetValue();
+    pane->OnGoBack();
+    EXPECT_TRUE(boxShows(server.Url("/"))) << pane->AddressBox()->GetValue();
+    pane->View()->WebView()->RunScript("document.getElementById('dl').click();");
+    PumpEvents(60000, [&] {
+        std::ifstream probe(marker);
+        return probe.good() && probe.peek() != EOF;
+    });
+    EXPECT_EQ(pane->AddressBox()->GetValue(), wxString::FromUTF8(server.Url("/")));
+
+    // What the learner types while a page loads stays when the page comes.
+    TestRoute slow;
+    slow.contentType = "text/html; charset=utf-8";
+    slow.body = "<html><head><title>Slow</title></head><body><p>the slow page</p></body></html>";
+    slow.pauseAfter = 20;
+    slow.pauseMs = 1500;
+    server.Route("/slow", slow);
+    pane->View()->documentComplete = 0;
+    pane->View()->Navigate(CString(server.Url("/slow").c_str()));
+    ASSERT_TRUE(PumpEvents(60000, [&] { return Requests("/slow") == 1; }));
+    pane->AddressBox()->SetValue("pan.example");
+    ASSERT_TRUE(PumpEvents(60000, [&] { return pane->View()->documentComplete == 1; }));
+    EXPECT_EQ(pane->AddressBox()->GetValue(), "pan.example");
+
+    const std::string refused = "http://127.0.0.1:" + std::to_string(TestHttpServer::RefusedPort()) + "/disk";
+    pane->AddressBox()->ChangeValue(wxString::FromUTF8(refused));
+    pane->OnEnterAddress();
+    PageText(wxString::FromUTF8(u8"网页打不开"));
+    EXPECT_EQ(pane->AddressBox()->GetValue(), wxString::FromUTF8(refused));
 }
 
 TEST_F(CloudPaneTest, DownloadLinkStartsTheDownloaderInsteadOfFollowing) {
