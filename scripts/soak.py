@@ -287,8 +287,17 @@ class Soak:
         return sorted(names)
 
     def windows(self):
+        """The program's windows on the screen (not the 1x1 helpers placed outside it), with their titles."""
         out = []
         for w in self.sh(["xdotool", "search", "--onlyvisible", "--pid", str(self.pid)]).split():
+            g = dict(l.split("=", 1) for l in self.sh(["xdotool", "getwindowgeometry", "--shell", w]).split()
+                     if "=" in l)
+            try:
+                x, y, width, height = (int(g[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+            except (KeyError, ValueError):
+                continue
+            if width <= 1 or height <= 1 or x + width <= 0 or y + height <= 0 or x >= W or y >= H:
+                continue
             out.append((w, self.sh(["xdotool", "getwindowname", w]).strip()))
         return out
 
@@ -402,9 +411,16 @@ class Soak:
         src = subprocess.Popen([self.args.drag_source, path], stdout=subprocess.PIPE, text=True, env=self.env)
         try:
             if not select.select([src.stdout], [], [], 20)[0] or src.stdout.readline().strip() != "ready":
+                self.write("DROPPED failed: the drag source did not start")
                 return
-            ids = self.sh(["xdotool", "search", "--onlyvisible", "--pid", str(src.pid)]).split()
+            ids = []
+            for _ in range(50):
+                ids = self.sh(["xdotool", "search", "--onlyvisible", "--pid", str(src.pid)]).split()
+                if ids:
+                    break
+                time.sleep(0.1)
             if not ids:
+                self.write("DROPPED failed: no drag source window")
                 return
             g = dict(l.split("=", 1) for l in self.sh(["xdotool", "getwindowgeometry", "--shell", ids[0]]).split()
                      if "=" in l)
@@ -418,10 +434,12 @@ class Soak:
                 time.sleep(0.04)
                 self.sh(["xdotool", "mousemove", str(sx + (tx - sx) * k // 10), str(sy + (ty - sy) * k // 10)])
             time.sleep(0.3)
+            under = dict(l.split("=", 1) for l in self.sh(["xdotool", "getmouselocation", "--shell"]).split() if "=" in l)
+            name = self.sh(["xdotool", "getwindowname", under.get("WINDOW", "0")]).strip()
             self.sh(["xdotool", "mouseup", "1"])
-            self.write("DROPPED " + ("accepted" if src.wait(20) == 0 else "refused"))
-        except (subprocess.TimeoutExpired, KeyError, ValueError):
-            pass
+            self.write("DROPPED " + ("accepted" if src.wait(20) == 0 else "refused") + f" on {under.get('WINDOW')} {name}")
+        except (subprocess.TimeoutExpired, KeyError, ValueError) as e:
+            self.write(f"DROPPED failed: {e!r}")
         finally:
             if src.poll() is None:
                 src.kill()
@@ -450,6 +468,9 @@ class Soak:
             if steps > 25 and n not in self.resident:
                 self.lasting[n] = 0
                 return [f"close {n}"]
+        if p < 0.015:
+            x, y = self.at(SWITCHES["桌面字幕"])
+            return [f"click {x} {y} 1"]
         if p < 0.40:
             while True:
                 x, y = r.randrange(0, W), r.randrange(oy, H)
@@ -527,6 +548,7 @@ class Soak:
             self.defect("no-window", "the program showed no window")
             return self.finish(closed=False)
         self.t0 = time.time()
+        shots = sorted(float(x) for x in self.args.shots.split(",")) if self.args.shots else []
         ok = True
         for line in lines:
             p = line.split()
@@ -535,6 +557,8 @@ class Soak:
             t, a = float(p[0]), p[1:]
             if t > self.args.until:
                 break
+            while shots and t >= shots[0]:
+                self.sh(["import", "-window", "root", os.path.join(self.out, f"at_{shots.pop(0):.0f}.png")])
             if a[0] not in ("click", "dblclick", "key", "drop", "drag", "close", "HEALTH"):
                 continue
             wait = self.t0 + t - time.time()
@@ -607,6 +631,7 @@ def main():
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--actions", type=int, default=700)
     ap.add_argument("--until", type=float, default=1e9, help="replay: stop at this second of the log")
+    ap.add_argument("--shots", default="", help="replay: seconds of the log at which to take a screenshot, a,b,c")
     ap.add_argument("--display", default=":170")
     ap.add_argument("--openbox", action="store_true", help="run under the openbox window manager")
     ap.add_argument("--build", default=os.path.join(ROOT, "build"))
