@@ -127,6 +127,24 @@ class X:
             select.select([fd], [], [], min(left, 0.2))
 
 
+def crashing_frames(backtrace):
+    """The frames of the thread that crashed, shortened to their function and place."""
+    m = re.search(r"\[Current thread is (\d+)", backtrace)
+    block = backtrace
+    if m:
+        start = backtrace.find(f"\nThread {m.group(1)} (")
+        if start >= 0:
+            end = backtrace.find("\nThread ", start + 1)
+            block = backtrace[start:end if end >= 0 else None]
+    frames = []
+    for line in block.splitlines():
+        if line.startswith("#"):
+            line = re.sub(r"^#\d+\s+(0x[0-9a-f]+ in )?", "", line)
+            line = re.sub(r"\s*\(.*?\)\s*(\(.*\))?\s*(at|from)\s+", " at ", line, count=1)
+            frames.append(line.strip())
+    return frames
+
+
 # ---- The soak ----
 class Soak:
     def __init__(self, args, out):
@@ -379,8 +397,7 @@ class Soak:
             with open(os.path.join(self.out, "crash-backtrace.txt"), "w") as f:
                 f.write(bt)
             os.remove(core)
-        crashed = [l for l in bt.splitlines() if l.startswith("#")][:12]
-        self.defect("died", f"rc={rc} core={'yes' if core else 'no'} " + " / ".join(crashed[:6]))
+        self.defect("died", f"rc={rc} core={'yes' if core else 'no'} " + " / ".join(crashing_frames(bt)[:8]))
 
     # -- actions (absolute screen places, as logged) --
     def do(self, a):
