@@ -23,7 +23,7 @@ The program is asked for a small snapshot of its window (TALVEX_STATE_FILE) that
 bar's texts, the open film and script and the notices shown. The films are made once with ffmpeg in
 --films (default /tmp/talvex-soak-films). Exit status 0 when no defect was found.
 """
-import argparse, ctypes, ctypes.util, json, os, random, re, resource, select, shutil, signal, subprocess, sys, time
+import argparse, threading, ctypes, ctypes.util, json, os, random, re, resource, select, shutil, signal, subprocess, sys, time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
@@ -34,6 +34,10 @@ FILMS = ["filmA.mp4", "filmB.mp4", "filmC.mp4", "song.mp3"]
 # A lasting difference between the title and the film shown; opening a film takes a moment.
 MISMATCH_SECONDS = 6.0
 HANG_SECONDS = 60.0
+# The window is pinged all along; an answer that takes this long is a freeze (a busy machine gives
+# a few hundred milliseconds at most).
+FREEZE_MS = 3000
+SLOW_MS = 1000
 
 # Places in the main window's client area (x, y from its top left corner at 1600x900).
 TABS = {"主页": (66, 13), "播放列表": (122, 13), "口语练习": (190, 13), "人机对话": (258, 13), "配置": (313, 13)}
@@ -63,7 +67,7 @@ class XUnion(ctypes.Union):
 
 
 class X:
-    def __init__(self, display):
+    def __init__(self, display, first_stamp=1000):
         self.x = x = ctypes.CDLL(ctypes.util.find_library("X11"))
         x.XOpenDisplay.restype = ctypes.c_void_p
         x.XOpenDisplay.argtypes = [ctypes.c_char_p]
@@ -88,7 +92,7 @@ class X:
         self.ping_atom = x.XInternAtom(self.d, b"_NET_WM_PING", 0)
         self.delete_atom = x.XInternAtom(self.d, b"WM_DELETE_WINDOW", 0)
         x.XSelectInput(self.d, self.root, 1 << 19)  # SubstructureNotifyMask: the answer comes to the root
-        self.stamp = 1000
+        self.stamp = first_stamp  # each connection its own numbers: both see every answer
 
     def _send(self, win, atom, stamp, to=None, mask=0):
         ev = XUnion()
@@ -163,6 +167,10 @@ class Soak:
         self.mismatch_since = None
         self.mismatch_reported = False
         self.started = []  # processes this soak started (Xvfb, openbox)
+        self.lock = threading.RLock()
+        self.last_action = ""
+        self.watching = False
+        self.slowest_ms = 0
         self.lasting = {}  # steps for which each other window has been on the screen
         # Windows that may stay up all along: the desktop subtitles and the look-up popup.
         self.resident = {"Talvex", ""}
@@ -174,8 +182,11 @@ class Soak:
     def write(self, line, at=None):
         t = self.now() if at is None else at
         text = f"{t:8.2f} {line}"
-        self.log.write(text + "\n")
-        self.log.flush()
+        with self.lock:
+            self.log.write(text + "\n")
+            self.log.flush()
+            if not line.startswith(("SLOW", "FREEZE", "DEFECT", "HEALTH", "NOTICE")):
+                self.last_action = text.strip()
         if self.args.verbose or not re.match(r"\s*[\d.]+ (click|dblclick|key|drag|wait) ", text + " "):
             print(text, flush=True)
 
@@ -272,6 +283,31 @@ class Soak:
         vals = dict(l.split("=", 1) for l in geo.split() if "=" in l)
         self.origin = (int(vals.get("X", 0)), int(vals.get("Y", 0))) if self.args.openbox else (0, 0)
         return True
+
+    def watch(self):
+        """Pings the window twice a second on a connection of its own, for as long as the soak runs."""
+        x = X(self.display, 1 << 24)
+        while self.watching and self.alive():
+            before = self.last_action
+            t = time.time()
+            sent = self.now()
+            ms = x.ping(int(self.win), HANG_SECONDS)
+            if not self.watching:
+                break
+            if ms is None:
+                continue  # the checks of the main loop call that a hang
+            self.slowest_ms = max(self.slowest_ms, ms)
+            if ms >= SLOW_MS:
+                self.write(f"{'FREEZE' if ms >= FREEZE_MS else 'SLOW'} window answered after {ms}ms "
+                           f"(pinged at {sent:.2f}s; last step '{before}')")
+                if ms >= FREEZE_MS:
+                    with self.lock:
+                        self.defects.append(("freeze", f"{ms}ms after '{before}'"))
+            time.sleep(max(0.0, 0.5 - (time.time() - t)))
+
+    def start_watch(self):
+        self.watching = True
+        threading.Thread(target=self.watch, daemon=True).start()
 
     def alive(self):
         return self.prog.poll() is None
@@ -451,10 +487,8 @@ class Soak:
                 time.sleep(0.04)
                 self.sh(["xdotool", "mousemove", str(sx + (tx - sx) * k // 10), str(sy + (ty - sy) * k // 10)])
             time.sleep(0.3)
-            under = dict(l.split("=", 1) for l in self.sh(["xdotool", "getmouselocation", "--shell"]).split() if "=" in l)
-            name = self.sh(["xdotool", "getwindowname", under.get("WINDOW", "0")]).strip()
             self.sh(["xdotool", "mouseup", "1"])
-            self.write("DROPPED " + ("accepted" if src.wait(20) == 0 else "refused") + f" on {under.get('WINDOW')} {name}")
+            self.write("DROPPED " + ("accepted" if src.wait(20) == 0 else "refused"))
         except (subprocess.TimeoutExpired, KeyError, ValueError) as e:
             self.write(f"DROPPED failed: {e!r}")
         finally:
@@ -539,6 +573,7 @@ class Soak:
             self.defect("no-window", "the program showed no window")
             return self.finish(closed=False)
         time.sleep(4)
+        self.start_watch()
         ok = self.check("start")
         done = 0
         while ok and done < self.args.actions:
@@ -565,6 +600,7 @@ class Soak:
             self.defect("no-window", "the program showed no window")
             return self.finish(closed=False)
         self.t0 = time.time()
+        self.start_watch()
         shots = sorted(float(x) for x in self.args.shots.split(",")) if self.args.shots else []
         ok = True
         for line in lines:
@@ -592,6 +628,9 @@ class Soak:
         return self.finish(closed=ok)
 
     def finish(self, closed):
+        self.watching = False
+        if self.slowest_ms:
+            self.write(f"SLOWEST answer {self.slowest_ms}ms")
         if self.prog and self.alive() and closed:
             self.check("end")
             self.sh(["import", "-window", "root", os.path.join(self.out, "end.png")])
