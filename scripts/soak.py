@@ -13,8 +13,9 @@ manager, WM_DELETE_WINDOW without one). Each step goes to DIR/sequence.log as "s
 (seconds since the program started), so a run can be replayed with its timing; HEALTH lines record the
 checks. Health is checked all along and at the end:
   - the process is alive (it runs with core dumps on; a death gives a gdb backtrace in DIR),
-  - the window answers: a _NET_WM_PING round trip through the program's event loop, and xprop's;
-    no answer for 60 s is a hang (backtrace of the live process),
+  - the window answers: a _NET_WM_PING round trip through the program's event loop, sent twice a
+    second all along; an answer after 3 s is a freeze, none for 60 s a hang (backtrace of the live
+    process),
   - no notice that a film is unplayable (every film the soak uses plays),
   - the window title names the film that the player has open and whose script the reading view shows
     (a difference that lasts is a defect; a passing one while a film opens is not),
