@@ -560,7 +560,7 @@ class Soak:
         if p < 0.93:
             return [f"drop FILMS/{r.choice(FILMS)}"]
         if p < 0.965:
-            others = [n for w, n in self.windows() if w != self.win]
+            others = [n for w, n in self.windows() if w != self.win and n not in self.args.keep]
             if others:
                 return [f"close {r.choice(others)}"]
             return ["key Escape"]
@@ -695,6 +695,9 @@ def main():
     ap.add_argument("--films", default="/tmp/talvex-soak-films")
     ap.add_argument("--out", default=None)
     ap.add_argument("--drag-source", default=None, help="default: BUILD/tests/tools/talvex_drag_source")
+    ap.add_argument("--keep", action="append", default=[], metavar="TITLE",
+                    help="send no close request to windows of this title ('' for untitled ones), to look past a "
+                         "known fault")
     ap.add_argument("--verbose", action="store_true", help="print every step, not only checks and findings")
     args = ap.parse_args()
     if args.mode == "replay" and not args.log:
