@@ -445,7 +445,7 @@ class Soak:
         elif a[0] == "key":
             self.sh(["xdotool", "key", a[1]])
         elif a[0] == "drop":
-            self.drop(a[1].replace("FILMS/", self.args.films.rstrip("/") + "/"))
+            self.drop([f.replace("FILMS/", self.args.films.rstrip("/") + "/") for f in a[1:]])
         elif a[0] == "drag":
             x0, x1 = int(a[1]), int(a[2])
             y = a[3] if len(a) > 3 else str(STATUS_Y)
@@ -460,9 +460,9 @@ class Soak:
         elif a[0] == "wait":
             pass
 
-    def drop(self, path):
-        """A real X drag of the file from the tests' drag source to the middle of the main window."""
-        src = subprocess.Popen([self.args.drag_source, path], stdout=subprocess.PIPE, text=True, env=self.env)
+    def drop(self, paths):
+        """A real X drag of the files from the tests' drag source to the middle of the main window."""
+        src = subprocess.Popen([self.args.drag_source] + paths, stdout=subprocess.PIPE, text=True, env=self.env)
         try:
             if not select.select([src.stdout], [], [], 20)[0] or src.stdout.readline().strip() != "ready":
                 self.write("DROPPED failed: the drag source did not start")
@@ -557,9 +557,16 @@ class Soak:
             x0, x1 = (self.origin[0] + r.randrange(*SEEK_X) for _ in range(2))
             y = self.origin[1] + STATUS_Y
             return [f"drag {x0} {x1}" + ("" if y == STATUS_Y else f" {y}")]
-        if p < 0.93:
+        if p < 0.945:
+            kind = r.random()
+            if kind < 0.25:
+                # Several films at once: a play queue that Up, Down and a film's end go through.
+                return ["drop " + " ".join(f"FILMS/{f}" for f in r.sample(FILMS, r.randrange(2, 5)))]
+            if kind < 0.45:
+                # Drops in a row, each while the one before is still opening.
+                return [f"drop FILMS/{r.choice(FILMS)}" for _ in range(r.randrange(2, 4))]
             return [f"drop FILMS/{r.choice(FILMS)}"]
-        if p < 0.965:
+        if p < 0.975:
             others = [n for w, n in self.windows() if w != self.win and n not in self.args.keep]
             if others:
                 return [f"close {r.choice(others)}"]
@@ -588,7 +595,7 @@ class Soak:
                 self.do(step.split())
                 time.sleep(r.uniform(0.05, 0.25))
             if steps[0].startswith("drop"):
-                time.sleep(r.uniform(1.0, 5.0))
+                time.sleep(r.uniform(0.2, 5.0))
             done += 1
             ok = self.check(f"monkey-{done}" if done % 50 == 0 else None)
         return self.finish(closed=ok)
