@@ -489,7 +489,7 @@ class Soak:
                 self.sh(["xdotool", "mousemove", str(sx + (tx - sx) * k // 10), str(sy + (ty - sy) * k // 10)])
             time.sleep(0.3)
             self.sh(["xdotool", "mouseup", "1"])
-            self.write("DROPPED " + ("accepted" if src.wait(20) == 0 else "refused"))
+            self.write("DROPPED " + ("accepted" if src.wait(10) == 0 else "refused"))
         except (subprocess.TimeoutExpired, KeyError, ValueError) as e:
             self.write(f"DROPPED failed: {e!r}")
         finally:
