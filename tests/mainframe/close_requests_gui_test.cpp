@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/aui/framemanager.h>
+#include <wx/aui/floatpane.h>
 #include <wx/html/htmlwin.h>
 #include <wx/listctrl.h>
 #include <wx/timer.h>
@@ -31,6 +32,7 @@
 #include "programtest.h"
 #include "scriptview/editscriptdlg.h"
 #include "scriptview/guiscript.h"
+#include "scriptview/lyricswnd.h"
 #include "scriptview/messagedlg.h"
 #include "scriptview/scripttext.h"
 #include "scriptview/showchndlg.h"
@@ -304,6 +306,29 @@ TEST(CloseRequestsGui, EachWindowAnswersACloseRequestAndWorksAgain) {
         c.again(window);
         if (c.kept) ASSERT_TRUE(StillThere(window));
     }
+}
+
+// Every top-level window the program made and keeps, shown or hidden, outlives a close request:
+// windows the rows above do not know of yet are caught here. A floating pane's frame is the pane
+// manager's to make and end; the desktop subtitles have a test of their own.
+TEST(CloseRequestsGui, EveryKeptWindowOutlivesACloseRequest) {
+    ASSERT_NE(g_frame, nullptr);
+    std::vector<wxWindow*> kept;
+    for (wxWindow* top : wxTopLevelWindows)
+        if (top != g_frame && !wxDynamicCast(top, wxAuiFloatingFrame) && !dynamic_cast<CLyricsWindow*>(top))
+            kept.push_back(top);
+    ASSERT_GE(kept.size(), 5u) << "the windows of the rows above";
+    for (wxWindow* top : kept) {
+        SCOPED_TRACE(top->GetClassInfo()->GetClassName());
+        ASSERT_TRUE(SendCloseRequest(top));
+    }
+    // Each request has been answered once a request sent after them all has.
+    CShowChnDlg* notes = OpenAnnotations();
+    ASSERT_TRUE(SendCloseRequest(notes));
+    ASSERT_TRUE(PumpEvents(60000, [&] { return !notes->IsShown(); }));
+    PumpEvents(1000);  // idle time, when a destroyed window is deleted
+    for (wxWindow* top : kept) EXPECT_TRUE(StillThere(top)) << "a window was destroyed by a close request";
+    EXPECT_TRUE(StillThere(g_frame));
 }
 
 // A question closed by the window manager is answered as its cancelling button answers it.
