@@ -75,11 +75,17 @@ def one_round(program, drag_source, film, n, log_folder):
     home = tempfile.mkdtemp(prefix="talvex-drop-home-")
     env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=home + "/.config", XDG_DATA_HOME=home + "/.local/share",
                GDK_BACKEND="x11")
-    source = subprocess.Popen([drag_source, film], stdout=subprocess.PIPE, text=True, env=env)
+    source_log = os.path.join(log_folder, f"round{n}-source.log")
+    with open(source_log, "w") as errors:
+        source = subprocess.Popen([drag_source, film], stdout=subprocess.PIPE, stderr=errors, text=True, env=env)
     app = None
     try:
-        if source.stdout.readline().strip() != "ready":
-            print(f"round {n}: the drag source did not start")
+        said = source.stdout.readline().strip()
+        if said != "ready":
+            status = source.poll()
+            with open(source_log) as errors:
+                print(f"round {n}: the drag source did not start (it said {said!r}, "
+                      f"{'still running' if status is None else f'exit status {status}'}): {errors.read()[-2000:]}")
             return False
         with open(os.path.join(log_folder, f"round{n}.log"), "w") as log:
             app = subprocess.Popen([program], stdout=log, stderr=subprocess.STDOUT, env=env,
