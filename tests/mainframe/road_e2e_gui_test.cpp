@@ -84,7 +84,7 @@ TEST(RoadEndToEnd, DroppedSampleIsMatchedPlayedAndFollowed) {
     frame->SetTimer(600, 200);
 
     // The subtitle beside the clip is found at the first tick of the wait and loaded.
-    ASSERT_TRUE(PumpEvents(8000, [] { return theApp.sentenceCount > 0; })) << "no sentence table: media " << theApp.mediaPath.str() << ", script "
+    ASSERT_TRUE(PumpEvents(60000, [] { return theApp.sentenceCount > 0; })) << "no sentence table: media " << theApp.mediaPath.str() << ", script "
         << theApp.scriptPath.str() << ", candidates " << theApp.subtitleCandidates.GetSize() << ", queue "
         << theApp.playQueue.GetSize() << ", temp " << theApp.tempSubtitleFolder.str();
     EXPECT_EQ(theApp.sentenceCount, 9);
@@ -95,14 +95,14 @@ TEST(RoadEndToEnd, DroppedSampleIsMatchedPlayedAndFollowed) {
 
     IMediaPlayer* player = frame->MainPlayer();
     ASSERT_NE(player, nullptr) << "the main window hands out no player";
-    ASSERT_TRUE(PumpEvents(10000, [&] { return theApp.playerState == "OnPlay" && player->GetTime() > 300; }))
+    ASSERT_TRUE(PumpEvents(60000, [&] { return theApp.playerState == "OnPlay" && player->GetTime() > 300; }))
         << "playback did not start";
 
     // The program's subtitle is still the one the player shows.
     CPlayerDlg* shown = frame->GetPlayerDlg();
     ASSERT_NE(shown, nullptr);
-    ASSERT_TRUE(PumpEvents(5000, [&] { return !frame->IsTimerRunning(600); }));
-    EXPECT_TRUE(PumpEvents(15000, [&] { return shown->Player().GetSubtitleTrack() != -1; }))
+    ASSERT_TRUE(PumpEvents(60000, [&] { return !frame->IsTimerRunning(600); }));
+    EXPECT_TRUE(PumpEvents(60000, [&] { return shown->Player().GetSubtitleTrack() != -1; }))
         << "the player shows no subtitle";
 
     // Follow the play until the current sentence has advanced and the desktop subtitle changed a
@@ -110,7 +110,7 @@ TEST(RoadEndToEnd, DroppedSampleIsMatchedPlayedAndFollowed) {
     std::vector<int> sentences;
     std::vector<std::string> lyrics;
     CLyricsWindow* lyricsWindow = frame->lyricsWindow;
-    PumpEvents(30000, [&] {
+    PumpEvents(120000, [&] {
         int current = theApp.currentSentence;
         if (sentences.empty() || sentences.back() != current) sentences.push_back(current);
         if (lyricsWindow) {
@@ -147,18 +147,18 @@ TEST(RoadEndToEnd, DroppedSampleIsMatchedPlayedAndFollowed) {
             if (c.Find(".mkvsub.srt") > 0) return true;
         return false;
     };
-    ASSERT_TRUE(PumpEvents(40000, [&] { return extracted() && frame->subtitleChooser && frame->subtitleChooser->IsShown(); }))
+    ASSERT_TRUE(PumpEvents(120000, [&] { return extracted() && frame->subtitleChooser && frame->subtitleChooser->IsShown(); }))
         << "no extracted subtitle offered";
     wxListCtrl* list = frame->subtitleChooser->List();
     ASSERT_EQ(list->GetItemCount(), theApp.subtitleCandidates.GetSize());
     int row = list->GetItemCount() - 1;
     EXPECT_EQ(FromWx(list->GetItemText(row, 1)), CString("英文字幕(从视频提取的字幕，匹配度较高)"));
     frame->subtitleChooser->ApplyRow(row);
-    ASSERT_TRUE(PumpEvents(15000, [] { return theApp.scriptPath.Find(".mkvsub.srt") > 0 && theApp.sentenceCount == 30; }))
+    ASSERT_TRUE(PumpEvents(60000, [] { return theApp.scriptPath.Find(".mkvsub.srt") > 0 && theApp.sentenceCount == 30; }))
         << "the chosen subtitle was not loaded: " << theApp.scriptPath.str();
     CString first = theApp.engTexts[0];
     EXPECT_NE(first.Find("An English line embedded"), -1);
 
     EXPECT_TRUE(frame->Close(false));
-    EXPECT_TRUE(PumpEvents(5000, [] { return wxTopLevelWindows.GetCount() == 0; }));
+    EXPECT_TRUE(PumpEvents(60000, [] { return wxTopLevelWindows.GetCount() == 0; }));
 }

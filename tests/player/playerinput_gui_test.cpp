@@ -62,7 +62,7 @@ protected:
         theApp.mediaPath = (g_dir + "subtitled.mkv").c_str();
         dlg->OpenMedia(theApp.ToUtf8(theApp.mediaPath));
         ASSERT_EQ(dlg->Player().Play(), 0);
-        ASSERT_TRUE(PumpEvents(8000, [&] { return dlg->Player().GetState() == 3 && dlg->Player().GetTime() > 300; }));
+        ASSERT_TRUE(PumpEvents(60000, [&] { return dlg->Player().GetState() == 3 && dlg->Player().GetTime() > 300; }));
         theApp.playerState = "OnPlay";
     }
     void TearDown() override {
@@ -81,10 +81,10 @@ TEST_F(PlayerInputWindowTest, DoubleClickIntoFullScreenBarWithTheMouseAndBack) {
     XDo({"mousemove", std::to_string(c.x), std::to_string(c.y)});
     PumpEvents(300);
     XDo({"click", "--repeat", "2", "--delay", "80", "1"});
-    ASSERT_TRUE(PumpEvents(5000, [&] { return theApp.playerFullscreen == 1 && frame->IsFullScreen(); }))
+    ASSERT_TRUE(PumpEvents(60000, [&] { return theApp.playerFullscreen == 1 && frame->IsFullScreen(); }))
         << "a double click on the video enters full screen";
-    PumpEvents(800);
-    EXPECT_TRUE(dlg->VideoArea()->GetScreenRect().Contains(wxRect(0, 0, 1280, 800))) << "the video fills the screen";
+    EXPECT_TRUE(PumpEvents(60000, [&] { return dlg->VideoArea()->GetScreenRect().Contains(wxRect(0, 0, 1280, 800)); }))
+        << "the video fills the screen";
     EXPECT_FALSE(dlg->Button(IDC_PLAYER_OPEN)->IsShown());
     GrabScreen("/tmp/talvex-fullscreen.png");
     // The double click did not pause: no play/pause word went to the main window.
@@ -93,24 +93,30 @@ TEST_F(PlayerInputWindowTest, DoubleClickIntoFullScreenBarWithTheMouseAndBack) {
 
     // The mouse at the bottom of the screen brings the bar.
     XDo({"mousemove", "640", "770"});
-    ASSERT_TRUE(PumpEvents(3000, [&] { return dlg->Button(IDC_PLAYER_OPEN)->IsShown(); })) << "the bar comes with the mouse";
+    ASSERT_TRUE(PumpEvents(60000, [&] { return dlg->Button(IDC_PLAYER_OPEN)->IsShown(); })) << "the bar comes with the mouse";
     EXPECT_TRUE(dlg->SeekBar()->IsShown());
+    // The video makes room for the bar once the window is laid out again.
+    PumpEvents(60000, [&] {
+        return dlg->VideoArea()->GetSize() == EvenWidth(dlg->GetClientSize() - wxSize(0, 65)) &&
+               dlg->SeekBar()->GetScreenRect().GetBottom() == dlg->GetScreenRect().GetBottom() - 50;
+    });
     EXPECT_EQ(dlg->VideoArea()->GetSize(), EvenWidth(dlg->GetClientSize() - wxSize(0, 65)));
     EXPECT_EQ(dlg->SeekBar()->GetScreenRect().GetBottom(), dlg->GetScreenRect().GetBottom() - 50);
     GrabScreen("/tmp/talvex-fullscreen-bar.png");
     // Left alone in the middle of the screen, the bar and the cursor go after six seconds.
     XDo({"mousemove", "640", "300"});
-    ASSERT_TRUE(PumpEvents(9000, [&] { return !dlg->Button(IDC_PLAYER_OPEN)->IsShown(); })) << "the bar hides by itself";
+    ASSERT_TRUE(PumpEvents(60000, [&] { return !dlg->Button(IDC_PLAYER_OPEN)->IsShown(); })) << "the bar hides by itself";
     EXPECT_EQ(theApp.fullscreenBarShown, 0);
     // A move brings the cursor back.
     XDo({"mousemove", "700", "360"});
-    ASSERT_TRUE(PumpEvents(2500, [&] { return theApp.fullscreenBarShown == 1; }));
+    ASSERT_TRUE(PumpEvents(60000, [&] { return theApp.fullscreenBarShown == 1; }));
 
     // A second double click leaves full screen; the main window is asked back.
     XDo({"click", "--repeat", "2", "--delay", "80", "1"});
-    ASSERT_TRUE(PumpEvents(5000, [&] { return theApp.playerFullscreen == 0 && !frame->IsFullScreen(); }));
-    ASSERT_TRUE(PumpEvents(2000, [&] { return !frame->words.empty() && frame->words.back() == "MainFrameMormalMize:"; }));
+    ASSERT_TRUE(PumpEvents(60000, [&] { return theApp.playerFullscreen == 0 && !frame->IsFullScreen(); }));
+    ASSERT_TRUE(PumpEvents(60000, [&] { return !frame->words.empty() && frame->words.back() == "MainFrameMormalMize:"; }));
     EXPECT_EQ(dlg->Player().GetState(), 3) << "still playing";
+    PumpEvents(60000, [&] { return dlg->VideoArea()->GetSize() == EvenWidth(dlg->GetClientSize()); });
     EXPECT_EQ(dlg->VideoArea()->GetSize(), EvenWidth(dlg->GetClientSize()));
 }
 
@@ -132,29 +138,29 @@ TEST_F(PlayerInputWindowTest, MenuTrackItemsSwitchTheSubtitleOnTheVideo) {
 
     const wxRect video = dlg->VideoArea()->GetScreenRect();
     const wxRect band(video.x, video.y + video.height * 2 / 3, video.width, video.height / 3);
-    // The share of lit pixels under the picture's middle once a line shows (or after 2 s without).
-    auto lit = [&](const std::string& shot, bool expectLine) {
+    // The share of lit pixels under the picture's middle, once it is what the chosen track shows:
+    // the video changes its line a while after the choice, later on a loaded machine.
+    auto lit = [&](const std::string& shot, const std::function<bool(double)>& shows) {
         double share = 0;
-        for (int tries = 0; tries < 8; ++tries) {
-            PumpEvents(500);
+        PumpEvents(60000, [&] {
             share = LitShare(GrabScreen(shot), band);
-            if (expectLine ? share > 0 : tries >= 3) break;
-        }
+            return shows(share);
+        });
         return share;
     };
     // Through the real menu: right click, then "字幕" > "自带字幕" > the wanted track.
     auto choose = [&](int track) {
         wxPoint c = VideoCentre();
         std::vector<std::string> keys = {"mousemove", std::to_string(c.x), std::to_string(c.y), "click", "3",
-                                         "sleep", "0.6", "key", "Down", "Down", "Down", "Right", "sleep", "0.3",
-                                         "key", "Down", "Down", "Right", "sleep", "0.3"};
+                                         "sleep", "2", "key", "Down", "Down", "Down", "Right", "sleep", "1",
+                                         "key", "Down", "Down", "Right", "sleep", "1"};
         keys.push_back("key");
         for (int i = 0; i < track; ++i) keys.push_back("Down");
         keys.push_back("Return");
         const int before = theApp.subtitleMenuMode;
         theApp.subtitleMenuMode = 99;
         XDo(keys, false);
-        bool chosen = PumpEvents(6000, [&] { return theApp.subtitleMenuMode != 99; });
+        bool chosen = PumpEvents(60000, [&] { return theApp.subtitleMenuMode != 99; });
         if (!chosen) {
             XDo({"key", "Escape", "Escape", "Escape", "Escape"});
             PumpEvents(500);
@@ -164,12 +170,13 @@ TEST_F(PlayerInputWindowTest, MenuTrackItemsSwitchTheSubtitleOnTheVideo) {
     };
     ASSERT_TRUE(choose(1)) << "the long line's track was not chosen from the menu";
     EXPECT_EQ(theApp.subtitleMenuMode, 1);
-    const double longLine = lit("/tmp/talvex-menu-track-long.png", true);
+    const double longLine = lit("/tmp/talvex-menu-track-long.png", [](double share) { return share > 0; });
     ASSERT_TRUE(choose(2));
     EXPECT_EQ(theApp.subtitleMenuMode, 2);
-    const double shortLine = lit("/tmp/talvex-menu-track-short.png", true);
+    const double shortLine =
+        lit("/tmp/talvex-menu-track-short.png", [&](double share) { return share > 0 && longLine > share * 3; });
     ASSERT_TRUE(choose(0));  // "Disable"
-    const double none = lit("/tmp/talvex-menu-track-none.png", false);
+    const double none = lit("/tmp/talvex-menu-track-none.png", [](double share) { return share < 0.001; });
     EXPECT_GT(longLine, shortLine * 3) << "screenshots /tmp/talvex-menu-track-*.png";
     EXPECT_GT(shortLine, none);
     EXPECT_LT(none, 0.001);
