@@ -226,7 +226,9 @@ bool FrameLogic::OnTimer1300() {
         host_.ShowNotice(level, text, seconds);
         acted = true;
     }
-    bool wantTopmost = theApp.playerFullscreen || theApp.playerMiniStyle;
+    // The compact player stays over other windows; full screen does not (it gives way to the
+    // program the learner switches to).
+    bool wantTopmost = theApp.playerMiniStyle && !theApp.playerFullscreen;
     if (wantTopmost && theApp.frameTopmost == 0) {
         host_.SetTopmost(true);
         theApp.frameTopmost = 1;

@@ -194,8 +194,15 @@ void CMainFrame::OnActivate(wxActivateEvent& event) {
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
-    (void)event;
     if (closing_) return;
+    // In full screen a close request (Alt+F4) leaves full screen, as Esc does: the learner sees
+    // the film, not the program's main window.
+    CPlayerDlg* player = GetPlayerDlg();
+    if (event.CanVeto() && player && player->IsFullscreen()) {
+        event.Veto();
+        player->Input().OnKey(PlayerKey::Escape);
+        return;
+    }
     // From here on no timer of the window or of a window inside it acts: a branch running on a
     // window being torn down (the player window's timer 3500 after compact mode) would crash.
     closing_ = true;

@@ -11,6 +11,7 @@
 
 #include "cloud/playfrompanpane.h"
 #include "core/talvex.h"
+#include "scriptview/lyricswnd.h"
 #include "dictionary/detailwordpane.h"
 #include "library/playlistpane.h"
 #include "mainframe/mainfrm.h"
@@ -164,9 +165,13 @@ void CMainFrame::SetPlayerFullscreen(bool on) {
     wxTopLevelWindow* floating = info.IsFloating() ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(info.window)) : nullptr;
     if (floating && floating != this) {
         floating->ShowFullScreen(on);
+        if (lyricsWindow) lyricsWindow->StayOver(on ? floating : nullptr);
         return;
     }
     if (on) {
+        // A full-screen window is over the others while it is the active one: kept on top, it
+        // would also hide the program the learner switches to.
+        SetTopmost(false);
         fullscreenBarsShown_ = {ribbonBar && ribbonBar->IsShown(), statusBar && statusBar->IsShown(),
                                 noticeBar_ && noticeBar_->IsShown()};
         for (wxWindow* bar : {(wxWindow*)ribbonBar, (wxWindow*)statusBar, (wxWindow*)noticeBar_})
@@ -178,8 +183,10 @@ void CMainFrame::SetPlayerFullscreen(bool on) {
         paneManager.Update();
         ShowFullScreen(true, wxFULLSCREEN_ALL);
         Layout();
+        if (lyricsWindow) lyricsWindow->StayOver(this);
         return;
     }
+    if (lyricsWindow) lyricsWindow->StayOver(nullptr);
     ShowFullScreen(false);
     info.CaptionVisible(fullscreenPaneFrame_[0]).PaneBorder(fullscreenPaneFrame_[1]).Gripper(fullscreenPaneFrame_[2]);
     paneManager.RestoreMaximizedPane();

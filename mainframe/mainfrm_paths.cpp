@@ -127,7 +127,7 @@ void CMainFrame::SetLyricsText(const CString& text) {
 }
 
 void CMainFrame::ShowLyrics(bool show) {
-    ShowWindow(lyricsWindow, show);
+    if (lyricsWindow) lyricsWindow->ShowOnDesktop(show);
 }
 
 void CMainFrame::StopBarePlayer() {

@@ -10,7 +10,7 @@ PKGS=(
   ffmpeg curl wkhtmltopdf libqpdf-dev pocketsphinx pocketsphinx-en-us espeak-ng pulseaudio
   fonts-wqy-microhei
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick python3 poppler-utils sox
+  xvfb xauth xdotool x11-utils imagemagick python3 poppler-utils sox openbox
   wordnet-base
 )
 missing=()

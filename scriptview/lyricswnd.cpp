@@ -64,6 +64,10 @@ BOOL CLyricsWindow::CreateWithClass(const char* className, int width, int height
     Bind(wxEVT_LEFT_DCLICK, &CLyricsWindow::OnLeftDClick, this);
     Bind(wxEVT_RIGHT_DOWN, &CLyricsWindow::OnRightDown, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CLyricsWindow::OnCaptureLost, this);
+    Bind(wxEVT_ICONIZE, &CLyricsWindow::OnIconize, this);
+    // Closed by the window manager (Alt+F4, a task bar), the line is hidden as its own menu hides
+    // it: the reading view keeps drawing on it. It goes with the main window.
+    HideOnClose(this, [this] { OnCloseLyrics(); });
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnRestoreDefaults(); }, MenuItemIdFromCommand(ID_LYRICS_DEFAULT));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnLanguage("EngChn"); }, MenuItemIdFromCommand(ID_LYRICS_MENU_ENGCHN));
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnLanguage("Eng"); }, MenuItemIdFromCommand(ID_LYRICS_MENU_ENG));
@@ -75,6 +79,11 @@ BOOL CLyricsWindow::CreateWithClass(const char* className, int width, int height
     // A painting context asks the window for its font and colours, and a top-level window's
     // defaults are style look-ups in GTK at every paint (every pixel it paints is the picture's).
     KeepThemeLook(this);
+    // A click that drags the line leaves the keyboard with the window the learner works in.
+    gtk_window_set_accept_focus(GTK_WINDOW(GetHandle()), FALSE);
+    gtk_window_set_focus_on_map(GTK_WINDOW(GetHandle()), FALSE);
+    // Before wxWidgets' own key handler, which takes every key of a top-level window.
+    g_signal_connect(GetHandle(), "event", G_CALLBACK(&CLyricsWindow::OnGtkEvent), this);
     // Visible from the start, yet nothing shows until a text is drawn.
     GetClientSize(&clientWidth_, &clientHeight_);
     Show(true);
@@ -312,4 +321,64 @@ void CLyricsWindow::OnChooseColour() {
 void CLyricsWindow::OnCloseLyrics() {
     Hide();
     theApp.lyricsVisible = 0;
+}
+
+void CLyricsWindow::ShowOnDesktop(bool show) {
+    ShowWindow(this, show);
+    if (!show) return;
+    GdkWindow* window = GetHandle() ? gtk_widget_get_window(GetHandle()) : nullptr;
+    if (window && (gdk_window_get_state(window) & GDK_WINDOW_STATE_ICONIFIED)) Iconize(false);
+}
+
+void CLyricsWindow::StayOver(wxWindow* fullScreen) {
+    GtkWidget* widget = GetHandle();
+    GtkWidget* over = fullScreen ? fullScreen->GetHandle() : nullptr;
+    if (!widget) return;
+    gtk_window_set_transient_for(GTK_WINDOW(widget), over && GTK_IS_WINDOW(over) ? GTK_WINDOW(over) : nullptr);
+    // Without a window manager the window raised last is on top.
+    if (IsShown()) Raise();
+}
+
+namespace {
+// The key code wxWidgets gives a key: the main window's keys and the character keys.
+long KeyCodeOf(unsigned keyval) {
+    switch (keyval) {
+        case GDK_KEY_space: case GDK_KEY_KP_Space: return WXK_SPACE;
+        case GDK_KEY_Escape: return WXK_ESCAPE;
+        case GDK_KEY_Return: case GDK_KEY_KP_Enter: return WXK_RETURN;
+        case GDK_KEY_Left: case GDK_KEY_KP_Left: return WXK_LEFT;
+        case GDK_KEY_Right: case GDK_KEY_KP_Right: return WXK_RIGHT;
+        case GDK_KEY_Up: case GDK_KEY_KP_Up: return WXK_UP;
+        case GDK_KEY_Down: case GDK_KEY_KP_Down: return WXK_DOWN;
+        default: break;
+    }
+    const unsigned c = gdk_keyval_to_unicode(gdk_keyval_to_upper(keyval));
+    return c > 32 && c < 127 ? (long)c : WXK_NONE;
+}
+}  // namespace
+
+// Keys that reach the line (a display without a window manager gives them to the window under the
+// pointer) are the main window's: Space after dragging the line still pauses the film.
+int CLyricsWindow::OnGtkEvent(GtkWidget*, GdkEvent* event, void* self) {
+    if (event->type != GDK_KEY_PRESS) return FALSE;
+    const GdkEventKey* key = &event->key;
+    wxWindow* owner = static_cast<CLyricsWindow*>(self)->GetParent();
+    const long code = KeyCodeOf(key->keyval);
+    if (!owner || code == WXK_NONE) return FALSE;
+    wxKeyEvent forwarded(wxEVT_CHAR_HOOK);
+    forwarded.m_keyCode = code;
+    forwarded.m_uniChar = code < WXK_START ? (wxChar)code : 0;
+    forwarded.SetControlDown((key->state & GDK_CONTROL_MASK) != 0);
+    forwarded.SetShiftDown((key->state & GDK_SHIFT_MASK) != 0);
+    forwarded.SetAltDown((key->state & GDK_MOD1_MASK) != 0);
+    forwarded.SetEventObject(owner);
+    forwarded.SetId(owner->GetId());
+    return owner->GetEventHandler()->ProcessEvent(forwarded);
+}
+
+// Minimized by the window manager (a task bar's "show the desktop"), the line is off until its
+// switch brings it back; restored by the window manager, it is on again.
+void CLyricsWindow::OnIconize(wxIconizeEvent& e) {
+    if (e.IsIconized()) theApp.lyricsVisible = 0;
+    else if (IsShown()) theApp.lyricsVisible = 1;
 }

@@ -12,6 +12,9 @@
 #include "scriptview/lyricsglyphs.h"
 #include "scriptview/lyricsrender.h"
 
+typedef struct _GtkWidget GtkWidget;
+typedef union _GdkEvent GdkEvent;
+
 class CLyricsWindow : public wxFrame {
 public:
     // The object has the default look from here on; its window comes with Create.
@@ -45,6 +48,13 @@ public:
     void OnChooseColour();
     void OnCloseLyrics();
 
+    // Shows the line (brought back also when the window manager minimized it) or hides it.
+    void ShowOnDesktop(bool show);
+    // Keeps the line over a full-screen window (null: over the desktop as before). A window
+    // manager lets a full-screen window cover even windows kept above the others, but not the
+    // windows that belong to it.
+    void StayOver(wxWindow* fullScreen);
+
     // For tests: what the window draws and whether it draws it with per-pixel alpha.
     const LyricsLook& Look() const { return look_; }
     const std::string& TextUtf8() const { return text_; }
@@ -70,6 +80,8 @@ private:
     void OnLeftDClick(wxMouseEvent& e);
     void OnRightDown(wxMouseEvent& e);
     void OnCaptureLost(wxMouseCaptureLostEvent& e);
+    static int OnGtkEvent(GtkWidget* widget, GdkEvent* event, void* self);
+    void OnIconize(wxIconizeEvent& e);
     void ShowMenu();
 
     LyricsLook look_;

@@ -253,6 +253,37 @@ TEST_F(RoadFrame, NoticesAreShownOnceTheLaterWinsAndTheBarHidesAfterItsCountdown
     EXPECT_EQ(theApp.frameTopmost, 0);
 }
 
+// The compact player stays over other windows; full screen never does, or the program the learner
+// switches to would stay hidden under the film. Entering full screen forgets the frame's state.
+TEST_F(RoadFrame, OnlyTheCompactPlayerIsKeptOnTop) {
+    struct Step {
+        int mini, fullscreen;
+        bool enterFullscreen;  // full screen was just entered (it clears frameTopmost)
+        const char* topmost;   // what the window is after the tick
+    } steps[] = {
+        {0, 0, false, "not topmost"}, {0, 1, true, "not topmost"}, {0, 1, false, "not topmost"},
+        {0, 0, false, "not topmost"}, {1, 0, false, "topmost"},     {1, 1, true, "not topmost"},
+        {1, 1, false, "not topmost"}, {1, 0, false, "topmost"},     {0, 0, false, "not topmost"},
+    };
+    theApp.frameTopmost = 0;
+    std::string window = "not topmost";
+    for (const Step& s : steps) {
+        theApp.playerMiniStyle = s.mini;
+        theApp.playerFullscreen = s.fullscreen;
+        if (s.enterFullscreen) {
+            theApp.frameTopmost = 0;
+            window = "not topmost";  // the frame leaves topmost as it goes full screen
+        }
+        host.log.clear();
+        host.logic.OnTimer1300();
+        for (const std::string& line : host.log)
+            if (line == "topmost" || line == "not topmost") window = line;
+        EXPECT_EQ(window, s.topmost) << "mini " << s.mini << " full screen " << s.fullscreen;
+    }
+    theApp.playerMiniStyle = 0;
+    theApp.playerFullscreen = 0;
+}
+
 TEST_F(RoadFrame, AnnotatedSubtitleTimerPollsUntilTheJobIsDone) {
     theApp.mediaBothMarkedExplainedAssPath = "/tmp/MediaBothME.ass";
     host.SetTimer(111, 1000);
