@@ -353,7 +353,7 @@ long KeyCodeOf(unsigned keyval) {
         default: break;
     }
     const unsigned c = gdk_keyval_to_unicode(gdk_keyval_to_upper(keyval));
-    return c > 32 && c < 127 ? (long)c : WXK_NONE;
+    return c > 32 && c < 127 ? (long)c : (long)WXK_NONE;
 }
 }  // namespace
 
@@ -367,7 +367,7 @@ int CLyricsWindow::OnGtkEvent(GtkWidget*, GdkEvent* event, void* self) {
     if (!owner || code == WXK_NONE) return FALSE;
     wxKeyEvent forwarded(wxEVT_CHAR_HOOK);
     forwarded.m_keyCode = code;
-    forwarded.m_uniChar = code < WXK_START ? (wxChar)code : 0;
+    forwarded.m_uniChar = code < WXK_START ? (wxChar)code : (wxChar)0;
     forwarded.SetControlDown((key->state & GDK_CONTROL_MASK) != 0);
     forwarded.SetShiftDown((key->state & GDK_SHIFT_MASK) != 0);
     forwarded.SetAltDown((key->state & GDK_MOD1_MASK) != 0);
