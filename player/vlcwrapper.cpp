@@ -205,6 +205,7 @@ public:
     CString source_, option_;  // the media last opened: a path, or a location and its option
     bool sourceIsLocation_ = false;
     bool stopped_ = false;
+    int64_t seekAfterEnd_ = -1;  // a place asked for after the input ended, for the play that follows
     // What a fresh player is given of what its predecessor was given.
     VideoWindowHandle xwindow_ = 0;
     bool xwindowSet_ = false;
@@ -251,6 +252,23 @@ int VLCWrapper::Play() {
     } else {
         impl_->published_.Forget();
     }
+    // libvlc's play only wakes the input a player still holds, and one that ended or failed does
+    // nothing more: the media starts again on a player of its own.
+    if ((state == libvlc_Ended || state == libvlc_Error) && !impl_->source_.IsEmpty()) {
+        impl_->ReplacePlayer();
+        if (libvlc_media_t* media = impl_->MakeMedia(impl_->source_, impl_->sourceIsLocation_, impl_->option_)) {
+            libvlc_media_t* old = impl_->media_;
+            impl_->Give(media);
+            if (old) libvlc_media_release(old);
+        }
+        p = impl_->player_;
+        const int result = libvlc_media_player_play(p);
+        // A place asked for before the play (a repeat going back) is where it starts.
+        if (impl_->seekAfterEnd_ >= 0) libvlc_media_player_set_time(p, impl_->seekAfterEnd_);
+        impl_->seekAfterEnd_ = -1;
+        return result;
+    }
+    impl_->seekAfterEnd_ = -1;
     return libvlc_media_player_play(p);
 }
 void VLCWrapper::Pause() {
@@ -270,6 +288,8 @@ void VLCWrapper::SetTime(int64_t ms) {
     PLAYER_OR();
     ++impl_->requests_;
     impl_->published_.Forget();
+    const libvlc_state_t state = libvlc_media_player_get_state(p);
+    impl_->seekAfterEnd_ = state == libvlc_Ended || state == libvlc_Error ? ms : -1;
     libvlc_media_player_set_time(p, ms);
 }
 bool VLCWrapper::GetPublishedTime(int64_t& timeMs, int64_t& atMs) {

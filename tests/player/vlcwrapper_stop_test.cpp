@@ -146,3 +146,33 @@ TEST(VLCWrapperStopTest, AFilmStoppedWhilePlayingPlaysAgainFromItsStart) {
     LeavePlayerTestFolder(dir);
 }
 }  // namespace
+
+namespace {
+// libvlc's play does nothing for a player whose input ended or failed: the facade plays the media
+// again from its start, and a file that cannot be read fails again, as it did the first time.
+TEST(VLCWrapperStopTest, PlayAfterTheEndOrAFailureTriesTheMediaAgain) {
+    const std::string dir = EnterPlayerTestFolder({"vout=dummy", "aout=dummy"});
+    ASSERT_TRUE(MakeClip(dir + "short.mkv", 1.5, 1, 0));
+    VLCWrapper p;
+    p.OpenMedia(CString(dir + "short.mkv"));
+    ASSERT_EQ(p.Play(), 0);
+    ASSERT_TRUE(WaitUntil(60000, [&] { return p.GetState() == 6; })) << "state " << p.GetState();
+    ASSERT_EQ(p.Play(), 0);
+    EXPECT_TRUE(WaitUntil(60000, [&] { return p.GetState() == 3 && p.GetTime() > 0; }))
+        << "state " << p.GetState() << ", time " << p.GetTime();
+    EXPECT_TRUE(WaitUntil(60000, [&] { return p.GetState() == 6; })) << "and to its end again";
+    // A repeat that goes back once the film has ended starts where it asked.
+    p.SetTime(1000);
+    ASSERT_EQ(p.Play(), 0);
+    EXPECT_TRUE(WaitUntil(60000, [&] { return p.GetState() == 3 && p.GetTime() >= 1000; })) << p.GetTime();
+    EXPECT_TRUE(WaitUntil(60000, [&] { return p.GetState() == 6; }));
+
+    p.OpenMedia(CString(dir + "missing.mkv"));
+    ASSERT_EQ(p.Play(), 0);
+    ASSERT_TRUE(WaitUntil(60000, [&] { return p.ErrorReported(); }));
+    ASSERT_TRUE(WaitUntil(60000, [&] { return p.GetState() == 7 || p.GetState() == 6; }));
+    ASSERT_EQ(p.Play(), 0);
+    EXPECT_TRUE(WaitUntil(60000, [&] { return p.ErrorReported(); })) << "the second try fails too";
+    LeavePlayerTestFolder(dir);
+}
+}  // namespace
