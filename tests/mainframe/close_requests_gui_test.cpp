@@ -176,6 +176,7 @@ CloseCase FloatingPaneCase(const char* name) {
                 g_frame->ShowPane(name, true);
                 EXPECT_TRUE(PumpEvents(60000, [name] { return g_frame->MadePane(name)->IsShownOnScreen(); }));
                 DockPaneAgain(name);
+                g_frame->ShowPane(name, false);
             },
             false};
 }
@@ -274,6 +275,8 @@ std::vector<CloseCase> Cases() {
         FloatingPaneCase(kWordPaneName),
         FloatingPaneCase(kPlaylistPaneName),
         FloatingPaneCase(kPlayerPaneName),
+        FloatingPaneCase(kCloudDiskPaneName),
+        FloatingPaneCase(kDialoguePaneName),
     };
 }
 }  // namespace
