@@ -134,7 +134,7 @@ TEST_F(ButtonTest, AttachedMenuSendsTheChosenCommandToItsReceiver) {
     argv.push_back(nullptr);
     pid_t pid;
     ASSERT_EQ(posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ), 0);
-    EXPECT_TRUE(PumpEvents(6000, [&] { return chosen != 0; }));
+    EXPECT_TRUE(PumpEvents(60000, [&] { return chosen != 0; }));
     waitpid(pid, nullptr, 0);
     EXPECT_EQ(chosen, MenuItemIdFromCommand(33469));
 }

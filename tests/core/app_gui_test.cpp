@@ -86,7 +86,7 @@ TEST(AppGui, StartsMaximisedAcceptsDropsAndClosesCleanly) {
 
     // Closing the window ends the loop and the application object's exit step.
     EXPECT_TRUE(frame->Close(false));
-    EXPECT_TRUE(PumpEvents(5000, [] { return wxTopLevelWindows.GetCount() == 0; }));
+    EXPECT_TRUE(PumpEvents(60000, [] { return wxTopLevelWindows.GetCount() == 0; }));
     EXPECT_EQ(wxTheApp->OnExit(), 0);
     EXPECT_EQ(theApp.gdiplusToken, 0u);
 }

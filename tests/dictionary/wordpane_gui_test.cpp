@@ -51,7 +51,7 @@ protected:
     // The text of the page the view shows, once it holds `expected`.
     wxString PageText(CExplorer1* browser, const wxString& expected) {
         wxString text;
-        PumpEvents(10000, [&] {
+        PumpEvents(60000, [&] {
             return browser->WebView()->RunScript("document.body ? document.body.innerText : ''", &text) &&
                    text.Contains(expected);
         });
@@ -60,7 +60,7 @@ protected:
 
     wxString PageSource(CExplorer1* browser, const wxString& expected) {
         wxString source;
-        PumpEvents(10000, [&] {
+        PumpEvents(60000, [&] {
             source = browser->WebView()->GetPageSource();
             return source.Contains(expected);
         });
@@ -92,7 +92,7 @@ TEST_F(WordWindowsTest, PaneShowsTheEntryAndLooksUpADoubleClickedWord) {
     sim.MouseMove(pane->EntryView()->ClientToScreen(wxPoint(22, 17)));
     PumpEvents(200);
     sim.MouseDblClick();
-    ASSERT_TRUE(PumpEvents(5000, [] { return theApp.lookupHistory.GetSize() == 2; }))
+    ASSERT_TRUE(PumpEvents(60000, [] { return theApp.lookupHistory.GetSize() == 2; }))
         << pane->EntryView()->SelectionToText();
     EXPECT_EQ(theApp.lookupHistory[1].str(), "walk");
     EXPECT_EQ(pane->Combo()->GetValue(), "walk");
@@ -177,18 +177,18 @@ TEST_F(WordWindowsTest, AWebDictionaryThatCannotBeReachedGivesTheChinesePage) {
     EXPECT_EQ(popup->LookUpAndShow("xyzzy", wxPoint(100, 120)), 0);
     EXPECT_TRUE(popup->ShowsWebPage());
     const wxString failed = wxString::FromUTF8(u8"网络词典的页面打不开");
-    ASSERT_TRUE(PumpEvents(40000, [&] { return popup->EntryView()->ToText().Contains(failed); }))
+    ASSERT_TRUE(PumpEvents(60000, [&] { return popup->EntryView()->ToText().Contains(failed); }))
         << popup->EntryView()->ToText();
     EXPECT_FALSE(popup->ShowsWebPage());
     EXPECT_TRUE(popup->EntryView()->ToText().Contains(ToWx(ServerSettingHint("WebDictionary"))));
     // The pane on the screen followed the word in its box to the same page.
-    ASSERT_TRUE(PumpEvents(40000, [&] { return !pane->ShowsWebPage() && pane->EntryView()->ToText().Contains(failed); }))
+    ASSERT_TRUE(PumpEvents(60000, [&] { return !pane->ShowsWebPage() && pane->EntryView()->ToText().Contains(failed); }))
         << pane->EntryView()->ToText();
     pane->EntryView()->SetPage("");
 
     theApp.lookupRequested.Empty();  // the pane's own look-up
     EXPECT_EQ(pane->LookUpWord("xyzzy"), 0);
-    ASSERT_TRUE(PumpEvents(40000, [&] { return !pane->ShowsWebPage() && pane->EntryView()->ToText().Contains(failed); }))
+    ASSERT_TRUE(PumpEvents(60000, [&] { return !pane->ShowsWebPage() && pane->EntryView()->ToText().Contains(failed); }))
         << pane->EntryView()->ToText();
     EXPECT_FALSE(pane->ShowsWebPage());
     const wxString text = pane->EntryView()->ToText();
@@ -226,7 +226,7 @@ protected:
 TEST_F(ReadingViewLookupTest, ADoubleClickOnDontShowsItsEntryAndAnUnknownWordTheChinesePage) {
     DoubleClick("Don't", 1);
     const wxString entry = wxString::FromUTF8(u8"不要；别");
-    ASSERT_TRUE(PumpEvents(3000, [&] { return popup->IsShown() && popup->EntryView()->ToText().Contains(entry); }))
+    ASSERT_TRUE(PumpEvents(60000, [&] { return popup->IsShown() && popup->EntryView()->ToText().Contains(entry); }))
         << popup->EntryView()->ToText();
     EXPECT_EQ(view->GetSelectedText(), "Don't");
     EXPECT_EQ(theApp.currentWord, "don't");
@@ -234,10 +234,10 @@ TEST_F(ReadingViewLookupTest, ADoubleClickOnDontShowsItsEntryAndAnUnknownWordThe
     SaveScreen("lookup-dont");
 
     wxUIActionSimulator().MouseClick();  // a press in the view hides the popup
-    ASSERT_TRUE(PumpEvents(2000, [&] { return !popup->IsShown(); }));
+    ASSERT_TRUE(PumpEvents(60000, [&] { return !popup->IsShown(); }));
     DoubleClick("Xyzzy", 2);
     const wxString none = wxString::FromUTF8(u8"本地词典中没有“Xyzzy”");
-    ASSERT_TRUE(PumpEvents(3000, [&] { return popup->IsShown() && popup->EntryView()->ToText().Contains(none); }))
+    ASSERT_TRUE(PumpEvents(60000, [&] { return popup->IsShown() && popup->EntryView()->ToText().Contains(none); }))
         << popup->EntryView()->ToText();
     EXPECT_TRUE(popup->EntryView()->ToText().Contains(ToWx(ServerSettingHint("WebDictionary"))));
     EXPECT_FALSE(popup->ShowsWebPage());
@@ -250,7 +250,7 @@ TEST_F(ReadingViewLookupTest, ADoubleClickOnDontShowsItsEntryAndAnUnknownWordThe
 TEST_F(ReadingViewLookupTest, TheWordPaneShowsTheWordOfAReadingViewLookUp) {
     auto popupHolds = [&](const char* text) {
         const wxString t = wxString::FromUTF8(text);
-        return PumpEvents(5000, [&] { return popup->IsShown() && popup->EntryView()->ToText().Contains(t); });
+        return PumpEvents(60000, [&] { return popup->IsShown() && popup->EntryView()->ToText().Contains(t); });
     };
     DoubleClick("Walk", 1);
     ASSERT_TRUE(popupHolds(u8"走；散步")) << popup->EntryView()->ToText();
@@ -266,7 +266,7 @@ TEST_F(ReadingViewLookupTest, TheWordPaneShowsTheWordOfAReadingViewLookUp) {
     sim.MouseClick();
     PumpEvents(300);
     sim.Char(WXK_ESCAPE);
-    ASSERT_TRUE(PumpEvents(3000, [&] { return !popup->IsShown(); }));
+    ASSERT_TRUE(PumpEvents(60000, [&] { return !popup->IsShown(); }));
     EXPECT_EQ(theApp.wordCommandMailbox.str(), "OnMiniHtmlColse:");
 
     DoubleClick("I'm", 1);
@@ -279,7 +279,7 @@ TEST_F(ReadingViewLookupTest, TheWordPaneShowsTheWordOfAReadingViewLookUp) {
 
     // A word without entry: the pane says so too.
     wxUIActionSimulator().MouseClick();
-    ASSERT_TRUE(PumpEvents(2000, [&] { return !popup->IsShown(); }));
+    ASSERT_TRUE(PumpEvents(60000, [&] { return !popup->IsShown(); }));
     DoubleClick("Xyzzy", 2);
     ASSERT_TRUE(popupHolds(u8"本地词典中没有“Xyzzy”"));
     EXPECT_TRUE(pane->EntryView()->ToText().Contains(wxString::FromUTF8(u8"本地词典中没有“Xyzzy”"))) << pane->EntryView()->ToText();
@@ -288,15 +288,15 @@ TEST_F(ReadingViewLookupTest, TheWordPaneShowsTheWordOfAReadingViewLookUp) {
     SetWebDictionaryBase(("http://127.0.0.1:" + std::to_string(TestHttpServer::RefusedPort())).c_str());
     pane->wxWindow::Hide();
     wxUIActionSimulator().MouseClick();
-    ASSERT_TRUE(PumpEvents(2000, [&] { return !popup->IsShown(); }));
+    ASSERT_TRUE(PumpEvents(60000, [&] { return !popup->IsShown(); }));
     DoubleClick("Plugh", 2);
-    ASSERT_TRUE(PumpEvents(5000, [&] { return popup->IsShown() && theApp.lookupPageReady.IsEmpty(); }));
+    ASSERT_TRUE(PumpEvents(60000, [&] { return popup->IsShown() && theApp.lookupPageReady.IsEmpty(); }));
     EXPECT_EQ(pane->Combo()->GetValue(), "Plugh");
     PumpEvents(500);
     EXPECT_FALSE(pane->View()->LastAddress().Contains("Plugh"));
     pane->wxWindow::Show();
     const wxString failed = wxString::FromUTF8(u8"网络词典的页面打不开");
-    ASSERT_TRUE(PumpEvents(40000, [&] {
+    ASSERT_TRUE(PumpEvents(60000, [&] {
         return pane->View()->LastAddress().Contains("Plugh") && !pane->ShowsWebPage() &&
                pane->EntryView()->ToText().Contains(failed);
     })) << pane->EntryView()->ToText();

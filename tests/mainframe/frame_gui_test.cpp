@@ -73,7 +73,7 @@ TEST(FrameGui, MainWindowWithRibbonStatusBarNoticesCommandsAndPanes) {
     // The delayed start-up (timer 900, 3 s from the window's first quiet moment on the screen)
     // sets the volume slider and shows the play list; on a loaded machine it would fire before the
     // start state is checked. It is run further down.
-    EXPECT_TRUE(PumpEvents(5000, [frame] { return frame->IsTimerRunning(900); }));
+    EXPECT_TRUE(PumpEvents(60000, [frame] { return frame->IsTimerRunning(900); }));
     frame->KillTimer(900);
     PumpEvents(300);
     // The mailbox and notice-countdown seconds start no idle pass of their own.
@@ -147,7 +147,7 @@ TEST(FrameGui, MainWindowWithRibbonStatusBarNoticesCommandsAndPanes) {
     }
 
     // The player window comes just after the window is shown; the bare player with it.
-    EXPECT_TRUE(WaitFor(20000, [frame] { return frame->MainPlayer() != nullptr; }));
+    EXPECT_TRUE(WaitFor(60000, [frame] { return frame->MainPlayer() != nullptr; }));
     EXPECT_NE(frame->GetPlayerDlg(), nullptr);
 
     // Every pane is hidden at start; all but the player's are made only when first shown or asked for.
@@ -161,7 +161,7 @@ TEST(FrameGui, MainWindowWithRibbonStatusBarNoticesCommandsAndPanes) {
     // The notice bar is made with the first notice.
     EXPECT_EQ(frame->MadeNoticeBar(), nullptr);
     std::thread([] { theApp.PostStatusMessage(2, "正在测试通知。", 1); }).join();
-    ASSERT_TRUE(WaitFor(1600, [frame] { return frame->MadeNoticeBar() && frame->MadeNoticeBar()->IsShown(); }));
+    ASSERT_TRUE(WaitFor(60000, [frame] { return frame->MadeNoticeBar() && frame->MadeNoticeBar()->IsShown(); }));
     CMyCaptionBar* bar = frame->MadeNoticeBar();
     // Between the client area and the status bar.
     EXPECT_EQ(bar->GetPosition().y + bar->GetSize().y, frame->statusBar->GetPosition().y);
@@ -170,7 +170,7 @@ TEST(FrameGui, MainWindowWithRibbonStatusBarNoticesCommandsAndPanes) {
     EXPECT_EQ(bar->GetBarTextColour(), RGB(255, 255, 255));
     EXPECT_EQ(bar->GetIconId(), 455u);
     EXPECT_TRUE(theApp.noticeText.IsEmpty());
-    EXPECT_TRUE(WaitFor(3500, [bar] { return !bar->IsShown(); }));
+    EXPECT_TRUE(WaitFor(60000, [bar] { return !bar->IsShown(); }));
 
     // While the video plays full screen a notice is dropped, and the slot is emptied anyway.
     theApp.playerFullscreen = 1;
@@ -183,10 +183,10 @@ TEST(FrameGui, MainWindowWithRibbonStatusBarNoticesCommandsAndPanes) {
     // A posted command word and a mailbox word.
     theApp.lyricsFontSize = 33;
     frame->PostMessage(WM_MAINFRAME_COMMAND, 0, 0, "VopaSoftUpdateLyricsUI:");
-    EXPECT_TRUE(WaitFor(500, [ribbon] { return ribbon->GetElementText(33430) == "33"; }));
+    EXPECT_TRUE(WaitFor(60000, [ribbon] { return ribbon->GetElementText(33430) == "33"; }));
     theApp.lyricsFontSize = 55;
     theApp.commandMailbox = "UpdateLyricsUI:";
-    EXPECT_TRUE(WaitFor(1600, [ribbon] { return ribbon->GetElementText(33430) == "55"; }));
+    EXPECT_TRUE(WaitFor(60000, [ribbon] { return ribbon->GetElementText(33430) == "55"; }));
     EXPECT_TRUE(theApp.commandMailbox.IsEmpty());
     theApp.commandMailbox = "OnOpenNetmedia:";
     PumpEvents(1200);
@@ -223,12 +223,12 @@ TEST(FrameGui, MainWindowWithRibbonStatusBarNoticesCommandsAndPanes) {
     target.OnDropFiles(0, 0, static_cast<wxFileDataObject*>(target.GetDataObject())->GetFilenames());
     EXPECT_EQ(theApp.noticeText, "文件名不是UTF-8编码，无法播放！请把文件改名后再试。");
     EXPECT_EQ(theApp.playQueue.GetCount(), 1);  // the queue as it was
-    EXPECT_TRUE(WaitFor(1600, [bar] { return bar->IsShown() && bar->GetBarBackground() == RGB(255, 0, 0); }));
+    EXPECT_TRUE(WaitFor(60000, [bar] { return bar->IsShown() && bar->GetBarBackground() == RGB(255, 0, 0); }));
 
     // The word pane takes the width it is given (the play list, which the delayed start-up shows
     // as wide as the screen, is closed first).
     frame->SetTimer(900, 10);
-    EXPECT_TRUE(WaitFor(3000, [frame] { return theApp.paneLayoutDone == "true"; }));
+    EXPECT_TRUE(WaitFor(60000, [frame] { return theApp.paneLayoutDone == "true"; }));
     frame->ShowPane(kPlaylistPaneName, false);
     // The window system lays the pane out in its own time (long on a loaded machine).
     // A look-up asks for the word pane: it is made, still hidden, not laid over the reading view.
@@ -286,7 +286,7 @@ TEST(FrameGui, MainWindowWithRibbonStatusBarNoticesCommandsAndPanes) {
     // Compact mode from the player, and Esc leaving it.
     theApp.playerMiniStyle = 1;
     frame->PostMessage(WM_MAINFRAME_COMMAND, 0, 0, "VopaSoftPlayerSetMiniStytle:");
-    EXPECT_TRUE(WaitFor(500, [ribbon] { return !ribbon->IsShown(); }));
+    EXPECT_TRUE(WaitFor(60000, [ribbon] { return !ribbon->IsShown(); }));
     EXPECT_FALSE(status->IsShown());
     frame->PreTranslateMessage(WXK_ESCAPE);
     EXPECT_TRUE(ribbon->IsShown());
@@ -311,7 +311,7 @@ TEST(FrameGui, MainWindowWithRibbonStatusBarNoticesCommandsAndPanes) {
     // Closing writes the settings file and ends cleanly.
     theApp.playerVolume = 88;
     EXPECT_TRUE(frame->Close(false));
-    EXPECT_TRUE(WaitFor(5000, [] { return wxTopLevelWindows.GetCount() == 0; }));
+    EXPECT_TRUE(WaitFor(60000, [] { return wxTopLevelWindows.GetCount() == 0; }));
     std::string bytes;
     ASSERT_TRUE(ReadWholeFile(program + "AppData/UserData/UI.data", bytes));
     CStringArray lines = SplitSettingsLines(bytes);

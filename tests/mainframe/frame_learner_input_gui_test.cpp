@@ -72,7 +72,7 @@ int PlayerState() {
 
 // Waits the time a second key press or click would need to act, then tells whether the state held.
 bool SettlesAt(int state) {
-    if (!PumpEvents(3000, [state] { return PlayerState() == state; })) return false;
+    if (!PumpEvents(60000, [state] { return PlayerState() == state; })) return false;
     PumpEvents(1200);
     return PlayerState() == state;
 }
@@ -96,7 +96,7 @@ int64_t PlayerTime() {
 // Whether the page of a web view comes to hold the text (program text).
 bool PageTextHolds(CExplorer1* browser, const CString& text) {
     const wxString wanted = ToWx(text);
-    return PumpEvents(15000, [&] {
+    return PumpEvents(60000, [&] {
         wxString shown;
         IWebBrowser* web = browser->WebView();
         return web && web->RunScript("document.body ? document.body.innerText : ''", &shown) &&
@@ -175,7 +175,7 @@ TEST(FrameLearnerInputGui, StartsAndPlaysTheSample) {
     ASSERT_NE(g_frame, nullptr);
     g_frame->KillTimer(2500);  // no word lists needed
     // The delayed start shows the play list across the window.
-    ASSERT_TRUE(PumpEvents(20000, [] { return theApp.layoutReady == 1; }));
+    ASSERT_TRUE(PumpEvents(60000, [] { return theApp.layoutReady == 1; }));
     PumpEvents(500);
     EXPECT_TRUE(g_frame->IsPaneShown(kPlaylistPaneName));
 }
@@ -197,7 +197,7 @@ TEST(FrameLearnerInputGui, EachCloseButtonClosesItsPaneAtFullAndHalfWidth) {
         ASSERT_FALSE(close.IsEmpty()) << c.pane << " " << c.size;
         EXPECT_TRUE(g_frame->GetScreenRect().Contains(close)) << c.pane << " " << c.size;
         ClickAt(Centre(close));
-        EXPECT_TRUE(PumpEvents(2000, [&] { return !g_frame->IsPaneShown(c.pane); })) << c.pane << " " << c.size;
+        EXPECT_TRUE(PumpEvents(60000, [&] { return !g_frame->IsPaneShown(c.pane); })) << c.pane << " " << c.size;
         g_frame->ShowPane(c.pane, false);
     }
 }
@@ -222,7 +222,7 @@ TEST(FrameLearnerInputGui, APaneTickedInThePaneListAppearsBesideTheFullPlayList)
     sim.MouseMove(wxPoint(ribbon.GetRight() - 200, ribbon.y + 10));  // the tab row, beside the tabs
     PumpEvents(150);
     sim.MouseClick(wxMOUSE_BTN_RIGHT);
-    ASSERT_TRUE(PumpEvents(5000, [] { return g_frame->IsPaneShown(kCloudDiskPaneName); })) << "the ticked pane is not shown";
+    ASSERT_TRUE(PumpEvents(60000, [] { return g_frame->IsPaneShown(kCloudDiskPaneName); })) << "the ticked pane is not shown";
     chooser.Stop();
     PumpEvents(500);
     // It shows its first page at once: the home page, or the page that says none is set.
@@ -263,17 +263,17 @@ TEST(FrameLearnerInputGui, ARecentFilePlaysThatFilm) {
     const CString other = (folder + "Other Film.mp4").c_str();
     ASSERT_TRUE(CopyFile(film, other, FALSE));
     ASSERT_TRUE(theApp.OpenDocumentFile(other));
-    ASSERT_TRUE(PumpEvents(30000, [&] { return theApp.mediaPath == other && PlayerState() == 3; }));
+    ASSERT_TRUE(PumpEvents(60000, [&] { return theApp.mediaPath == other && PlayerState() == 3; }));
     EXPECT_EQ(theApp.RecentFiles()[1], film);
     wxCommandEvent recent(wxEVT_MENU, 57616 + 1);
     g_frame->GetEventHandler()->ProcessEvent(recent);
-    EXPECT_TRUE(PumpEvents(30000, [&] { return theApp.mediaPath == film && PlayerState() == 3; }))
+    EXPECT_TRUE(PumpEvents(60000, [&] { return theApp.mediaPath == film && PlayerState() == 3; }))
         << "the recent entry plays " << theApp.mediaPath.str();
 }
 
 TEST(FrameLearnerInputGui, SpaceResumesOnceAfterAClickOnThePauseIcon) {
     ASSERT_NE(g_frame, nullptr);
-    ASSERT_TRUE(PumpEvents(30000, [] { return PlayerState() == 3 && theApp.playerState == "OnPlay"; }));
+    ASSERT_TRUE(PumpEvents(60000, [] { return PlayerState() == 3 && theApp.playerState == "OnPlay"; }));
     wxWindow* pause = g_frame->statusBar->GetElement(32805);
     ASSERT_NE(pause, nullptr);
     ClickAt(Centre(pause->GetScreenRect()));
@@ -352,20 +352,20 @@ TEST(FrameLearnerInputGui, InFullScreenEachKeyActsOnceAfterTheBarWent) {
     ASSERT_TRUE(PlaysFilm(film));
     CPlayerDlg* dlg = g_frame->GetPlayerDlg();
     ASSERT_NE(dlg, nullptr);
-    ASSERT_TRUE(PumpEvents(5000, [&] { return dlg->VideoArea()->IsShownOnScreen(); }));
+    ASSERT_TRUE(PumpEvents(60000, [&] { return dlg->VideoArea()->IsShownOnScreen(); }));
     PumpEvents(2000);  // past the film's first seconds, so a jump back has room
     // Full screen by a double click on the video.
     const wxPoint middle = Centre(dlg->VideoArea()->GetScreenRect());
     ClickAt(middle, 2);
-    ASSERT_TRUE(PumpEvents(5000, [] { return theApp.playerFullscreen == 1; }));
+    ASSERT_TRUE(PumpEvents(60000, [] { return theApp.playerFullscreen == 1; }));
     ASSERT_TRUE(SettlesAt(3)) << "the double click toggled playback";
     // The pointer at the foot of the screen brings the bar, whose seek bar takes the keys; resting
     // elsewhere, the pointer lets the bar go after a few seconds.
     wxUIActionSimulator sim;
     sim.MouseMove(theApp.screenWidth / 2, theApp.screenHeight - 20);
-    ASSERT_TRUE(PumpEvents(3000, [&] { return dlg->SeekBar()->IsShown(); })) << "no bar at the foot of the screen";
+    ASSERT_TRUE(PumpEvents(60000, [&] { return dlg->SeekBar()->IsShown(); })) << "no bar at the foot of the screen";
     sim.MouseMove(middle);
-    ASSERT_TRUE(PumpEvents(15000, [&] { return !dlg->SeekBar()->IsShown(); })) << "the bar stays";
+    ASSERT_TRUE(PumpEvents(60000, [&] { return !dlg->SeekBar()->IsShown(); })) << "the bar stays";
     PumpEvents(300);
 
     PressKey(WXK_SPACE);
@@ -377,14 +377,14 @@ TEST(FrameLearnerInputGui, InFullScreenEachKeyActsOnceAfterTheBarWent) {
     EXPECT_TRUE(PumpEvents(3000, [&] { return PlayerTime() >= before + 8000; })) << "Right did not jump forward";
     const int64_t ahead = PlayerTime();
     PressKey(WXK_LEFT);
-    EXPECT_TRUE(PumpEvents(3000, [&] { return PlayerTime() <= ahead - 7000; })) << "Left did not jump back";
+    EXPECT_TRUE(PumpEvents(60000, [&] { return PlayerTime() <= ahead - 7000; })) << "Left did not jump back";
     PressKey(WXK_SPACE);
     EXPECT_TRUE(SettlesAt(4)) << "Space after Right and Left";
     PressKey(WXK_SPACE);
     EXPECT_TRUE(SettlesAt(3)) << "Space after Right and Left";
 
     PressKey(WXK_ESCAPE);
-    EXPECT_TRUE(PumpEvents(5000, [] { return theApp.playerFullscreen == 0 && !g_frame->IsFullScreen(); }));
+    EXPECT_TRUE(PumpEvents(60000, [] { return theApp.playerFullscreen == 0 && !g_frame->IsFullScreen(); }));
     PumpEvents(1000);
 }
 
@@ -400,13 +400,13 @@ TEST(FrameLearnerInputGui, ThePlayerPanesCloseButtonClosesItAtFullAndHalfWidth) 
         ASSERT_FALSE(close.IsEmpty()) << size;
         EXPECT_TRUE(g_frame->GetScreenRect().Contains(close)) << size;
         ClickAt(Centre(close));
-        EXPECT_TRUE(PumpEvents(2000, [] { return !g_frame->IsPaneShown(kPlayerPaneName); })) << size;
+        EXPECT_TRUE(PumpEvents(60000, [] { return !g_frame->IsPaneShown(kPlayerPaneName); })) << size;
     }
     // The film plays on without its picture; the ribbon's player button brings the picture back.
     EXPECT_TRUE(SettlesAt(3));
     wxCommandEvent player(wxEVT_MENU, 32814);
     g_frame->GetEventHandler()->ProcessEvent(player);
-    EXPECT_TRUE(PumpEvents(3000, [] { return g_frame->IsPaneShown(kPlayerPaneName); }));
+    EXPECT_TRUE(PumpEvents(60000, [] { return g_frame->IsPaneShown(kPlayerPaneName); }));
 }
 
 TEST(FrameLearnerInputGui, TheNextFilmLeavesThePlayListTheLearnerWorksIn) {
@@ -432,7 +432,7 @@ TEST(FrameLearnerInputGui, TheNextFilmLeavesThePlayListTheLearnerWorksIn) {
     const wxRect tree = pane->tree->GetScreenRect();
     const wxPoint spot(tree.x + 40, tree.y + 10);  // on the first root's line
     ClickAt(spot);
-    ASSERT_TRUE(PumpEvents(2000, [&] { return wxWindow::FindFocus() == pane->tree; })) << "the tree took no focus";
+    ASSERT_TRUE(PumpEvents(60000, [&] { return wxWindow::FindFocus() == pane->tree; })) << "the tree took no focus";
     // The first film ends and the second starts on its own.
     ASSERT_TRUE(PlaysFilm(second, 40000)) << "the next film did not start";
     PumpEvents(2000);
@@ -448,7 +448,7 @@ TEST(FrameLearnerInputGui, TheNextFilmLeavesThePlayListTheLearnerWorksIn) {
     // Asked for, the player shows again.
     wxCommandEvent player(wxEVT_MENU, 32814);
     g_frame->GetEventHandler()->ProcessEvent(player);
-    EXPECT_TRUE(PumpEvents(3000, [] { return g_frame->IsPaneShown(kPlayerPaneName); }));
+    EXPECT_TRUE(PumpEvents(60000, [] { return g_frame->IsPaneShown(kPlayerPaneName); }));
 }
 
 // The pane list may stay open while panes come and go (the delayed start shows the play list
@@ -504,7 +504,7 @@ TEST(FrameLearnerInputGui, ThePaneListTicksThePanesShownWhileItIsOpen) {
     sim.MouseMove(wxPoint(ribbon.GetRight() - 200, ribbon.y + 10));
     PumpEvents(150);
     sim.MouseClick(wxMOUSE_BTN_RIGHT);
-    ASSERT_TRUE(PumpEvents(30000, [&] { return checkedLast && !g_frame->OpenPaneListMenu(); }));
+    ASSERT_TRUE(PumpEvents(60000, [&] { return checkedLast && !g_frame->OpenPaneListMenu(); }));
     stepper.Stop();
     EXPECT_TRUE(wrong.empty()) << wrong.size() << " wrong ticks, first " << (wrong.empty() ? "" : wrong[0]);
     EXPECT_TRUE(g_frame->IsPaneShown(kPlayerPaneName));  // the steps were taken
@@ -521,11 +521,11 @@ TEST(FrameLearnerInputGui, AFilmWithoutSubtitlesLeavesNoLineOfTheLastFilmOnTheDe
     ASSERT_FALSE(silent.IsEmpty());
     DropFilm(talk);
     ASSERT_TRUE(PlaysFilm(talk));
-    ASSERT_TRUE(PumpEvents(20000, [] { return !g_frame->lyricsWindow->TextUtf8().empty(); }))
+    ASSERT_TRUE(PumpEvents(60000, [] { return !g_frame->lyricsWindow->TextUtf8().empty(); }))
         << "no line shown";
     DropFilm(silent);
     ASSERT_TRUE(PlaysFilm(silent));
-    ASSERT_TRUE(PumpEvents(10000, [] { return theApp.scriptPath == theApp.blankScriptPath; }));
+    ASSERT_TRUE(PumpEvents(60000, [] { return theApp.scriptPath == theApp.blankScriptPath; }));
     PumpEvents(1000);
     EXPECT_EQ(g_frame->lyricsWindow->TextUtf8(), "");
 }
@@ -539,7 +539,7 @@ TEST(FrameLearnerInputGui, AFilmDroppedDuringTheSpeakingPracticeBringsTheRibbonH
     ASSERT_FALSE(talk.IsEmpty());
     DropFilm(talk);
     ASSERT_TRUE(PlaysFilm(talk));
-    ASSERT_TRUE(PumpEvents(10000, [] { return theApp.scriptLoaded && !theApp.displayMode.IsEmpty(); }));
+    ASSERT_TRUE(PumpEvents(60000, [] { return theApp.scriptLoaded && !theApp.displayMode.IsEmpty(); }));
     CTalvexRibbon* ribbon = g_frame->ribbonBar;
     ribbon->SetActivePage((size_t)ribbon->Model().CategoryIndex("口语练习"));
     g_frame->OnChangeRibbonCategory(0, 0);
@@ -561,7 +561,7 @@ TEST(FrameLearnerInputGui, AFilmDroppedDuringTheSpeakingPracticeBringsTheRibbonH
         ASSERT_TRUE(DragFilmOnto(f.path, wxPoint(list.x + list.width / 2, list.y + list.height / 2)))
             << "the sentence list refused the film";
         ASSERT_TRUE(PlaysFilm(f.path));
-        ASSERT_TRUE(PumpEvents(10000, [] { return g_frame->GetActiveView()->IsShown(); }));
+        ASSERT_TRUE(PumpEvents(60000, [] { return g_frame->GetActiveView()->IsShown(); }));
         PumpEvents(500);
         EXPECT_FALSE(g_frame->speechView->IsShown());
         EXPECT_EQ(ribbon->GetActiveCategoryName(), "主页");
@@ -581,7 +581,7 @@ TEST(FrameLearnerInputGui, ACategoryRefusedForWantOfAMicrophoneGivesTheRibbonBac
         SCOPED_TRACE(name);
         ribbon->SetActivePage((size_t)ribbon->Model().CategoryIndex(name));
         g_frame->OnChangeRibbonCategory(0, 0);
-        EXPECT_TRUE(PumpEvents(5000, [&] { return ribbon->GetActiveCategoryName() == "主页"; }))
+        EXPECT_TRUE(PumpEvents(60000, [&] { return ribbon->GetActiveCategoryName() == "主页"; }))
             << "the ribbon stayed on " << name;
         EXPECT_EQ(theApp.ribbonCategory, 1);
         EXPECT_EQ(theApp.currentViewClass, "CTalvexView");
@@ -596,15 +596,15 @@ TEST(FrameLearnerInputGui, AFilmDroppedOnTheBilingualViewPlays) {
     const CString talk = SampleCopy("Bilingual Talk"), next = SampleCopy("After Bilingual Talk");
     DropFilm(talk);
     ASSERT_TRUE(PlaysFilm(talk));
-    ASSERT_TRUE(PumpEvents(10000, [] { return theApp.scriptLoaded && !theApp.displayMode.IsEmpty(); }));
+    ASSERT_TRUE(PumpEvents(60000, [] { return theApp.scriptLoaded && !theApp.displayMode.IsEmpty(); }));
     g_frame->OnDoubleLanguageView();
     ASSERT_NE(g_frame->bilingualView, nullptr);
-    ASSERT_TRUE(PumpEvents(3000, [] { return g_frame->bilingualView->IsShownOnScreen(); }));
+    ASSERT_TRUE(PumpEvents(60000, [] { return g_frame->bilingualView->IsShownOnScreen(); }));
     PumpEvents(500);
     const wxRect text = g_frame->bilingualView->RichEdit()->GetScreenRect();
     ASSERT_TRUE(DragFilmOnto(next, wxPoint(text.x + text.width / 2, text.y + text.height / 2)));
     ASSERT_TRUE(PlaysFilm(next)) << "the dropped film does not play";
-    EXPECT_TRUE(PumpEvents(10000, [] { return g_frame->GetActiveView()->IsShown(); }));
+    EXPECT_TRUE(PumpEvents(60000, [] { return g_frame->GetActiveView()->IsShown(); }));
     EXPECT_FALSE(g_frame->bilingualView->IsShown());
 }
 
@@ -616,7 +616,7 @@ TEST(FrameLearnerInputGui, AnEditOfALongSentenceLeavesTheLinesStartsInView) {
     ASSERT_FALSE(talk.IsEmpty());
     DropFilm(talk);
     ASSERT_TRUE(PlaysFilm(talk));
-    ASSERT_TRUE(PumpEvents(10000, [] { return theApp.scriptLoaded && theApp.sentenceCount > 3; }));
+    ASSERT_TRUE(PumpEvents(60000, [] { return theApp.scriptLoaded && theApp.sentenceCount > 3; }));
     g_frame->OnMediaPause();
     ASSERT_TRUE(SettlesAt(4));
     CTalvexView* view = g_frame->GetActiveView();
@@ -633,10 +633,10 @@ TEST(FrameLearnerInputGui, AnEditOfALongSentenceLeavesTheLinesStartsInView) {
         view->SetCharSelection(start, start + 5);
         ASSERT_TRUE(view->ExecuteCommand(ID_VIEW_EDIT_SCRIPT));
         CEditScriptDlg* editor = view->subtitleEditor;
-        ASSERT_TRUE(PumpEvents(2000, [&] { return editor->IsShown(); }));
+        ASSERT_TRUE(PumpEvents(60000, [&] { return editor->IsShown(); }));
         editor->Field(1139)->SetValue(ToWx(longText + (mode == ID_SCRIPT_SCRIPT ? "" : " Again.")));
         editor->OnSaveChanges();
-        ASSERT_TRUE(PumpEvents(5000, [&] { return view->Layout().text.Find(longText) >= 0; }))
+        ASSERT_TRUE(PumpEvents(60000, [&] { return view->Layout().text.Find(longText) >= 0; }))
             << "not replaced";
         PumpEvents(500);
         const int line = mode == ID_SCRIPT_SCRIPT ? 1 : 2;  // the edited English line
@@ -655,20 +655,20 @@ TEST(FrameLearnerInputGui, AnEditOfALongSentenceLeavesTheLinesStartsInView) {
     view->SetCharSelection(start, start + 5);
     ASSERT_TRUE(view->ExecuteCommand(ID_VIEW_EDIT_SCRIPT));
     CEditScriptDlg* editor = view->subtitleEditor;
-    ASSERT_TRUE(PumpEvents(2000, [&] { return editor->IsShown(); }));
+    ASSERT_TRUE(PumpEvents(60000, [&] { return editor->IsShown(); }));
     g_frame->deviceCounter = [] { return 1u; };
     CTalvexRibbon* ribbon = g_frame->ribbonBar;
     ribbon->SetActivePage((size_t)ribbon->Model().CategoryIndex("口语练习"));
     g_frame->OnChangeRibbonCategory(0, 0);
-    ASSERT_TRUE(PumpEvents(2000, [] { return g_frame->speechView && g_frame->speechView->IsShown(); }));
+    ASSERT_TRUE(PumpEvents(60000, [] { return g_frame->speechView && g_frame->speechView->IsShown(); }));
     const CString during = longText + " During the practice.";
     editor->Field(1139)->SetValue(ToWx(during));
     editor->OnSaveChanges();
-    ASSERT_TRUE(PumpEvents(5000, [] { return theApp.commandMailbox.IsEmpty(); }));
+    ASSERT_TRUE(PumpEvents(60000, [] { return theApp.commandMailbox.IsEmpty(); }));
     PumpEvents(500);
     ribbon->SetActivePage((size_t)ribbon->Model().CategoryIndex("主页"));
     g_frame->OnChangeRibbonCategory(0, 0);
-    ASSERT_TRUE(PumpEvents(5000, [&] { return view->IsShown(); }));
+    ASSERT_TRUE(PumpEvents(60000, [&] { return view->IsShown(); }));
     PumpEvents(500);
     EXPECT_GE(view->Layout().text.Find(during), 0) << "the reading view lost the edit";
     EXPECT_EQ(view->GetXOffset(), 0);

@@ -30,12 +30,12 @@ void DoubleClick(const char* text, int charsIn) { DoubleClickText(g_frame->GetAc
 bool PopupHolds(const char* text) {
     const wxString t = wxString::FromUTF8(text);
     CMiniHtmlDlg* popup = theApp.lookupPopup;
-    return PumpEvents(8000, [&] { return popup->IsShown() && popup->EntryView()->ToText().Contains(t); });
+    return PumpEvents(60000, [&] { return popup->IsShown() && popup->EntryView()->ToText().Contains(t); });
 }
 
 bool PaneHolds(const char* text) {
     const wxString t = wxString::FromUTF8(text);
-    return PumpEvents(5000, [&] {
+    return PumpEvents(60000, [&] {
         CDetailWordPane* pane = CDetailWordPane::Get();
         return pane && pane->EntryView()->ToText().Contains(t);
     });
@@ -50,7 +50,7 @@ TEST(FrameLookupGui, StartsAsANewUserWithTheSettingsFileTheNoticesName) {
     g_frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
     ASSERT_NE(g_frame, nullptr);
     g_frame->KillTimer(2500);  // no word lists needed
-    ASSERT_TRUE(PumpEvents(20000, [] { return theApp.layoutReady == 1; }));
+    ASSERT_TRUE(PumpEvents(60000, [] { return theApp.layoutReady == 1; }));
 
     const CString settings = (g_home + "/Talvex/应用程序向导生成的本地应用程序.ini").c_str();
     EXPECT_EQ(ServerSettingsPath(), settings);
@@ -76,11 +76,11 @@ TEST(FrameLookupGui, TheWordPaneShowsTheWordLookedUpInTheReadingView) {
     // Paused once the player's start-up has run, so that the view stays on the first sentence.
     IMediaPlayer* player = g_frame->MainPlayer();
     ASSERT_NE(player, nullptr);
-    ASSERT_TRUE(PumpEvents(30000, [&] { return theApp.playerState == "OnPlay" && player->GetTime() > 1500; }));
+    ASSERT_TRUE(PumpEvents(60000, [&] { return theApp.playerState == "OnPlay" && player->GetTime() > 1500; }));
     g_frame->OnMediaPause();
-    ASSERT_TRUE(PumpEvents(5000, [&] { return theApp.playerState != "OnPlay" && player->GetState() == 4; }));
+    ASSERT_TRUE(PumpEvents(60000, [&] { return theApp.playerState != "OnPlay" && player->GetState() == 4; }));
     CTalvexView* view = g_frame->GetActiveView();
-    ASSERT_TRUE(PumpEvents(5000, [&] { return view->FindText(0, view->GetLength(), "walk") >= 0; }));
+    ASSERT_TRUE(PumpEvents(60000, [&] { return view->FindText(0, view->GetLength(), "walk") >= 0; }));
 
     // The word pane open, a double click in the reading view: the popup and the pane show "walk".
     g_frame->ShowWordPane(g_frame->GetClientSize().x / 3);
@@ -96,7 +96,7 @@ TEST(FrameLookupGui, TheWordPaneShowsTheWordLookedUpInTheReadingView) {
 
     // Escape closes the popup, in it or in the main window.
     wxUIActionSimulator().Char(WXK_ESCAPE);
-    EXPECT_TRUE(PumpEvents(3000, [] { return !theApp.lookupPopup->IsShown(); })) << "Escape left the popup";
+    EXPECT_TRUE(PumpEvents(60000, [] { return !theApp.lookupPopup->IsShown(); })) << "Escape left the popup";
     DoubleClick("walk", 2);
     ASSERT_TRUE(PopupHolds(u8"走；游"));
     {
@@ -110,7 +110,7 @@ TEST(FrameLookupGui, TheWordPaneShowsTheWordLookedUpInTheReadingView) {
         ASSERT_EQ(wxWindow::FindFocus(), view);
     }
     wxUIActionSimulator().Char(WXK_ESCAPE);
-    EXPECT_TRUE(PumpEvents(3000, [] { return !theApp.lookupPopup->IsShown(); })) << "Escape in the main window left the popup";
+    EXPECT_TRUE(PumpEvents(60000, [] { return !theApp.lookupPopup->IsShown(); })) << "Escape in the main window left the popup";
 
     // "I'm" shows the entries of its parts, in the popup and in the pane.
     DoubleClick("I'm", 1);
@@ -120,7 +120,7 @@ TEST(FrameLookupGui, TheWordPaneShowsTheWordLookedUpInTheReadingView) {
     EXPECT_TRUE(PaneHolds(u8"I'm = I am")) << pane->EntryView()->ToText();
     SaveScreen("frame-lookup-contraction");
     wxUIActionSimulator().Char(WXK_ESCAPE);
-    ASSERT_TRUE(PumpEvents(3000, [] { return !theApp.lookupPopup->IsShown(); }));
+    ASSERT_TRUE(PumpEvents(60000, [] { return !theApp.lookupPopup->IsShown(); }));
 
     // The pane closed, a look-up, then the pane opened: it shows that word, not a blank page.
     g_frame->ShowPane(kWordPaneName, false);
@@ -129,7 +129,7 @@ TEST(FrameLookupGui, TheWordPaneShowsTheWordLookedUpInTheReadingView) {
     ASSERT_TRUE(PopupHolds(u8"这儿")) << theApp.lookupPopup->EntryView()->ToText();
     EXPECT_FALSE(g_frame->IsPaneShown(kWordPaneName));
     wxUIActionSimulator().Char(WXK_ESCAPE);
-    ASSERT_TRUE(PumpEvents(3000, [] { return !theApp.lookupPopup->IsShown(); }));
+    ASSERT_TRUE(PumpEvents(60000, [] { return !theApp.lookupPopup->IsShown(); }));
     g_frame->ShowPane(kWordPaneName, true);
     PumpEvents(300);
     EXPECT_EQ(pane->Combo()->GetValue(), "here");

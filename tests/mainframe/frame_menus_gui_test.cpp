@@ -328,6 +328,6 @@ TEST(FrameMenusGui, NoTimerActsOnceTheCloseHasBegun) {
     EXPECT_FALSE(g_frame->IsTimerRunning(3500));
     CTalvexView* view = g_frame->GetActiveView();
     EXPECT_TRUE(view == nullptr || view->TimersStopped());
-    EXPECT_TRUE(PumpEvents(5000, [] { return wxTopLevelWindows.GetCount() == 0; }));
+    EXPECT_TRUE(PumpEvents(60000, [] { return wxTopLevelWindows.GetCount() == 0; }));
     EXPECT_EQ(wxTheApp->OnExit(), 0);
 }

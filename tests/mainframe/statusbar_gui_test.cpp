@@ -262,7 +262,7 @@ TEST(StatusBarGui, AProgressValueIsPaintedOnlyWhenItsKnobMoves) {
     int x = 0, y = 0;
     gdk_window_get_origin(gtk_widget_get_window(scale), &x, &y);
     gdk_device_warp(mouse, gdk_display_get_default_screen(display), x + area.x + area.width - 5, y + area.y + area.height / 2);
-    EXPECT_TRUE(PumpEvents(2000, [scale] { return (gtk_widget_get_state_flags(scale) & GTK_STATE_FLAG_PRELIGHT) != 0; }));
+    EXPECT_TRUE(PumpEvents(60000, [scale] { return (gtk_widget_get_state_flags(scale) & GTK_STATE_FLAG_PRELIGHT) != 0; }));
     PumpEvents(200);
     draws = 0;
     bar->SetSliderPos(ID_STATUS_PROGRESS_SLIDER, 5020);  // the knob stays

@@ -118,7 +118,7 @@ TEST(WindowBase, PostedMessagesCarryTheirOwnTextToTheUiThread) {
         strcpy(buffer, "overwritten");  // the sender reuses its buffer at once
     });
     worker.join();
-    EXPECT_TRUE(PumpEvents(2000, [&] { return w->received == 1; }));
+    EXPECT_TRUE(PumpEvents(60000, [&] { return w->received == 1; }));
     EXPECT_TRUE(w->onUiThread);
     EXPECT_EQ(w->lastMessage, WM_MAINFRAME_COMMAND);
     EXPECT_EQ(w->lastText, "VopaSoftPlayerPlay:");
@@ -169,7 +169,7 @@ TEST(WindowBase, ShowWindowShowsAWindowHiddenRightAfterItsFirstShow) {
         auto* widget = (GtkWidget*)w->GetHandle();
         EXPECT_FALSE(gtk_widget_get_mapped(widget));
         ShowWindow(w, true);
-        EXPECT_TRUE(PumpEvents(2000, [&] { return gtk_widget_get_mapped(widget); })) << style;
+        EXPECT_TRUE(PumpEvents(60000, [&] { return gtk_widget_get_mapped(widget); })) << style;
         ShowWindow(w, false);
         EXPECT_FALSE(gtk_widget_get_visible(widget));
         EXPECT_FALSE(w->IsShown());

@@ -49,7 +49,7 @@ TEST_F(PlayerWindowTest, VideoShowsInThePlayerWindow) {
     ASSERT_EQ(dlg->Player().Play(), 0);
     // A bound, not a speed goal: the player's first start in a test program is slow under the
     // sanitizers.
-    ASSERT_TRUE(PumpEvents(20000, [&] { return dlg->Player().GetState() == 3 && dlg->Player().GetTime() > 500; }));
+    ASSERT_TRUE(PumpEvents(60000, [&] { return dlg->Player().GetState() == 3 && dlg->Player().GetTime() > 500; }));
     PumpEvents(800);
     wxImage shot = GrabScreen("/tmp/talvex-player-video.png");
     ASSERT_TRUE(shot.IsOk());

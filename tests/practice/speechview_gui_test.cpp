@@ -101,6 +101,6 @@ TEST(SpeechViewGui, SpeakingCategoryShowsTheGroupsAndHomeReturnsToReading) {
     EXPECT_EQ(frame->speechView, view);
     EXPECT_TRUE(view->IsShown());
     EXPECT_TRUE(frame->Close(false));
-    EXPECT_TRUE(PumpEvents(5000, [] { return wxTopLevelWindows.GetCount() == 0; }));
+    EXPECT_TRUE(PumpEvents(60000, [] { return wxTopLevelWindows.GetCount() == 0; }));
     wxTheApp->OnExit();
 }

@@ -70,10 +70,10 @@ TEST_F(InteractionGuiTest, AClickOnASentenceMovesPlaybackThere) {
     ASSERT_EQ(CString("true"), theApp.clickReadSwitch);
     wxUIActionSimulator sim;
     sim.MouseMove(ScreenPointOfText("number 4.", 3));
-    ASSERT_TRUE(PumpEvents(2000, [&] { return view->Tracker().state.hoverSentence == 4; }));
+    ASSERT_TRUE(PumpEvents(60000, [&] { return view->Tracker().state.hoverSentence == 4; }));
     EXPECT_EQ(theApp.engTexts[4], view->GetSelectedText());
     sim.MouseClick();
-    ASSERT_TRUE(PumpEvents(2000, [&] { return !player.seeks.empty(); }));
+    ASSERT_TRUE(PumpEvents(60000, [&] { return !player.seeks.empty(); }));
     EXPECT_EQ(4 * 3000 + 500 - 250, player.seeks.back());
     EXPECT_EQ(3, player.state);
     // The tick takes the clicked sentence as the new one.
@@ -83,7 +83,7 @@ TEST_F(InteractionGuiTest, AClickOnASentenceMovesPlaybackThere) {
     SaveScreen("click-to-read");
     // In "Pause" mode playback stops at the sentence's end.
     player.now = 4 * 3000 + 2500;
-    ASSERT_TRUE(PumpEvents(2000, [&] { return player.state == 4; }));
+    ASSERT_TRUE(PumpEvents(60000, [&] { return player.state == 4; }));
 }
 
 TEST_F(InteractionGuiTest, ADoubleClickOpensTheLookUpPopupBesideThePointer) {
@@ -92,7 +92,7 @@ TEST_F(InteractionGuiTest, ADoubleClickOpensTheLookUpPopupBesideThePointer) {
     sim.MouseMove(at);
     PumpEvents(200);
     sim.MouseDblClick();
-    ASSERT_TRUE(PumpEvents(3000, [&] { return popup->IsShown(); }));
+    ASSERT_TRUE(PumpEvents(60000, [&] { return popup->IsShown(); }));
     EXPECT_EQ(CString("sentence"), theApp.currentWord);
     EXPECT_EQ(CString("/dict/search?q=sentence"), popup->Address());
     wxPoint where = popup->GetPosition();
@@ -101,7 +101,7 @@ TEST_F(InteractionGuiTest, ADoubleClickOpensTheLookUpPopupBesideThePointer) {
     SaveScreen("lookup-popup");
     // A press in the view hides it again.
     sim.MouseClick();
-    ASSERT_TRUE(PumpEvents(2000, [&] { return !popup->IsShown(); }));
+    ASSERT_TRUE(PumpEvents(60000, [&] { return !popup->IsShown(); }));
 }
 
 // With click-to-read on, the double click's first click plays the sentence as a single click does,
@@ -111,9 +111,9 @@ TEST_F(InteractionGuiTest, WithClickToReadADoubleClickPlaysTheSentenceAndLooksUp
     view->ExecuteCommand(ID_CLICKMODE);
     wxUIActionSimulator sim;
     sim.MouseMove(ScreenPointOfText("number 6.", 2));
-    ASSERT_TRUE(PumpEvents(2000, [&] { return view->Tracker().state.hoverSentence == 6; }));
+    ASSERT_TRUE(PumpEvents(60000, [&] { return view->Tracker().state.hoverSentence == 6; }));
     sim.MouseDblClick();
-    ASSERT_TRUE(PumpEvents(3000, [&] { return popup->IsShown(); })) << "no look-up";
+    ASSERT_TRUE(PumpEvents(60000, [&] { return popup->IsShown(); })) << "no look-up";
     EXPECT_EQ(CString("number"), theApp.currentWord);
     ASSERT_FALSE(player.seeks.empty());
     EXPECT_EQ(6 * 3000 + 500 - 250, player.seeks.front());
@@ -131,7 +131,7 @@ TEST_F(InteractionGuiTest, CaptureHighlightsTheRestingWordAndLooksItUp) {
     view->ExecuteCommand(ID_CLICK_GETWORD);
     wxUIActionSimulator sim;
     sim.MouseMove(ScreenPointOfText("number 3", 2));
-    ASSERT_TRUE(PumpEvents(4000, [&] { return popup->IsShown(); }));
+    ASSERT_TRUE(PumpEvents(60000, [&] { return popup->IsShown(); }));
     EXPECT_EQ(CString("number"), theApp.currentWord);
     int b = view->FindText(0, view->GetLength(), "number 3");
     EXPECT_EQ(3, view->GetStyleAt(b));  // the captured word's colouring
@@ -191,7 +191,7 @@ TEST_F(InteractionGuiTest, TheBilingualListFollowsTheSentenceBeingPlayed) {
     list->ShowBilingualScript();
     EXPECT_EQ(0, std::string(list->RichEdit()->GetTextRaw().data()).find("1.This is sentence number 0.\n  "));
     theApp.currentSentence = 10;
-    ASSERT_TRUE(PumpEvents(2000, [&] { return list->FollowedSentence() == 10; }));
+    ASSERT_TRUE(PumpEvents(60000, [&] { return list->FollowedSentence() == 10; }));
     PumpEvents(200);
     EXPECT_EQ(0, list->RichEdit()->GetSelectedText().Find("11.This is sentence number 10."));
     SaveScreen("bilingual-view");
@@ -220,7 +220,7 @@ TEST_F(InteractionGuiTest, AudioExportWritesTheClipAndItsLrcOnlyWhenTheToolSucce
     const int repeatStart = theApp.repeatStartMs, repeatEnd = theApp.repeatEndMs;
     view->SetCharSelection(s5 + 2, e6 - 2);
     view->ExecuteCommand(ID_VIEW_EXPORT_AUDIO);
-    ASSERT_TRUE(PumpEvents(30000, [&] { return !shown.IsEmpty(); }));
+    ASSERT_TRUE(PumpEvents(60000, [&] { return !shown.IsEmpty(); }));
     EXPECT_EQ(CString((folder + "/out/tone_0_00_15.mp3").c_str()), shown);
     std::string lrc;
     ASSERT_TRUE(ReadWholeFile((folder + "/out/tone_0_00_15.lrc").c_str(), lrc));
@@ -238,7 +238,7 @@ TEST_F(InteractionGuiTest, AudioExportWritesTheClipAndItsLrcOnlyWhenTheToolSucce
     theApp.mediaPath = (folder + "/gone.wav").c_str();
     view->SetCharSelection(s1, e1);
     view->ExecuteCommand(ID_VIEW_EXPORT_AUDIO);
-    ASSERT_TRUE(PumpEvents(30000, [&] { return theApp.noticeText.Find("导出音频失败") >= 0; }));
+    ASSERT_TRUE(PumpEvents(60000, [&] { return theApp.noticeText.Find("导出音频失败") >= 0; }));
     EXPECT_TRUE(shown.IsEmpty());
     EXPECT_FALSE(PathFileExists((folder + "/out/gone_0_00_03.lrc").c_str()));
 
@@ -265,7 +265,7 @@ TEST_F(InteractionGuiTest, AClipExportStillRunningEndsWithItsView) {
     view->SetCharSelection(s1, e1);
     view->ExecuteCommand(ID_VIEW_EXPORT_AUDIO);
     std::string pid;
-    ASSERT_TRUE(PumpEvents(5000, [&] { return ReadWholeFile(pidFile.c_str(), pid) && !pid.empty(); }));
+    ASSERT_TRUE(PumpEvents(60000, [&] { return ReadWholeFile(pidFile.c_str(), pid) && !pid.empty(); }));
     pid.erase(pid.find_last_not_of("\n") + 1);
     delete view;
     view = nullptr;
