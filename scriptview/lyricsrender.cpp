@@ -87,15 +87,60 @@ bool HighlightLooksLikeText(const LyricsLook& look) {
            SameColour(look.highlightOutline.colour, look.textOutline.colour);
 }
 
-LyricsRect Place(PangoLayout* layout, int width, int height) {
+PangoRectangle LogicalExtents(PangoLayout* layout) {
+    PangoRectangle logical;
+    pango_layout_get_pixel_extents(layout, nullptr, &logical);
+    return logical;
+}
+
+// Sets the layout's font at `scale` times the look's size.
+void ScaleFont(PangoLayout* layout, const LyricsLook& look, double scale) {
+    PangoFontDescription* d = pango_font_description_copy(pango_layout_get_font_description(layout));
+    int size = (int)(look.fontSize * scale * PANGO_SCALE);
+    if (size < 1) size = 1;
+    if (look.fontUnit == 2) pango_font_description_set_absolute_size(d, size);
+    else pango_font_description_set_size(d, size);
+    pango_layout_set_font_description(layout, d);
+    pango_font_description_free(d);
+}
+
+// The smallest type a sentence too long for the window is set in, in pixels.
+constexpr double kSmallestFittedPixels = 12;
+
+// A text whose wrapped lines are taller than the window is set smaller, so that the whole of it
+// shows (outline included): the largest size that fits, to a quarter of a pixel, and no smaller
+// than kSmallestFittedPixels (a text too tall even then is centred and overflows). Returns the scale
+// of the look's size the layout is left at.
+double FitToHeight(PangoLayout* layout, const LyricsLook& look, int height) {
+    const double outline = std::max(look.textOutline.width, look.highlightOutline.width);
+    const double room = height - outline - 2;
+    if (room <= 0 || LogicalExtents(layout).height <= room) return 1;
+    const double em = look.fontUnit == 3 ? look.fontSize * 96 / 72 : look.fontSize;
+    if (em <= 0) return 1;
+    double low = std::min(1.0, kSmallestFittedPixels / em), high = 1;
+    ScaleFont(layout, look, low);
+    if (LogicalExtents(layout).height <= room) {
+        // The height falls with the size, in steps where lines come and go: halve the range.
+        while ((high - low) * em > 0.25) {
+            const double mid = (low + high) / 2;
+            ScaleFont(layout, look, mid);
+            if (LogicalExtents(layout).height <= room) low = mid;
+            else high = mid;
+        }
+        ScaleFont(layout, look, low);
+    }
+    return low;
+}
+
+LyricsRect Place(PangoLayout* layout, const LyricsLook& look, int width, int height) {
     // A text wider than the window wraps inside it, so its height is that of the wrapped lines:
     // measured unwrapped, the lines the wrapping adds would not fit and the last ones (the Chinese
     // line of a long bilingual sentence) would never be drawn. Measured within the window, a long
     // sentence's width also stays in the range of the text engine's units.
     if (width > 0) pango_layout_set_width(layout, width * PANGO_SCALE);
-    PangoRectangle logical;
-    pango_layout_get_pixel_extents(layout, nullptr, &logical);
     LyricsRect r;
+    r.fontSize = (float)(look.fontSize * FitToHeight(layout, look, height));
+    const PangoRectangle logical = LogicalExtents(layout);
     r.width = logical.width;
     r.height = logical.height;
     // A wrapped text is one wider than the window: its rectangle is the window's width.
@@ -115,7 +160,7 @@ LyricsRect LayoutLyricsRect(const LyricsLook& look, const std::string& utf8Text,
     cairo_t* cr = cairo_create(s);
     if (cairo_status(cr) == CAIRO_STATUS_SUCCESS) {
         PangoLayout* layout = CreateLayout(cr, look, CleanText(utf8Text));
-        r = Place(layout, width, height);
+        r = Place(layout, look, width, height);
         g_object_unref(layout);
     }
     cairo_destroy(cr);
@@ -241,7 +286,7 @@ void RenderLyrics(cairo_t* cr, int width, int height, const LyricsLook& look, co
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
 
     PangoLayout* layout = CreateLayout(cr, look, text);
-    LyricsRect r = Place(layout, width, height);
+    LyricsRect r = Place(layout, look, width, height);
     // Laid out in the rectangle: a text wider than the window wraps inside it.
     pango_layout_set_width(layout, (int)(r.width * PANGO_SCALE + 0.5));
 

@@ -41,12 +41,15 @@ struct LyricsLook {
     int fontUnit = 2;        // 2 pixel, 3 point
 };
 
-// The text rectangle: centred in the client area, never left of 0 nor wider than the client.
+// The text rectangle: centred in the client area, never left of 0 nor wider than the client; and
+// the size the text is drawn at (the look's, in its unit, or smaller for a text that would not
+// fit the client's height at it).
 struct LyricsRect {
     double x = 0, y = 0, width = 0, height = 0;
+    float fontSize = 0;
 };
 
-// Measures `text` without bounds and places it in a client area of width x height.
+// Measures `text` wrapped in the client's width and places it in a client area of width x height.
 LyricsRect LayoutLyricsRect(const LyricsLook& look, const std::string& utf8Text, int width, int height);
 
 // The rows of the client area that a drawing of `text` can touch, its outline, shadow and the

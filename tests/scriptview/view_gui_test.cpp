@@ -545,8 +545,14 @@ TEST(LyricsGui, TextWiderThanTheWindowStartsAtItsLeftEdge) {
     LyricsRect r = LayoutLyricsRect(lyrics.Look(), wide, 800, 300);
     EXPECT_EQ(0, r.x);
     EXPECT_EQ(800, r.width);
-    LyricsRect tall = LayoutLyricsRect(lyrics.Look(), "a\nb\nc\nd\ne\nf\ng\nh", 800, 100);
-    EXPECT_LT(tall.y, 0);  // centred, overflowing at top and bottom
+    // A text taller than the window is set smaller until it fits, centred.
+    LyricsRect tall = LayoutLyricsRect(lyrics.Look(), "a\nb\nc\nd\ne\nf\ng\nh", 800, 200);
+    EXPECT_LT(tall.fontSize, lyrics.Look().fontSize);
+    EXPECT_GE(tall.y, 0);
+    EXPECT_LE(tall.y + tall.height, 200);
+    // Too tall even in the smallest type, it is centred and overflows at the top and bottom.
+    LyricsRect taller = LayoutLyricsRect(lyrics.Look(), "a\nb\nc\nd\ne\nf\ng\nh", 800, 60);
+    EXPECT_LT(taller.y, 0);
 }
 
 // Rows of the picture with any ink, first and last.
@@ -592,6 +598,70 @@ TEST(LyricsGui, TextWiderThanTheWindowShowsAllItsWrappedLines) {
     EXPECT_GT(ink.second - ink.first, 2.2 * oneLine.height);
     EXPECT_GE(ink.first, both.y - 8);
     EXPECT_LE(ink.second, both.y + both.height + 8);
+}
+
+int InkPixels(cairo_surface_t* s) { return CountPixels(s, 0, cairo_image_surface_get_width(s), [](unsigned a, unsigned, unsigned, unsigned) { return a != 0; }); }
+
+// The picture of a text drawn in a window of width x height (the caller destroys it).
+cairo_surface_t* DrawnText(const LyricsLook& look, const std::string& text, int width, int height) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(s);
+    RenderLyrics(cr, width, height, look, text, 0);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    return s;
+}
+
+// A sentence too long for the window's rows at the learner's size is set smaller until the whole of
+// it fits, English and Chinese alike; one that fits keeps the learner's size. Every line is drawn:
+// the picture holds the same ink as the text at that size in a window tall enough for it.
+TEST(LyricsGui, ALongSentenceShowsWholeInSmallerType) {
+    CLyricsWindow lyrics;
+    lyrics.SetTextFont(L"\u5fae\u8f6f\u96c5\u9ed1", 50.0f, 1, 2);
+    std::string english;  // 358 characters
+    while (english.size() < 358) english += "So we went back to the station, and the last train had already gone. ";
+    english.resize(358);
+    std::string chinese;  // 110 characters
+    const std::string phrase = u8"我们回到车站的时候，最后一班火车已经开走了。";
+    for (size_t chars = 0; chars < 110;) {
+        for (size_t i = 0; i < phrase.size() && chars < 110; ++chars) {
+            const size_t n = ((unsigned char)phrase[i] & 0xE0) == 0xE0 ? 3 : 1;
+            chinese += phrase.substr(i, n);
+            i += n;
+        }
+    }
+    struct Case {
+        std::string text;
+        int width;
+        bool shrinks;
+    } cases[] = {
+        {english + "\n" + chinese, 1600, true}, {english + "\n" + chinese, 1280, true}, {english + "\n" + chinese, 800, true},
+        {english, 1280, true}, {chinese, 800, true}, {chinese + chinese + chinese, 1600, true},
+        {"Good morning, everyone.\n" + phrase, 1280, false}, {english.substr(0, 60), 1280, false},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(c.text.size()) + " bytes in " + std::to_string(c.width);
+        const LyricsRect r = LayoutLyricsRect(lyrics.Look(), c.text, c.width, 300);
+        if (c.shrinks) {
+            EXPECT_LT(r.fontSize, 50.0f) << what;
+            EXPECT_GT(r.fontSize, 12.0f) << what;
+        } else {
+            EXPECT_EQ(r.fontSize, 50.0f) << what;
+        }
+        EXPECT_GE(r.y, 0) << what;
+        EXPECT_LE(r.y + r.height, 300) << what;
+
+        cairo_surface_t* shown = DrawnText(lyrics.Look(), c.text, c.width, 300);
+        const auto ink = InkRows(shown);
+        EXPECT_GT(ink.first, 0) << what << ": cut at the top";
+        EXPECT_LT(ink.second, 299) << what << ": cut at the bottom";
+        LyricsLook atSize = lyrics.Look();
+        atSize.fontSize = r.fontSize;
+        cairo_surface_t* whole = DrawnText(atSize, c.text, c.width, 3000);
+        EXPECT_NEAR(InkPixels(shown), InkPixels(whole), InkPixels(whole) / 100) << what << ": lines left out";
+        cairo_surface_destroy(shown);
+        cairo_surface_destroy(whole);
+    }
 }
 
 // The window renders, shapes and repaints only the rows the text can touch: those rows of the
