@@ -31,6 +31,20 @@ CVideoArea::CVideoArea(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
         e.Skip();
         if (e.GetWindow() == this) TryAttach();
     });
+    // Moved to another parent (a pane that floats or docks again), the window is made anew with
+    // another X window: the player is given that one.
+    g_signal_connect_after(m_widget, "realize", G_CALLBACK(+[](GtkWidget*, gpointer self) {
+                               static_cast<CVideoArea*>(self)->FollowWindow();
+                           }),
+                           this);
+}
+
+void CVideoArea::FollowWindow() {
+    if (!player_ || !attached_) return;
+    const VideoWindowHandle xid = GetVideoWindowHandle(this);
+    if (xid == 0 || xid == attachedWindow_) return;
+    attached_ = false;
+    TryAttach();
 }
 
 void CVideoArea::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
@@ -47,6 +61,7 @@ void CVideoArea::AttachPlayer(VLCWrapper* player, bool realiseNow) {
 
 bool CVideoArea::EnsureAttached() {
     if (!player_) return false;
+    FollowWindow();
     if (!attached_ && m_widget && !gtk_widget_get_realized(m_widget)) gtk_widget_realize(m_widget);
     const bool attached = TryAttach();
     if (attached) SizeUnplacedWindow();
@@ -69,6 +84,7 @@ bool CVideoArea::TryAttach() {
     VideoWindowHandle xid = GetVideoWindowHandle(this);
     if (!xid) return false;
     player_->SetVideoWindow(xid);
+    attachedWindow_ = xid;
     attached_ = true;
     return true;
 }

@@ -13,6 +13,8 @@ public:
     // Hands the window over now if it was not handed over yet, making it exist if need be: a
     // player without a window would open a window of its own.
     bool EnsureAttached();
+    // The X window the player was last given; 0 before.
+    VideoWindowHandle AttachedWindow() const { return attachedWindow_; }
 
 protected:
     // The width is kept even: libvlc's scaler converts and scales a picture of odd width on a slow
@@ -22,9 +24,12 @@ protected:
 
 private:
     bool TryAttach();
+    // The window's X window changed since it was handed over: the new one is handed over.
+    void FollowWindow();
     void SizeUnplacedWindow();
     VLCWrapper* player_ = nullptr;
     bool attached_ = false;
+    VideoWindowHandle attachedWindow_ = 0;
 };
 
 // The X window id of a realised window; 0 before that or on another backend.

@@ -172,6 +172,40 @@ TEST(PlayerPaneTest, AHiddenPaneStillGivesThePlayerItsWindow) {
     PumpEvents(50);
 }
 
+// A pane that floats or docks again takes the player window to another parent, and the toolkit
+// makes its X window anew: the player draws into the new one, never into a window that is gone
+// (libvlc would open a top-level window of its own instead).
+TEST(PlayerPaneTest, APlayerWindowMovedToAnotherParentGivesThePlayerItsNewWindow) {
+    wxFrame* f = new wxFrame(nullptr, wxID_ANY, "docked", wxPoint(0, 0), wxSize(600, 400));
+    wxFrame* floating = new wxFrame(nullptr, wxID_ANY, "floating", wxPoint(100, 100), wxSize(600, 400));
+    CPlayerPane* pane = new CPlayerPane(f);
+    f->Show();
+    floating->Show();
+    PumpEvents(200);
+    CPlayerDlg* dlg = pane->GetPlayerDlg();
+    dlg->OpenMedia("/tmp/none.mkv");
+    const VideoWindowHandle first = GetVideoWindowHandle(dlg->VideoArea());
+    ASSERT_NE(first, 0u);
+    EXPECT_EQ(dlg->VideoArea()->AttachedWindow(), first);
+    pane->Reparent(floating);
+    pane->SetSize(0, 0, 600, 400);
+    PumpEvents(200);
+    for (int back = 0; back < 2; ++back) {
+        const VideoWindowHandle now = GetVideoWindowHandle(dlg->VideoArea());
+        ASSERT_NE(now, 0u) << back;
+        EXPECT_TRUE(PumpEvents(60000, [&] { return dlg->VideoArea()->AttachedWindow() == now; }))
+            << back << ": the player keeps window " << dlg->VideoArea()->AttachedWindow() << ", the area has " << now;
+        dlg->OpenMedia("/tmp/none.mkv");
+        EXPECT_EQ(dlg->VideoArea()->AttachedWindow(), GetVideoWindowHandle(dlg->VideoArea())) << back;
+        pane->Reparent(f);
+        pane->SetSize(0, 0, 600, 400);
+        PumpEvents(200);
+    }
+    f->Destroy();
+    floating->Destroy();
+    PumpEvents(50);
+}
+
 TEST(IconButtonTest, ImagesFollowTheMouseAndDoubleClicksCountTwice) {
     wxFrame* f = new wxFrame(nullptr, wxID_ANY, "b");
     std::string dir = EnterPlayerTestFolder({});
