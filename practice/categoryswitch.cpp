@@ -31,6 +31,10 @@ LRESULT CategorySwitch::OnChangeRibbonCategory() {
         a.ribbonCategory = 1;
         if (a.currentViewClass == "CTalvexView") return 1;
         EnterHome();
+    } else if (a.currentViewClass == "CSpeechFormView" && !Contains(name, "口语练习")) {
+        // The speaking view goes with its category: under any other the reading view comes back,
+        // and the film the practice put aside with it, as on the way home.
+        EnterHome();
     }
     if (!Contains(name, "词汇管理")) {
         host_.HideBarePlayer();

@@ -163,6 +163,27 @@ TEST_F(CategorySwitchTest, HomeReopensTheMediaWherePauseLeftIt) {
     EXPECT_EQ(frame.log, (std::vector<std::string>{"hide-dialogue"}));
 }
 
+// The speaking view shows only under its own category: any other brings the reading view back with
+// the film where the practice left it.
+TEST_F(CategorySwitchTest, LeavingSpeakingForAnyCategoryBringsTheReadingViewBack) {
+    for (const char* name : {"播放列表", "人机对话", "配置", "主页"}) {
+        SCOPED_TRACE(name);
+        Select("口语练习");
+        ASSERT_EQ(theApp.currentViewClass, "CSpeechFormView");
+        theApp.playTimeMs = 42000;
+        theApp.playerState = "OnPause";
+        Select(name);
+        EXPECT_TRUE(frame.Has("view 501"));
+        EXPECT_TRUE(frame.Has("open /m/film.mp3"));
+        EXPECT_TRUE(frame.Has("seek 42000"));
+        EXPECT_EQ(theApp.currentViewClass, "CTalvexView");
+        // A second click elsewhere changes the view no more.
+        Select(std::string(name) == "配置" ? "播放列表" : "配置");
+        EXPECT_FALSE(frame.Has("view 501"));
+        EXPECT_FALSE(frame.Has("view 417"));
+    }
+}
+
 TEST_F(CategorySwitchTest, DialogueStaysOnlyInItsCategoryAndPdfExportFreezesEverything) {
     Select("人机对话");
     EXPECT_FALSE(frame.Has("hide-dialogue"));
