@@ -643,6 +643,11 @@ class Soak:
             self.check("end")
             self.sh(["import", "-window", "root", os.path.join(self.out, "end.png")])
             before = os.stat(self.settings).st_mtime_ns if os.path.exists(self.settings) else 0
+            # A menu left open holds the pointer and keyboard: a learner closes it before the window.
+            for _ in range(2):
+                self.write("key Escape")
+                self.do(["key", "Escape"])
+                time.sleep(0.3)
             self.write("CLOSE after-monkey")
             self.x.close(int(self.win))
             t = time.time()
