@@ -28,6 +28,9 @@ public:
     bool OnTimer300();
     // Status element 32966: "第N句/共M句" of the sentence the reading view selected.
     void ShowSentenceCounter();
+    // While the speaking view is shown its practice alone writes the status bar's playback texts:
+    // the film plays the practice's groups there, not the reading view's sentences.
+    static bool PracticeHasStatusBar();
     void OnTimer400();
     void OnTimer500();
     void OnTimer600();

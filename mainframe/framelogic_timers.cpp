@@ -92,8 +92,11 @@ void FrameLogic::OnTimer200() {
     host_.SetTimer(500, 500);
 }
 
+bool FrameLogic::PracticeHasStatusBar() { return theApp.currentViewClass == "CSpeechFormView"; }
+
 bool FrameLogic::OnTimer300() {
     if (theApp.mediaPath.IsEmpty()) {
+        if (PracticeHasStatusBar()) return false;
         CString text = "000:00/000:00";
         host_.SetStatusText(32814, text);
         theApp.sentenceCounterText = text;
@@ -113,10 +116,11 @@ bool FrameLogic::OnTimer300() {
         host_.PlayNextAtFilmEnd();
         return true;
     }
+    theApp.playTimeMs = time;
+    if (PracticeHasStatusBar()) return lengthChanged || starting;
     int64_t position = time * 10000 / theApp.mediaLengthMs;
     host_.SetProgressSlider((int)position);
     theApp.seekPosition = (int)position;
-    theApp.playTimeMs = time;
 
     theApp.mediaLengthText = FormatPlayTime(theApp.mediaLengthMs);
     CString progress = (time < 1000 ? CString("00:00") : FormatPlayTime(time)) + "/" + theApp.mediaLengthText;
@@ -147,6 +151,7 @@ bool FrameLogic::StopUnplayableFilm(IMediaPlayer* player, int64_t time) {
 }
 
 void FrameLogic::ShowSentenceCounter() {
+    if (PracticeHasStatusBar()) return;  // the reading view's tracking goes on behind the practice
     CString counter = "第0句/共0句";
     if (theApp.sentenceCount > 0) counter.Format("第%d句/共%d句", theApp.currentSentence + 1, theApp.sentenceCount);
     host_.SetStatusText(32966, counter);

@@ -99,6 +99,7 @@ void CMainFrame::ShowPracticeStatus(const CString& state, const CString& time, c
     SetStatusText(32814, time);
     SetStatusText(32966, sentence);
     SetProgressSlider(position);
+    theApp.seekPosition = position;  // the player window's seek bar
     theApp.playStateText = state;
     theApp.sentenceCounterText = time;
 }

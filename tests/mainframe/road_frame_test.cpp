@@ -170,6 +170,48 @@ TEST_F(RoadFrame, ProgressTimerShowsTimesSentenceCounterAndEndsTheMedia) {
     EXPECT_EQ(theApp.mediaLengthMs, 400);
 }
 
+// While the speaking view is shown the practice tells the bar of the film it plays: the progress
+// tick, which runs on when the learner plays the film from the window's own command there, and the
+// reading view's tracking behind it write none of the bar's playback texts; both write them again
+// once the reading view is back.
+TEST_F(RoadFrame, ProgressTimerLeavesTheBarToTheSpeakingPractice) {
+    theApp.mediaPath = "/m/film.mp4";
+    theApp.playerState = "OnPlay";
+    theApp.sentenceCount = 12;
+    theApp.currentSentence = 2;
+    theApp.seekPosition = 4321;
+    theApp.sentenceCounterText = "practice";
+    host.player.length = 10000;
+    theApp.currentViewClass = "CSpeechFormView";
+    struct Case {
+        int64_t time;
+        const char* why;
+    } cases[] = {{500, "the start"}, {5000, "half-way"}, {9500, "the end"}};
+    for (const Case& c : cases) {
+        host.player.time = c.time;
+        host.logic.OnTimer300();
+        EXPECT_TRUE(host.status.empty()) << c.why;
+        EXPECT_EQ(host.slider, 0) << c.why;
+        EXPECT_EQ(theApp.seekPosition, 4321) << c.why;
+        EXPECT_EQ(theApp.sentenceCounterText, CString("practice")) << c.why;
+    }
+    host.logic.ShowSentenceCounter();
+    EXPECT_TRUE(host.status.empty()) << "the reading view's next sentence";
+    EXPECT_EQ(theApp.mediaLengthMs, 10000);
+    EXPECT_EQ(host.nextInQueue, 1) << "the film's end is still the window's";
+    theApp.mediaPath.Empty();
+    host.logic.OnTimer300();
+    EXPECT_TRUE(host.status.empty()) << "no film";
+
+    theApp.mediaPath = "/m/film.mp4";
+    theApp.currentViewClass = "CTalvexView";
+    host.player.time = 5000;
+    host.logic.OnTimer300();
+    EXPECT_EQ(host.status[32814], "00:05/00:10");
+    EXPECT_EQ(CString(host.status[32966].c_str()), CString("第3句/共12句"));
+    EXPECT_EQ(host.slider, 5000);
+}
+
 // The progress, mailbox and countdown timers run without wxWidgets' idle pass after each tick;
 // a tick that may have changed a command's state or the window's layout says so, and the window
 // then asks for the pass. Texts alone do not count: they are set directly.

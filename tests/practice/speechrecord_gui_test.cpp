@@ -4,11 +4,13 @@
 // speech at a real device's pace), and the recording plays back in the bare player.
 #include <gtest/gtest.h>
 #include <wx/dnd.h>
+#include <wx/stc/stc.h>
 #include <wx/uiaction.h>
 
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -118,6 +120,28 @@ TEST(SpeechRecordGui, FollowReadingRecordsTheLearnerAndPlaysItBack) {
     ASSERT_TRUE(frame->speechView->IsShown());
     EXPECT_EQ(theApp.microphoneReady, "true");
 
+    // The learner plays the film on with Space, the window's own Play, whose progress timer then
+    // runs too: over its ticks the bar tells only what the practice tells, never the reading
+    // view's sentence.
+    VLCWrapper& film = frame->GetPlayerDlg()->Player();
+    film.SetTime(theApp.groupStartTimes[1]);
+    frame->speechView->SentenceList()->SetFocus();
+    PumpEvents(200);
+    wxUIActionSimulator().Char(WXK_SPACE);
+    ASSERT_TRUE(PumpEvents(60000, [&] { return theApp.playerState == "OnPlay" && film.GetState() == 3; }));
+    CString practiceCounter;
+    practiceCounter.Format("第0句/共%d句", (int)theApp.groupEngTexts.GetSize());
+    std::set<std::string> barCounters;
+    const int64_t playedFrom = film.GetTime();
+    ASSERT_TRUE(PumpEvents(60000, [&] {
+        barCounters.insert(frame->GetElementText(32966).GetString());
+        return film.GetTime() > playedFrom + 2500 || film.GetState() != 3;
+    }));
+    EXPECT_EQ(barCounters, std::set<std::string>{practiceCounter.GetString()})
+        << "another writer's sentence counter in the bar";
+    wxUIActionSimulator().Char(WXK_SPACE);
+    ASSERT_TRUE(PumpEvents(60000, [&] { return theApp.playerState == "OnPause" && film.GetState() == 4; }));
+
     // "重置" leaves the film stopped; the learner then sets the volume with the status bar's slider.
     frame->speechView->ExecuteCommand(33128);
     frame->SetVolumeSlider(33);
@@ -138,7 +162,6 @@ TEST(SpeechRecordGui, FollowReadingRecordsTheLearnerAndPlaysItBack) {
     SpeechPractice& practice = frame->speechView->Practice();
     CString recorded = (home + "/recorded.wav").c_str();
     IMediaPlayer& bare = theApp.barePlayer->Player();
-    VLCWrapper& film = frame->GetPlayerDlg()->Player();
     // While the film plays the first group (its sound under way): its volume, and what the status
     // bar says of state, time and sentence once it has had time to follow.
     std::vector<int> volumes;
