@@ -50,8 +50,8 @@ CSpeechFormView::~CSpeechFormView() { Shutdown(); }
 void CSpeechFormView::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
-    for (UINT id : {100u, 200u, 300u, 400u, 500u, 600u, 1100u, 1200u, 1300u, 2100u, 2200u, 2300u, 2400u, 3100u, 3200u,
-                    4100u, 8000u})
+    for (UINT id : {100u, 200u, 300u, 400u, 500u, 600u, 700u, 1100u, 1200u, 1300u, 2100u, 2200u, 2300u, 2400u,
+                    3100u, 3200u, 4100u, 8000u})
         TimerHost::KillTimer(id);
     if (practice_.IsRecordingOpen()) practice_.StopRecording();
 }

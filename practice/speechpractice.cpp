@@ -10,8 +10,8 @@ constexpr DWORD kRate = 44100;
 constexpr WORD kBits = 16, kChannels = 2;
 // The pause after a group whose recording failed, while its notice shows.
 constexpr UINT kAfterFailedGroupMs = 1500;
-const UINT kPracticeTimers[] = {100,  200,  300,  400,  1100, 1200, 1300, 2100,
-                                2200, 2300, 2400, 3100, 3200, 4100, kDeviceWatchTimer};
+const UINT kPracticeTimers[] = {100,  200,  300,  400,  1100, 1200, 1300, 2100, 2200, 2300, 2400,
+                                3100, 3200, 4100, kDeviceWatchTimer, kVolumeTimer};
 
 bool MicReady() { return theApp.microphoneReady.GetLength() >= 2; }
 CString Utf8(const CString& path) { return theApp.FilePathToUtf8(path); }
@@ -143,10 +143,8 @@ void SpeechPractice::ReleaseBarePlayer() {
 
 void SpeechPractice::PlayRecording(const CString& path) {
     host_.OpenBare(Utf8(path));
-    if (IMediaPlayer* bare = host_.Bare()) {
-        bare->Play();
-        bare->SetVolume(100);
-    }
+    if (IMediaPlayer* bare = host_.Bare()) bare->Play();
+    SetBareVolume(100);
 }
 
 void SpeechPractice::StartGroup(int group) {
@@ -517,7 +515,7 @@ void SpeechPractice::OnAllTextFinish() {
 void SpeechPractice::OnTimer4100() {
     const CTalvexApp& a = theApp;
     IMediaPlayer* bare = host_.Bare();
-    if (bare) bare->SetVolume(100);
+    SetBareVolume(100);
     if (practiceIndex >= GroupCount()) {
         host_.KillTimer(4100);
         return;
@@ -545,17 +543,27 @@ void SpeechPractice::SelectFirstGroup() {
     host_.SelectLine(0);
 }
 
-// The film's sound output is made when its sound starts, and a volume given before is lost (the
-// output starts at the player's own): it is given again on the practice's ticks until it holds.
-void SpeechPractice::SetFilmVolume(int volume) {
-    filmVolume_ = volume;
-    IMediaPlayer* film = host_.Film();
-    filmVolumePending_ = film && film->SetVolume(volume) != 0;
+// A player's sound output is made when its sound starts, and a volume given before is lost: it is
+// given again on a tick of its own until the player takes it.
+void SpeechPractice::SetFilmVolume(int volume) { GiveVolume(filmVolume_, host_.Film(), volume); }
+
+void SpeechPractice::SetBareVolume(int volume) { GiveVolume(bareVolume_, host_.Bare(), volume); }
+
+void SpeechPractice::GiveVolume(PendingVolume& volume, IMediaPlayer* player, int percent) {
+    const bool keeping = filmVolume_.IsPending() || bareVolume_.IsPending();
+    if (volume.Give(player, percent) && !keeping) host_.SetTimer(kVolumeTimer, 50);
 }
 
-void SpeechPractice::KeepFilmVolume() {
-    IMediaPlayer* film = host_.Film();
-    if (filmVolumePending_ && film && film->GetState() == 3) filmVolumePending_ = film->SetVolume(filmVolume_) != 0;
+void SpeechPractice::KeepVolumes() {
+    const bool film = filmVolume_.Keep(host_.Film());
+    const bool bare = bareVolume_.Keep(host_.Bare());
+    if (!film && !bare) host_.KillTimer(kVolumeTimer);
+}
+
+void SpeechPractice::ForgetVolumes() {
+    filmVolume_.Forget();
+    bareVolume_.Forget();
+    host_.KillTimer(kVolumeTimer);
 }
 
 void SpeechPractice::StartFilmStatus() {
@@ -585,6 +593,8 @@ void SpeechPractice::ShowFilmStatus() {
 // ---- Reset, temporary files, the timer dispatch ----
 
 void SpeechPractice::StopPractice() {
+    // The film may be another one by now, and the bare player is let go of.
+    ForgetVolumes();
     if (theApp.practiceMode.IsEmpty() && theApp.recordState.IsEmpty() && !recordingOpen && !waveWriter) return;
     if (recordingOpen || waveWriter) StopRecording();
     for (UINT id : kPracticeTimers) host_.KillTimer(id);
@@ -623,10 +633,10 @@ void SpeechPractice::ResetPractice() {
     }
     host_.OpenFilm(Utf8(a.completeWavePath));
     if (IMediaPlayer* film = host_.Film()) film->Stop();
-    filmVolumePending_ = false;  // the film is let go of
     if (IMediaPlayer* bare = host_.Bare()) bare->Stop();
     host_.OpenBare(Utf8(a.completeWavePath));
     if (IMediaPlayer* bare = host_.Bare()) bare->Stop();
+    ForgetVolumes();  // both players are let go of
     ClearPracticeState();
 }
 
@@ -648,12 +658,16 @@ void SpeechPractice::OnTimer(UINT id) {
         ShowFilmStatus();
         return;
     }
+    // Also for a recording played back with no practice running, and harmless once the view is gone.
+    if (id == kVolumeTimer) {
+        KeepVolumes();
+        return;
+    }
     // A practice whose view is no longer shown stops, and its step does not run.
     if (theApp.currentViewClass != "CSpeechFormView") {
         ResetPractice();
         return;
     }
-    KeepFilmVolume();
     if (id == kDeviceWatchTimer) {
         CheckRecordingDevice();
         return;
@@ -676,7 +690,7 @@ void SpeechPractice::OnTimer(UINT id) {
         case 4100: OnTimer4100(); break;
         case 8000:
             host_.KillTimer(8000);
-            if (IMediaPlayer* bare = host_.Bare()) bare->SetVolume(100);
+            SetBareVolume(100);
             break;
         default: break;
     }

@@ -10,6 +10,7 @@
 #include "mainframe/jobchannel.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
+#include "player/pendingvolume.h"
 #include "practice/waveio.h"
 
 class IMediaPlayer;
@@ -52,6 +53,8 @@ public:
 constexpr UINT kDeviceWatchTimer = 500;
 // Tells the status bar of the film while the speaking view is shown.
 constexpr UINT kFilmStatusTimer = 600;
+// Gives the film and the bare player again a volume that they have yet to take.
+constexpr UINT kVolumeTimer = 700;
 constexpr const char kDeviceFailedNotice[] = "录音设备出错，录音已停止，录下的部分已保存。";
 constexpr const char kExportFailedNotice[] = "导出失败！";
 
@@ -159,7 +162,10 @@ private:
     void ShowGroup(int group);
     void SelectFirstGroup();
     void SetFilmVolume(int volume);
-    void KeepFilmVolume();
+    void SetBareVolume(int volume);
+    void GiveVolume(PendingVolume& volume, IMediaPlayer* player, int percent);
+    void KeepVolumes();
+    void ForgetVolumes();
     void PauseFilm();
     void ReleaseBarePlayer();
     void ClearPracticeState();
@@ -190,7 +196,6 @@ private:
     bool recordingKept_ = false;
     // The group the film plays or last played in this practice, -1 none.
     int playingGroup_ = -1;
-    // A volume the film has yet to take.
-    int filmVolume_ = 100;
-    bool filmVolumePending_ = false;
+    // Volumes the film and the bare player have yet to take.
+    PendingVolume filmVolume_, bareVolume_;
 };

@@ -2,6 +2,7 @@
 // device: each runs a sentence group through play, record and play-back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -16,27 +17,40 @@
 #include "practice/speechpractice.h"
 
 namespace {
+// The volume a new sound output starts at: as with libvlc, the one that any player of the program
+// took last.
+struct SoundOutputs {
+    int lastTaken = 100;
+};
+
 struct FakeMedia : IMediaPlayer {
     int64_t now = 0;
     int state = 5;
-    int volume = 100;
+    int volume = 100;  // the volume heard
     std::vector<int64_t> seeks;
-    // As libvlc's player: a stop lets go of the sound output, and a new one is made only once the
-    // sound plays, starting at the player's own volume; a volume given before then is refused.
+    // As libvlc's player: a stop or a new media lets go of the sound output, and a new one is made
+    // only once the sound plays; a volume given while there is none is refused.
     bool soundOutputWithPlay = false;
     bool soundOutput = true;
+    SoundOutputs* outputs = nullptr;
     std::vector<int> volumeAtPause;
-    int Play() override { state = 3; return 0; }
+    // The volume heard at each 10 ms of each play-back (one begins with every start).
+    std::vector<std::vector<int>> heard;
+    int Play() override {
+        if (state != 3) heard.emplace_back();
+        state = 3;
+        return 0;
+    }
     void Pause() override {
         if (state == 3) volumeAtPause.push_back(volume);
         state = state == 3 ? 4 : 3;
     }
     void Stop() override {
         state = 5;
-        if (soundOutputWithPlay) {
-            soundOutput = false;
-            volume = 100;
-        }
+        LetGoOfOutput();
+    }
+    void LetGoOfOutput() {
+        if (soundOutputWithPlay) soundOutput = false;
     }
     int64_t GetTime() override { return now; }
     void SetTime(int64_t ms) override { now = ms; seeks.push_back(ms); }
@@ -46,7 +60,19 @@ struct FakeMedia : IMediaPlayer {
     int SetVolume(int v) override {
         if (!soundOutput) return -1;
         volume = v;
+        if (outputs) outputs->lastTaken = v;
         return 0;
+    }
+    // The player plays on for ms; its sound output is made as its sound starts.
+    void Step(int ms) {
+        if (state != 3) return;
+        now += ms;
+        if (!soundOutput) {
+            soundOutput = true;
+            if (outputs) volume = outputs->lastTaken;
+        }
+        if (heard.empty()) heard.emplace_back();  // set playing by the test itself
+        heard.back().push_back(volume);
     }
 };
 
@@ -58,6 +84,8 @@ struct Opened {
 
 class FakeSpeechHost : public SpeechHost {
 public:
+    FakeSpeechHost() { film.outputs = bare.outputs = &outputs; }
+    SoundOutputs outputs;
     FakeMedia film, bare;
     std::vector<std::string> filmOpened;
     std::vector<Opened> bareOpened;
@@ -80,6 +108,7 @@ public:
         filmOpened.push_back(Name(p));
         film.now = 0;
         film.state = 5;
+        film.LetGoOfOutput();
     }
     IMediaPlayer* Bare() override { return &bare; }
     void OpenBare(const CString& p) override {
@@ -89,6 +118,7 @@ public:
                                               (unsigned char)bytes[6] << 16 | (unsigned)(unsigned char)bytes[7] << 24);
         bareOpened.push_back({Name(p), complete});
         bare.state = 5;
+        bare.LetGoOfOutput();
     }
     void ShowGroup(int i) override {
         shown.push_back(i);
@@ -114,10 +144,8 @@ public:
     void Advance(SpeechPractice& p, int64_t ms) {
         for (int64_t end = clock + ms; clock < end;) {
             clock += 10;
-            if (film.state == 3) {
-                film.now += 10;
-                film.soundOutput = true;
-            }
+            film.Step(10);
+            bare.Step(10);
             for (auto it = timers_.begin(); it != timers_.end();) {
                 UINT id = it->first;
                 Timer t = it->second;
@@ -249,6 +277,74 @@ TEST_F(SpeechPracticeTest, EveryFollowedGroupPlaysAtTheLearnersVolume) {
         host.Advance(practice, 30000);
         EXPECT_EQ(host.film.volumeAtPause, c.volumes);
         practice.ExecuteCommand(33128);
+    }
+}
+
+// The bare player's sound output is made as a recording starts, at the volume that the film took
+// last: every play-back of the learner's voice plays at 100 all the same, from its first tick on.
+TEST_F(SpeechPracticeTest, EveryRecordingPlaysBackAtFullVolume) {
+    host.film.soundOutputWithPlay = host.bare.soundOutputWithPlay = true;
+    struct Case {
+        const char* way;
+        std::function<void()> run;
+        size_t playBacks;
+    };
+    const Case cases[] = {
+        {"automatic follow reading", [&] { practice.ExecuteCommand(33120); host.Advance(practice, 30000); }, 3},
+        {"manual follow reading",
+         [&] {
+             practice.ExecuteCommand(33125);
+             ASSERT_TRUE(practice.OnHover(1));
+             practice.OnClick();
+             host.Advance(practice, 8000);
+         },
+         1},
+        {"free recording, replayed",
+         [&] {
+             practice.ExecuteCommand(33096);
+             host.Advance(practice, 2000);
+             practice.ExecuteCommand(33118);
+             practice.ExecuteCommand(33131);
+             host.Advance(practice, 3000);
+         },
+         1},
+        {"role play",
+         [&] {
+             practice.ExecuteCommand(33121);
+             for (int g : {0, 2}) {
+                 ASSERT_TRUE(practice.OnHover(g));
+                 practice.OnClick();
+             }
+             practice.ExecuteCommand(33126);
+             host.Advance(practice, 20000);
+         },
+         2},
+        {"whole-text dubbing",
+         [&] {
+             practice.ExecuteCommand(33127);
+             host.Advance(practice, 7500);
+             practice.ExecuteCommand(33132);
+             host.Advance(practice, 3000);
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        // The film played last, at the learner's volume.
+        host.film.state = 3;
+        host.film.soundOutput = true;
+        ASSERT_EQ(host.film.SetVolume(theApp.playerVolume), 0);
+        host.bare.heard.clear();
+        c.run();
+        ASSERT_EQ(host.bare.heard.size(), c.playBacks);
+        for (const std::vector<int>& playBack : host.bare.heard) {
+            ASSERT_FALSE(playBack.empty());
+            EXPECT_EQ(playBack.back(), 100);
+            const auto off = std::count_if(playBack.begin(), playBack.end(), [](int v) { return v != 100; });
+            EXPECT_LE(off, 10) << "heard at another volume for more than its first 100 ms";
+        }
+        practice.ExecuteCommand(33128);
+        EXPECT_FALSE(host.HasTimer(kVolumeTimer)) << "the reset lets go of both players";
     }
 }
 

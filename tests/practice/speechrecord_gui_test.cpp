@@ -198,6 +198,14 @@ TEST(SpeechRecordGui, FollowReadingRecordsTheLearnerAndPlaysItBack) {
     }
     const int groupMs = theApp.groupEndTimes[0] - theApp.groupStartTimes[0];
     EXPECT_EQ(practice.sentenceDurationMs, groupMs);
+    // The recording's sound output starts at the volume the film took last (the learner's 33): the
+    // play-back is brought to 100 all the same while it lasts.
+    int playBackVolume = -1;
+    ASSERT_TRUE(PumpEvents(60000, [&] {
+        if (bare.GetState() == 3) playBackVolume = theApp.barePlayer->Player().GetVolume();
+        return playBackVolume == 100 || bare.GetState() != 3;
+    }));
+    EXPECT_EQ(playBackVolume, 100) << "the recording plays back at the film's volume";
 
     Wave w;
     ASSERT_TRUE(ReadWave(recorded, w));
