@@ -1,6 +1,7 @@
 // The main window's creation, size, activation and close, the application looks and the
 // keyboard filter, and the routing of ribbon and status-bar commands.
 #include "mainframe/mainfrm.h"
+#include "mainframe/framesize.h"
 
 #include <wx/display.h>
 #include <wx/log.h>
@@ -183,6 +184,18 @@ bool CMainFrame::Show(bool show) {
 void CMainFrame::OnSize(wxSizeEvent& event) {
     event.Skip();
     if (closing_ || !clientArea) return;
+    // The first restore from the maximised state the window was shown in.
+    if (IsMaximized()) {
+        shownMaximized_ = true;
+    } else if (shownMaximized_ && !restoredOnce_ && !IsFullScreen() && !theApp.playerMiniStyle) {
+        restoredOnce_ = true;
+        const wxRect area = wxDisplay(this).GetClientArea();
+        FrameRect sensible;
+        if (SensibleRestoredRect({area.x, area.y, area.width, area.height}, GetSize().x, GetSize().y, sensible))
+            CallAfter([this, sensible] {
+                if (!closing_ && !IsMaximized()) SetSize(sensible.x, sensible.y, sensible.width, sensible.height);
+            });
+    }
     int cx = GetClientSize().x;
     if (theApp.playerMiniStyle) SetPlayerPaneSize(cx);
     if (IsPaneShown(kDialoguePaneName)) SetDialoguePaneSize(cx);

@@ -274,6 +274,7 @@ private:
     bool shownOnce_ = false;
     bool startupStepsBegun_ = false;
     bool dropWaiting_ = false;
+    bool shownMaximized_ = false, restoredOnce_ = false;
     // A film started on its own at the end of the last one leaves the play list or the cloud pane
     // that the learner is working in where it is, and the player hidden until asked for.
     bool filmEndAdvance_ = false;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/talvex.h"
+#include "mainframe/framesize.h"
 #include "mainframe/noticestyle.h"
 #include "mainframe/panelayout.h"
 #include "mainframe/pathsdefaults.h"
@@ -138,6 +139,25 @@ TEST(FramePaneLayout, ThePlayerTakesHalfTheScreenUnlessAFilmHasNoSubtitles) {
     EXPECT_EQ(PlayerPaneRequest(1600, true, true), 800);
     EXPECT_EQ(PlayerPaneRequest(1600, true, false), 1600);
     EXPECT_EQ(PlayerPaneRequest(1600, false, false), 800);  // stopped: nothing to show
+}
+
+TEST(FrameSize, ARestoreToASizeNobodyChoseTakesThreeQuartersOfTheWorkArea) {
+    const FrameRect area{0, 38, 1600, 862};
+    struct Case {
+        int width, height;
+        bool changed;
+    } cases[] = {{2, 1, true}, {1600, 300, true}, {700, 862, true}, {800, 431, false}, {1200, 650, false}};
+    for (const Case& c : cases) {
+        FrameRect out;
+        EXPECT_EQ(SensibleRestoredRect(area, c.width, c.height, out), c.changed) << c.width << "x" << c.height;
+        if (!c.changed) continue;
+        EXPECT_EQ(out.width, 1200);
+        EXPECT_EQ(out.height, 646);
+        EXPECT_EQ(out.x, 200);
+        EXPECT_EQ(out.y, 38 + 108);
+    }
+    FrameRect out;
+    EXPECT_FALSE(SensibleRestoredRect(FrameRect{}, 2, 1, out));  // no work area known
 }
 
 TEST(FrameRibbonFile, HoldsTheCategoriesInOrderWithTheVocabularyCategoryHidden) {
