@@ -31,6 +31,8 @@ public:
     // While the speaking view is shown its practice alone writes the status bar's playback texts:
     // the film plays the practice's groups there, not the reading view's sentences.
     static bool PracticeHasStatusBar();
+    // The play time, the progress slider and the counters for a time of the film.
+    void ShowPlayTime(int64_t time);
     void OnTimer400();
     void OnTimer500();
     void OnTimer600();

@@ -96,6 +96,8 @@ void FrameLogic::SeekToSlider() {
     if (theApp.mediaLengthMs >= 1000) {
         int64_t time = theApp.mediaLengthMs * (int64_t)host_.GetProgressSlider() / 10000;
         if (IMediaPlayer* p = host_.MainPlayer()) p->SetTime(time);
+        // The paused film's clock does not run: the bar and the counters show the new place now.
+        if (theApp.playerState == "OnPause") ShowPlayTime(time);
     } else {
         host_.ShowNotice(2, "当前状态不支持拖放！", 5);
     }

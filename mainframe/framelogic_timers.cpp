@@ -116,8 +116,13 @@ bool FrameLogic::OnTimer300() {
         host_.PlayNextAtFilmEnd();
         return true;
     }
+    ShowPlayTime(time);
+    return lengthChanged || starting;
+}
+
+void FrameLogic::ShowPlayTime(int64_t time) {
     theApp.playTimeMs = time;
-    if (PracticeHasStatusBar()) return lengthChanged || starting;
+    if (PracticeHasStatusBar()) return;
     int64_t position = time * 10000 / theApp.mediaLengthMs;
     host_.SetProgressSlider((int)position);
     theApp.seekPosition = (int)position;
@@ -127,7 +132,6 @@ bool FrameLogic::OnTimer300() {
     host_.SetStatusText(32814, progress);
     theApp.sentenceCounterText = progress;
     ShowSentenceCounter();
-    return lengthChanged || starting;
 }
 
 bool FrameLogic::StopUnplayableFilm(IMediaPlayer* player, int64_t time) {

@@ -48,7 +48,8 @@ void CMainFrame::DispatchCommand(CString command, CString argument) {
         case FrameCommand::Stop: OnMediaStop(); break;
         case FrameCommand::SetVolume: logic.OnCommand(ID_STATUS_VOLUME); break;
         case FrameCommand::PlayProgress:
-            if (a.playerState == "OnPlay") {
+            // A click on the full-screen seek bar seeks a paused film too.
+            if (a.playerState == "OnPlay" || a.playerState == "OnPause") {
                 SetProgressSlider(a.seekPosition);
                 logic.OnCommand(ID_STATUS_PROGRESS_SLIDER);
             }
