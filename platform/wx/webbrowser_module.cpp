@@ -62,10 +62,15 @@ public:
     wxString GetPageSource() override { return web_ ? web_->GetPageSource() : wxString(); }
     wxString GetCurrentTitle() override { return web_ ? web_->GetCurrentTitle() : wxString(); }
     wxString GetCurrentURL() override { return web_ ? web_->GetCurrentURL() : wxString(); }
-    bool CanGoBack() override { return web_ && web_->CanGoBack(); }
+    // The blank page a browser is made on is no page to go back to.
+    bool CanGoBack() override {
+        if (!web_ || !web_->CanGoBack()) return false;
+        const wxVector<wxSharedPtr<wxWebViewHistoryItem>> back = web_->GetBackwardHistory();
+        return !(back.size() == 1 && back[0]->GetUrl() == "about:blank");
+    }
     bool CanGoForward() override { return web_ && web_->CanGoForward(); }
     void GoBack() override {
-        if (web_) web_->GoBack();
+        if (CanGoBack()) web_->GoBack();
     }
     void GoForward() override {
         if (web_) web_->GoForward();

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
+#include <wx/toolbar.h>
 
 #include <fstream>
 
@@ -14,6 +15,7 @@
 #include "cloud/playfrompanpane.h"
 #include "core/talvex.h"
 #include "guitest.h"
+#include "platform/wx/menuresource.h"
 #include "platform/wx/wxstring.h"
 
 namespace {
@@ -142,6 +144,40 @@ TEST_F(CloudPaneTest, TheAddressBoxShowsTheAddressOfThePageShown) {
     pane->OnEnterAddress();
     PageText(wxString::FromUTF8(u8"网页打不开"));
     EXPECT_EQ(pane->AddressBox()->GetValue(), wxString::FromUTF8(refused));
+}
+
+// Back and forward are offered exactly when there is a page to go back or forward to: the blank
+// page the view starts on is none, so the first page shown offers no way back.
+TEST_F(CloudPaneTest, BackAndForwardAreOfferedWhenThereIsAPageToGoTo) {
+    auto boxShows = [&](const std::string& address) {
+        return PumpEvents(60000, [&] { return pane->AddressBox()->GetValue() == wxString::FromUTF8(address); });
+    };
+    auto offered = [&](UINT command) {
+        pane->ToolBar()->UpdateWindowUI();
+        return pane->ToolBar()->GetToolEnabled(MenuItemIdFromCommand(command));
+    };
+    pane->OnGoHome();
+    ASSERT_TRUE(boxShows(server.Url("/")));
+    PageText("home of the disk");
+    EXPECT_FALSE(offered(ID_PAN_BACKWARD)) << "the first page shown has nothing before it";
+    EXPECT_FALSE(offered(ID_PAN_FORWARD));
+    pane->OnGoBack();
+    PumpEvents(1500);
+    EXPECT_TRUE(PageText("home of the disk").Contains("home of the disk")) << "back leaves the first page alone";
+
+    pane->View()->WebView()->RunScript("document.getElementById('next').click();");
+    ASSERT_TRUE(boxShows(server.Url("/second")));
+    EXPECT_TRUE(offered(ID_PAN_BACKWARD));
+    EXPECT_FALSE(offered(ID_PAN_FORWARD));
+    pane->OnGoBack();
+    ASSERT_TRUE(boxShows(server.Url("/")));
+    EXPECT_FALSE(offered(ID_PAN_BACKWARD));
+    EXPECT_TRUE(offered(ID_PAN_FORWARD));
+    pane->OnGoForward();
+    ASSERT_TRUE(boxShows(server.Url("/second")));
+    EXPECT_TRUE(PageText("the second page").Contains("the second page"));
+    EXPECT_TRUE(offered(ID_PAN_BACKWARD));
+    EXPECT_FALSE(offered(ID_PAN_FORWARD));
 }
 
 TEST_F(CloudPaneTest, DownloadLinkStartsTheDownloaderInsteadOfFollowing) {
