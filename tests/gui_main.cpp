@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 #include <unistd.h>
 
@@ -54,6 +55,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     wxSetAssertHandler(ReportAssert);
+    // A message logged by a library under test (a script error of a page, a failed image) goes to
+    // the test's output: the default target shows it in a dialog, at the latest when the program
+    // ends, and nobody answers it under Xvfb, so the program would never end.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     int rc = RUN_ALL_TESTS();
     wxEntryCleanup();
     return rc;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/frame.h>
+#include <wx/log.h>
 #include <wx/evtloop.h>
 #include <wx/toplevel.h>
 
@@ -176,4 +177,12 @@ TEST(WindowBase, ShowWindowShowsAWindowHiddenRightAfterItsFirstShow) {
         w->Destroy();
         PumpEvents(50);
     }
+}
+
+// A message some library logs during a test (a page's script error, say) must neither stop the test
+// nor keep the test program from ending: nobody answers a dialog under Xvfb.
+TEST(GuiTestProgram, AMessageLoggedDuringATestHoldsNeitherTheTestNorTheExit) {
+    wxLogError("a message logged by a library under test");
+    wxLog::FlushActive();
+    SUCCEED();
 }
