@@ -8,6 +8,9 @@
 namespace {
 constexpr DWORD kRate = 44100;
 constexpr WORD kBits = 16, kChannels = 2;
+constexpr DWORD kBytesPerSecond = kRate * kBits / 8 * kChannels;
+// How long past a group's length the practice waits for sound that a device is late with.
+constexpr int kShortDeviceGraceMs = 2000;
 // The pause after a group whose recording failed, while its notice shows.
 constexpr UINT kAfterFailedGroupMs = 1500;
 const UINT kPracticeTimers[] = {100,  200,  300,  400,  1100, 1200, 1300, 2100, 2200, 2300, 2400,
@@ -89,22 +92,30 @@ bool SpeechPractice::CheckRecordingDevice() {
     return false;
 }
 
-void SpeechPractice::StartRecording(const CString& path) {
+void SpeechPractice::StartRecording(const CString& path, int lengthMs) {
     recordStartMs_ = host_.NowMs();
     recordingKept_ = false;
     if (path.IsEmpty() || !OpenRecorder(path, 3000)) return;
+    if (lengthMs > 0) waveWriter->SetDataLimit((DWORD)((int64_t)lengthMs * kBytesPerSecond / 1000));
     recordStartMs_ = host_.NowMs();  // the device runs from here
     recordPaused = false;
     recordingOpen = 1;
 }
 
-// Progress of a group's recording; true once it has lasted the group's length. The time is read
-// from the clock: counted in ticks, a busy window thread would lengthen every recording.
+// Progress of a group's recording; true once it holds the group's length. The length is counted
+// in sound written, not on the clock: the device's first sound comes some time after it opens,
+// and a busy window thread ticks late, so a clocked recording came out short or long. The clock
+// only ends a recording whose device gives less sound than it should, and one that did not open.
 bool SpeechPractice::GroupRecordingDone() {
+    const int clockMs = (int)(host_.NowMs() - recordStartMs_);
+    if (!waveWriter) {
+        elapsedMs = clockMs;
+        host_.SetProgress(elapsedMs);
+        return elapsedMs + 25 >= sentenceDurationMs;  // the nearest tick ends it
+    }
+    elapsedMs = (int)((int64_t)waveWriter->DataBytes() * 1000 / kBytesPerSecond);
     host_.SetProgress(elapsedMs);
-    elapsedMs = (int)(host_.NowMs() - recordStartMs_);
-    // Within half a tick of the end is the end: the nearest tick stops it.
-    return elapsedMs + 25 >= sentenceDurationMs;
+    return waveWriter->IsFull() || clockMs >= sentenceDurationMs + kShortDeviceGraceMs;
 }
 
 void SpeechPractice::StopRecording() {
@@ -279,7 +290,7 @@ void SpeechPractice::OnTimer200() {
     PauseFilm();
     elapsedMs = 0;
     host_.SetTimer(300, 50);
-    StartRecording(theApp.recordWavePath);
+    StartRecording(theApp.recordWavePath, sentenceDurationMs);
 }
 
 void SpeechPractice::OnTimer300() { FinishGroupRecording(400); }
@@ -310,7 +321,7 @@ void SpeechPractice::OnTimer1100() {
     elapsedMs = 0;
     host_.KillTimer(1200);
     host_.SetTimer(1200, 50);
-    StartRecording(theApp.recordWavePath);
+    StartRecording(theApp.recordWavePath, sentenceDurationMs);
 }
 
 void SpeechPractice::OnTimer1200() { FinishGroupRecording(1300); }
@@ -403,7 +414,7 @@ void SpeechPractice::OnTimer2200() {
     PauseFilm();
     elapsedMs = 0;
     host_.SetTimer(2300, 50);
-    StartRecording(GroupRecordingPath(theApp.recordWavePath, practiceIndex));
+    StartRecording(GroupRecordingPath(theApp.recordWavePath, practiceIndex), sentenceDurationMs);
 }
 
 void SpeechPractice::OnTimer2300() {

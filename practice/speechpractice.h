@@ -64,7 +64,8 @@ public:
     ~SpeechPractice();
 
     // ---- Recording ----
-    void StartRecording(const CString& path);
+    // A recording of lengthMs holds that much sound and no more (0: as long as it runs).
+    void StartRecording(const CString& path, int lengthMs = 0);
     void StopRecording();
     bool IsRecordingOpen() const { return recordingOpen != 0; }
     // False (and the recording ended with a notice) when the capture device has failed.

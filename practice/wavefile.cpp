@@ -70,12 +70,20 @@ bool CWaveWriter::WriteHeader() {
 
 void CWaveWriter::WriteData(const void* data, DWORD length) {
     if (!stream || writeFailed || length == 0) return;
-    if (length > kMaxDataBytes - dataBytes) length = kMaxDataBytes - dataBytes;
+    const DWORD written = dataBytes, limit = dataLimit;
+    if (written >= limit) return;
+    if (length > limit - written) length = limit - written;
     if (std::fwrite(data, 1, length, stream) != length) {
         writeFailed = true;
         return;
     }
     dataBytes += length;
+}
+
+void CWaveWriter::SetDataLimit(DWORD limit) {
+    const DWORD frame = Get16(fmtChunk + 20);
+    if (frame > 1) limit -= limit % frame;
+    dataLimit = limit < kMaxDataBytes ? limit : kMaxDataBytes;
 }
 
 void CWaveWriter::GetFormat(DWORD& samplesPerSec, WORD& bitsPerSample, WORD& channels) {
@@ -109,8 +117,8 @@ void CWaveWriter::Discard() {
 bool CWaveWriter::Close() {
     if (!stream) return false;
     if (!writeFailed && std::fseek(stream, 0, SEEK_SET) == 0) {
-        Put32(riffHeader + 4, Get32(riffHeader + 4) + dataBytes);
-        Put32(dataHeader + 4, Get32(dataHeader + 4) + dataBytes);
+        Put32(riffHeader + 4, Get32(riffHeader + 4) + dataBytes.load());
+        Put32(dataHeader + 4, Get32(dataHeader + 4) + dataBytes.load());
         if (!WriteHeader()) writeFailed = true;
     } else {
         writeFailed = true;

@@ -1,6 +1,7 @@
 // WAV files: the three header blocks of a canonical 44-byte header, the data store the recording
 // engine writes into, and the writer that fills a file with PCM samples.
 #pragma once
+#include <atomic>
 #include <cstdio>
 #include <stdexcept>
 
@@ -57,6 +58,12 @@ public:
     // Drops the file being written; a file already at the target stays as it was.
     void Discard();
 
+    // Data past limit bytes (rounded down to whole frames) is not written: a recording of a set
+    // length holds that length however late it is stopped.
+    void SetDataLimit(DWORD limit);
+    // The limit was reached (read from any thread).
+    bool IsFull() const { return dataBytes.load() >= dataLimit.load(); }
+
     DWORD DataBytes() const { return dataBytes; }
     const CString& Path() const { return path; }
 
@@ -67,6 +74,7 @@ private:
     CString path;
     CString partPath;
     DWORD headerSize = 44;
-    DWORD dataBytes = 0;
+    std::atomic<DWORD> dataBytes{0};
+    std::atomic<DWORD> dataLimit{0xFFFFFFFFu - 36u};
     bool writeFailed = false;
 };

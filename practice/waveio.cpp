@@ -79,29 +79,32 @@ void CWaveIOBase::PrepareLoop() {
         threadWake_.wait(hold, [this] { return prepareRun_; });
     }
     while (!stopThreads) {
+        // Every buffer is prepared and every finished one collected in one pass: a pass that comes
+        // late on a busy machine catches up at once.
         freeQueue.Lock();
-        if (!freeQueue.items.empty()) {
+        while (!freeQueue.items.empty()) {
             CWaveHdr* h = freeQueue.items.front();
             PrepareBuffer(h);
-            if (h->dwBufferLength != 0) {
-                freeQueue.items.pop_front();
-                readyQueue.Lock();
-                readyQueue.items.push_back(h);
-                readyQueue.Unlock();
-            }
+            if (h->dwBufferLength == 0) break;
+            freeQueue.items.pop_front();
+            readyQueue.Lock();
+            readyQueue.items.push_back(h);
+            readyQueue.Unlock();
         }
         freeQueue.Unlock();
-        if (finishedCount.Value() != 0) {
+        while (finishedCount.Value() != 0) {
             deviceQueue.Lock();
-            if (!deviceQueue.items.empty()) {
-                CWaveHdr* h = deviceQueue.items.front();
-                deviceQueue.items.pop_front();
-                finishedCount.Decrement();
-                FinishBuffer(h);
-                freeQueue.Lock();
-                freeQueue.items.push_back(h);
-                freeQueue.Unlock();
+            if (deviceQueue.items.empty()) {
+                deviceQueue.Unlock();
+                break;
             }
+            CWaveHdr* h = deviceQueue.items.front();
+            deviceQueue.items.pop_front();
+            finishedCount.Decrement();
+            FinishBuffer(h);
+            freeQueue.Lock();
+            freeQueue.items.push_back(h);
+            freeQueue.Unlock();
             deviceQueue.Unlock();
         }
         if (holdThreads && !stopThreads) SuspendSelf(prepareSuspended, prepareRun_);
@@ -116,7 +119,7 @@ void CWaveIOBase::FeedLoop() {
     }
     while (!stopThreads) {
         readyQueue.Lock();
-        if (!readyQueue.items.empty()) {
+        while (!readyQueue.items.empty()) {
             CWaveHdr* h = readyQueue.items.front();
             readyQueue.items.pop_front();
             // The queue is held while the device gets the buffer, so that a buffer the device

@@ -1,4 +1,4 @@
-// The recording engine: a ring of eight buffers of a tenth of a second streamed through a capture
+// The recording engine: a ring of buffers of a tenth of a second streamed through a capture
 // device by two worker threads (one prepares empty buffers and collects filled ones, one hands
 // them to the device). CWaveIOBase holds the queues and threads; CWaveRecorder talks to the
 // waveIn device.
@@ -42,8 +42,10 @@ private:
 
 class CWaveIOBase {
 public:
-    // Buffers per open, and the longest a close waits for the threads and for the device.
-    static constexpr int kBufferCount = 8;
+    // Buffers per open (sound the device can run ahead of the threads that collect it, which a
+    // busy machine may hold up for seconds), and the longest a close waits for the threads and
+    // for the device.
+    static constexpr int kBufferCount = 40;
     static constexpr int kWaitLimitMs = 2000;
 
     CWaveIOBase();

@@ -135,13 +135,20 @@ public:
         pacing_ = false;
         if (pacer_.joinable()) pacer_.join();
     }
-    // Waits (up to two seconds) until the engine has handed the device n buffers.
+    // Waits (up to a minute: the engine's threads may be held up on a busy machine) until the
+    // engine has handed the device n buffers.
     bool WaitForQueued(size_t n) {
-        for (int i = 0; i < 2000; ++i) {
-            if (state->Queued() >= n) return true;
+        return PollUntil([&] { return state->Queued() >= n; }, 60000);
+    }
+    // Polls done until it holds or limitMs passes.
+    template <class Pred>
+    static bool PollUntil(Pred done, int limitMs) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= end) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        return false;
+        return true;
     }
     std::shared_ptr<FakeWaveInState> state;
 

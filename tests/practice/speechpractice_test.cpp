@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -241,7 +242,8 @@ TEST_F(SpeechPracticeTest, ManualFollowReadingPlaysTheClickedGroup) {
     host.Advance(practice, 1700);
     EXPECT_TRUE(practice.IsRecordingOpen()) << "recording starts once the film is past the group";
     EXPECT_FALSE(practice.OnHover(2)) << "the mouse is ignored while recording";
-    host.Advance(practice, 6000);
+    // The clock runs ahead of the device's sound here: the recording ends past the group's length.
+    host.Advance(practice, 9000);
     EXPECT_EQ(host.film.seeks, (std::vector<int64_t>{5000}));
     ASSERT_EQ(host.BareFiles(), (std::vector<std::string>{"tmprecord.wav"}));
     for (const Opened& o : host.bareOpened) EXPECT_TRUE(o.completeWav || o.name == "complete.wav");
@@ -507,6 +509,56 @@ TEST_F(SpeechPracticeTest, AutomaticFollowReadingGoesOnAfterAGroupWhoseRecording
         EXPECT_FALSE(practice.IsRecordingOpen());
         practice.ExecuteCommand(33128);
     }
+}
+
+// A followed group's recording holds the group's length: it is counted in the sound written, so
+// neither sound that comes late from the device nor a late tick of the window makes it shorter
+// or longer; only a device that gives less than the length is ended by the clock.
+TEST_F(SpeechPracticeTest, AGroupsRecordingHoldsTheGroupsLengthHoweverLateSoundOrTicksCome) {
+    fake.StopPacing();
+    constexpr DWORD kTenth = 17640, kGroup = 10 * kTenth;  // the first group lasts a second
+    auto written = [&] { return practice.waveWriter ? practice.waveWriter->DataBytes() : 0u; };
+    // The device gives a tenth of a second of sound, and the engine writes it (up to the length).
+    auto deliver = [&] {
+        EXPECT_TRUE(fake.WaitForQueued(1));
+        const DWORD expected = std::min(written() + kTenth, kGroup);
+        fake.state->Feed(kTenth);
+        EXPECT_TRUE(FakeWaveInScope::PollUntil([&] { return written() >= expected; }, 60000));
+    };
+    const struct {
+        const char* what;
+        int soundBefore;  // tenths the device gives before the clock runs on
+        int clockMs;      // how far the clock then runs
+        bool openThen;
+        DWORD expected;
+    } cases[] = {
+        {"the sound comes late: the clock is past the length with half of it given", 5, 1500, true, kGroup},
+        {"the tick comes late: more than the length is given before it", 12, 0, true, kGroup},
+        {"the device gives less than the length, then nothing", 3, 4000, false, 3 * kTenth},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        practice.ExecuteCommand(33124);
+        for (int i = 0; i < 2000 && !practice.IsRecordingOpen(); ++i) host.Advance(practice, 10);
+        ASSERT_TRUE(practice.IsRecordingOpen());
+        for (int i = 0; i < c.soundBefore; ++i) deliver();
+        host.Advance(practice, c.clockMs);
+        EXPECT_EQ(practice.IsRecordingOpen(), c.openThen);
+        for (int i = 0; i < 20 && practice.IsRecordingOpen(); ++i) {
+            deliver();
+            host.Advance(practice, 10);
+        }
+        ASSERT_FALSE(practice.IsRecordingOpen());
+        std::string bytes;
+        ASSERT_TRUE(ReadWholeFile(theApp.tempRecordWavePath, bytes)) << "the recording is played back";
+        ASSERT_GE(bytes.size(), 44u);
+        uint32_t dataBytes = 0;
+        std::memcpy(&dataBytes, &bytes[40], 4);
+        EXPECT_EQ(dataBytes, c.expected);
+        EXPECT_EQ(bytes.size(), 44u + c.expected);
+        practice.ExecuteCommand(33128);
+    }
+    EXPECT_EQ(practice.failedRecordings, 0);
 }
 
 // "导出" replaces a file the learner chose to overwrite; a copy that cannot be made is reported

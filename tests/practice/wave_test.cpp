@@ -128,6 +128,45 @@ TEST_F(RecorderTest, StoppedAfterThreeAndAHalfTenthsKeepsThePartialLastBuffer) {
     EXPECT_EQ(fake.state->dropped, 0u);
 }
 
+// A device may run seconds ahead of the threads that collect its sound on a busy machine: there
+// are buffers queued for it, and none of its sound is lost.
+TEST_F(RecorderTest, ADeviceTwoSecondsAheadOfTheCollectingThreadsLosesNothing) {
+    CWaveRecorder recorder;
+    CWaveWriter writer(path, 44100, 16, 2);
+    ASSERT_TRUE(recorder.Open(&writer));
+    ASSERT_TRUE(recorder.Start());
+    ASSERT_TRUE(fake.WaitForQueued(20));
+    fake.state->Feed(kTenth * 20);
+    EXPECT_EQ(fake.state->dropped, 0u);
+    EXPECT_TRUE(recorder.Close());
+    EXPECT_TRUE(writer.Close());
+    std::string bytes = ReadAll(path);
+    ASSERT_EQ(bytes.size(), 44u + kTenth * 20);
+    EXPECT_TRUE(IsPattern(bytes, 44, kTenth * 20));
+}
+
+// A writer given a length writes whole frames up to it and then nothing, however the data comes.
+TEST_F(RecorderTest, AWriterGivenALengthWritesWholeFramesUpToIt) {
+    const struct {
+        DWORD limit, expected;
+    } cases[] = {{1000, 1000}, {1002, 1000}, {0, 0}};
+    std::string data(3000, '\0');
+    for (size_t i = 0; i < data.size(); ++i) data[i] = (char)(i & 0xFF);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        CWaveWriter w(path, 44100, 16, 2);
+        w.SetDataLimit(c.limit);
+        EXPECT_EQ(w.IsFull(), c.expected == 0);
+        w.WriteData(data.data(), 600);
+        w.WriteData(data.data() + 600, 2400);
+        EXPECT_TRUE(w.IsFull());
+        EXPECT_EQ(w.DataBytes(), c.expected);
+        EXPECT_TRUE(w.Close());
+        std::string bytes = ReadAll(path);
+        EXPECT_EQ(bytes, ExpectedHeader(c.expected) + data.substr(0, c.expected));
+    }
+}
+
 TEST_F(RecorderTest, PauseAndResumeKeepOneContinuousFile) {
     CWaveRecorder recorder;
     CWaveWriter writer(path, 44100, 16, 2);
