@@ -318,7 +318,7 @@ TEST(CloseRequestsGui, EveryKeptWindowOutlivesACloseRequest) {
     ASSERT_NE(g_frame, nullptr);
     std::vector<wxWindow*> kept;
     for (wxWindow* top : wxTopLevelWindows)
-        if (top != g_frame && !wxDynamicCast(top, wxAuiFloatingFrame) && !dynamic_cast<CLyricsWindow*>(top))
+        if (top != g_frame && !dynamic_cast<wxAuiFloatingFrame*>(top) && !dynamic_cast<CLyricsWindow*>(top))
             kept.push_back(top);
     ASSERT_GE(kept.size(), 5u) << "the windows of the rows above";
     for (wxWindow* top : kept) {
