@@ -362,6 +362,9 @@ std::unique_ptr<WaveInDevice> CreatePortAudioWaveIn() { return std::make_unique<
 
 void SetWaveInWaitLimit(int ms) { waitLimitMs = ms; }
 
+// The devices found by the last count that ended, also one its caller no longer waited for.
+std::atomic<UINT> countedDevices{0};
+
 UINT waveInGetNumDevs() {
     std::function<UINT()> count = [] {
         std::lock_guard<std::timed_mutex> pa(PortAudioLock());
@@ -372,11 +375,13 @@ UINT waveInGetNumDevs() {
             if (info && info->maxInputChannels > 0) ++n;
         }
         Pa().Terminate();
+        countedDevices = n;
         return n;
     };
     UINT n = 0;
-    // A device that keeps the count waiting cannot be recorded from now.
-    if (!RunWithinWaitLimit(count, std::function<void(UINT&)>([](UINT&) {}), n)) return 0;
+    // A count that keeps its caller waiting (a busy machine, or a device held up) gives the last
+    // one that ended: a slow device is not reported missing, and one that blocks fails to open.
+    if (!RunWithinWaitLimit(count, std::function<void(UINT&)>([](UINT&) {}), n)) return countedDevices;
     return n;
 }
 

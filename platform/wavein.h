@@ -75,7 +75,8 @@ std::unique_ptr<WaveInDevice> CreatePortAudioWaveIn();
 constexpr int kWaveInWaitLimitMs = 300;
 void SetWaveInWaitLimit(int ms);
 
-// PortAudio devices with at least one input channel; 0 when counting them waited past the limit.
+// PortAudio devices with at least one input channel; when counting them waits past the limit, the
+// number the last count that ended found (0 before any ended).
 UINT waveInGetNumDevs();
 MMRESULT waveInOpen(HWAVEIN* device, UINT deviceId, const WAVEFORMATEX* format, WaveInCallback callback,
                     ULONG_PTR instance, DWORD flags);

@@ -68,3 +68,22 @@ TEST(DeviceBlock, CallsOnADeviceThatBlocksGiveUpAndTheDeviceRecordsOnceItDeliver
     EXPECT_TRUE(OpenAndRecord(g_env->dir.Path("after.wav"), &recorded, 60000));
     EXPECT_GE(recorded, 44100u * 4 / 2) << "the device records";
 }
+
+// A device that is slow to open, not blocked: counting it gives up waiting, and gives the number
+// an earlier count found, so a working microphone is not reported missing on a busy machine.
+TEST(DeviceBlock, ADeviceSlowToOpenIsCountedAsAnEarlierCountFoundIt) {
+    if (!g_env->feeder) g_env->feeder = std::make_unique<PipeFeeder>(g_env->pipe);
+    ASSERT_TRUE(WaitFor([] { return waveInGetNumDevs() >= 1; }, 60000)) << "the working device is counted";
+    g_env->feeder.reset();  // the device's open now waits for a writer, which comes later
+    std::unique_ptr<PipeFeeder> late;
+    std::thread comes([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(3 * kWaveInWaitLimitMs));
+        late = std::make_unique<PipeFeeder>(g_env->pipe);
+    });
+    EXPECT_GE(waveInGetNumDevs(), 1u) << "a slow device is reported missing";
+    comes.join();
+    g_env->feeder = std::move(late);
+    DWORD recorded = 0;
+    EXPECT_TRUE(WaitFor([&] { return OpenAndRecord(g_env->dir.Path("slow.wav"), &recorded, 60000); }, 60000));
+    EXPECT_GE(recorded, 44100u * 4 / 2) << "the device records";
+}
