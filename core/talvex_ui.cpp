@@ -19,6 +19,7 @@
 #include "platform/shellreg.h"
 #include "platform/wx/doctemplate.h"
 #include "platform/wx/fontface.h"
+#include "platform/wx/menuclose.h"
 #include "platform/wx/menuresource.h"
 #include "platform/wx/msgbox.h"
 #include "platform/wx/resources.h"
@@ -212,6 +213,7 @@ bool PrepareProcessForWindows() {
 
 bool CTalvexWxApp::OnInit() {
     SendIdleEventsOnlyWhereAsked();
+    DeliverCloseRequestsPastMenus();
     if (theApp.programFolder.IsEmpty()) theApp.programFolder = GetProgramFolder();
     if (theApp.programFolder.IsEmpty()) {
         AfxMessageBox("无法确定程序所在的文件夹，程序无法启动。", MB_ICONERROR);
