@@ -27,6 +27,12 @@ SpeechPractice::~SpeechPractice() {
 
 int SpeechPractice::GroupCount() { return (int)theApp.groupEngTexts.GetSize(); }
 
+int SpeechPractice::GroupAtTime(int64_t ms) {
+    int found = -1;
+    for (int i = 0; i < GroupCount() && theApp.groupStartTimes[i] <= ms; ++i) found = i;
+    return found;
+}
+
 int SpeechPractice::FilmTime() {
     IMediaPlayer* film = host_.Film();
     return film ? (int)film->GetTime() : 0;
@@ -591,13 +597,16 @@ void SpeechPractice::ShowFilmStatus() {
     const int state = film ? film->GetState() : 0;
     CString stateText = "停止", time = "00:00/00:00", sentence;
     int position = 0;
+    int group = playingGroup_;
     if (state >= 1 && state <= 4) {  // opening, buffering, playing or paused
         stateText = state == 4 ? "暂停" : "播放中";
         const int64_t now = film->GetTime(), length = film->GetLength();
         time = FrameLogic::FormatPlayTime(now > 0 ? now : 0) + "/" + FrameLogic::FormatPlayTime(length > 0 ? length : 0);
         if (length > 0 && now > 0) position = (int)(now * 10000 / length);
+        // With no practice the learner plays the film itself: the sentence it has reached.
+        if (group < 0) group = GroupAtTime(now);
     }
-    sentence.Format("第%d句/共%d句", playingGroup_ >= 0 ? playingGroup_ + 1 : 0, GroupCount());
+    sentence.Format("第%d句/共%d句", group + 1, GroupCount());
     host_.ShowFilmStatus(stateText, time, sentence, position);
 }
 

@@ -138,6 +138,8 @@ public:
     // the group number (folder names stay as they are).
     static CString GroupRecordingPath(const CString& recordPath, int group);
     static int GroupCount();
+    // The last group started at or before the film time ms, -1 before the first.
+    static int GroupAtTime(int64_t ms);
 
     // State (named as the view's members).
     CWaveRecorder recorder;

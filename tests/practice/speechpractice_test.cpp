@@ -383,6 +383,36 @@ TEST_F(SpeechPracticeTest, TheStatusBarFollowsTheFilmThroughThePractice) {
     EXPECT_FALSE(host.HasTimer(kFilmStatusTimer));
 }
 
+// With no practice running the learner plays the film in the view: the counter names the sentence
+// the film has reached, in the gaps between sentences too, and follows a seek either way.
+TEST_F(SpeechPracticeTest, WithNoPracticeTheCounterNamesTheSentenceTheFilmHasReached) {
+    practice.StartFilmStatus();
+    struct Case {
+        int state;
+        int64_t at;
+        int sentence;
+        const char* why;
+    } cases[] = {
+        {3, 0, 0, "before the first sentence"},
+        {3, 2999, 0, "just before the first sentence"},
+        {3, 3000, 1, "the first sentence starts"},
+        {3, 4500, 1, "the gap after the first sentence"},
+        {3, 5200, 2, "the second sentence"},
+        {3, 3500, 1, "sought back to the first"},
+        {4, 7400, 3, "sought on to the last, paused"},
+        {3, 60000, 3, "long after the last"},
+        {5, 5200, 0, "stopped"},
+    };
+    for (const Case& c : cases) {
+        host.film.state = c.state;
+        host.film.SetTime(c.at);
+        practice.OnTimer(kFilmStatusTimer);
+        CString counter;
+        counter.Format("第%d句/共3句", c.sentence);
+        EXPECT_EQ(host.bar[2], std::string(counter.GetString())) << c.why;
+    }
+}
+
 TEST_F(SpeechPracticeTest, RolePlayRecordsMarkedGroupsAndDubsThemIn) {
     practice.ExecuteCommand(33121);
     for (int g : {0, 2}) {

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +25,7 @@
 #include "player/purewmpdlg.h"
 #include "player/vlcwrapper.h"
 #include "practice/speechformview.h"
+#include "practice/speechpractice.h"
 #include "programtest.h"
 
 namespace {
@@ -121,26 +121,54 @@ TEST(SpeechRecordGui, FollowReadingRecordsTheLearnerAndPlaysItBack) {
     EXPECT_EQ(theApp.microphoneReady, "true");
 
     // The learner plays the film on with Space, the window's own Play, whose progress timer then
-    // runs too: over its ticks the bar tells only what the practice tells, never the reading
-    // view's sentence.
+    // runs too: with no practice running the bar names the sentence the film has reached, and over
+    // its ticks it tells only that, in order: no other writer's counter comes in between.
     VLCWrapper& film = frame->GetPlayerDlg()->Player();
-    film.SetTime(theApp.groupStartTimes[1]);
+    const int groups = (int)theApp.groupEngTexts.GetSize();
+    ASSERT_GE(groups, 7);
+    auto counterOf = [groups](int group) {
+        CString text;
+        text.Format("第%d句/共%d句", group + 1, groups);
+        return std::string(text.GetString());
+    };
+    auto filmCounter = [&] { return counterOf(SpeechPractice::GroupAtTime(film.GetTime())); };
+    auto barCounter = [&] { return std::string(frame->GetElementText(32966).GetString()); };
+    film.SetTime(theApp.groupStartTimes[1] + 300);
+    ASSERT_TRUE(PumpEvents(60000, [&] { return barCounter() == filmCounter() && barCounter() != counterOf(-1); }))
+        << "the bar says " << barCounter() << " with the film paused at " << filmCounter();
     frame->speechView->SentenceList()->SetFocus();
     PumpEvents(200);
     wxUIActionSimulator().Char(WXK_SPACE);
     ASSERT_TRUE(PumpEvents(60000, [&] { return theApp.playerState == "OnPlay" && film.GetState() == 3; }));
-    CString practiceCounter;
-    practiceCounter.Format("第0句/共%d句", (int)theApp.groupEngTexts.GetSize());
-    std::set<std::string> barCounters;
+    std::vector<std::string> barCounters;
     const int64_t playedFrom = film.GetTime();
     ASSERT_TRUE(PumpEvents(60000, [&] {
-        barCounters.insert(frame->GetElementText(32966).GetString());
+        if (barCounters.empty() || barCounters.back() != barCounter()) barCounters.push_back(barCounter());
         return film.GetTime() > playedFrom + 2500 || film.GetState() != 3;
     }));
-    EXPECT_EQ(barCounters, std::set<std::string>{practiceCounter.GetString()})
-        << "another writer's sentence counter in the bar";
+    ASSERT_TRUE(PumpEvents(60000, [&] { return barCounter() == filmCounter(); }))
+        << "the bar says " << barCounter() << " while the film plays " << filmCounter();
+    if (barCounters.back() != barCounter()) barCounters.push_back(barCounter());
+    int previous = -1;
+    for (const std::string& shown : barCounters) {
+        int group = 0;
+        while (group < groups && shown != counterOf(group)) ++group;
+        EXPECT_LT(group, groups) << "not a sentence of the film: " << shown;
+        EXPECT_GT(group, previous) << "the counter went back while the film played on";
+        previous = group;
+    }
+    // A seek on while it plays, then one back while it is paused: the bar follows both.
+    film.SetTime(theApp.groupStartTimes[6] + 300);
+    ASSERT_TRUE(PumpEvents(60000, [&] {
+        return SpeechPractice::GroupAtTime(film.GetTime()) >= 6 && barCounter() == filmCounter();
+    })) << "the bar says " << barCounter() << " after the seek";
     wxUIActionSimulator().Char(WXK_SPACE);
     ASSERT_TRUE(PumpEvents(60000, [&] { return theApp.playerState == "OnPause" && film.GetState() == 4; }));
+    film.SetTime(theApp.groupStartTimes[2] + 300);
+    ASSERT_TRUE(PumpEvents(60000, [&] {
+        return SpeechPractice::GroupAtTime(film.GetTime()) < 6 && barCounter() == filmCounter() &&
+               frame->GetElementText(32816) == CString("暂停");
+    })) << "the bar says " << barCounter() << " after the seek back to " << filmCounter();
 
     // "重置" leaves the film stopped; the learner then sets the volume with the status bar's slider.
     frame->speechView->ExecuteCommand(33128);
