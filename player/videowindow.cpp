@@ -5,6 +5,8 @@
 #include <gtk/gtk.h>
 #include <wx/dcclient.h>
 
+#include <algorithm>
+
 VideoWindowHandle GetVideoWindowHandle(wxWindow* window) {
     if (!window) return 0;
     GdkWindow* gdk = window->GTKGetDrawingWindow();
@@ -33,6 +35,14 @@ CVideoArea::CVideoArea(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     });
     // Moved to another parent (a pane that floats or docks again), the window is made anew with
     // another X window: the player is given that one.
+    g_signal_connect(m_widget, "unrealize", G_CALLBACK(+[](GtkWidget*, gpointer self) {
+                         static_cast<CVideoArea*>(self)->DropSurfaces();
+                     }),
+                     this);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        e.Skip();
+        SizeSurfaces();
+    });
     g_signal_connect_after(m_widget, "realize", G_CALLBACK(+[](GtkWidget*, gpointer self) {
                                static_cast<CVideoArea*>(self)->FollowWindow();
                            }),
@@ -42,7 +52,7 @@ CVideoArea::CVideoArea(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
 void CVideoArea::FollowWindow() {
     if (!player_ || !attached_) return;
     const VideoWindowHandle xid = GetVideoWindowHandle(this);
-    if (xid == 0 || xid == attachedWindow_) return;
+    if (xid == 0 || xid == areaWindow_) return;
     attached_ = false;
     TryAttach();
 }
@@ -55,6 +65,7 @@ void CVideoArea::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
 void CVideoArea::AttachPlayer(VLCWrapper* player, bool realiseNow) {
     player_ = player;
     attached_ = false;
+    player_->SetFreshVideoWindow([this](const std::function<bool(VideoWindowHandle)>& inUse) { return FreshWindow(inUse); });
     if (realiseNow && m_widget && !gtk_widget_get_realized(m_widget)) gtk_widget_realize(m_widget);
     TryAttach();
 }
@@ -83,8 +94,59 @@ bool CVideoArea::TryAttach() {
     if (attached_ || !player_) return attached_;
     VideoWindowHandle xid = GetVideoWindowHandle(this);
     if (!xid) return false;
+    for (GdkWindow* surface : surfaces_) gdk_window_hide(surface);
     player_->SetVideoWindow(xid);
-    attachedWindow_ = xid;
+    attachedWindow_ = areaWindow_ = xid;
     attached_ = true;
     return true;
+}
+
+VideoWindowHandle CVideoArea::FreshWindow(const std::function<bool(VideoWindowHandle)>& inUse) {
+    const VideoWindowHandle own = GetVideoWindowHandle(this);
+    if (!own) return 0;
+    GdkWindow* chosen = nullptr;
+    if (inUse(own)) {
+        for (GdkWindow* surface : surfaces_)
+            if (!inUse((VideoWindowHandle)gdk_x11_window_get_xid(surface))) chosen = surface;
+        if (!chosen) {
+            // Input passes through to the area (no events of its own), so clicks on the video
+            // reach the player as before.
+            GdkWindowAttr attr = {};
+            attr.window_type = GDK_WINDOW_CHILD;
+            attr.wclass = GDK_INPUT_OUTPUT;
+            attr.width = std::max(1, GetClientSize().x);
+            attr.height = std::max(1, GetClientSize().y);
+            chosen = gdk_window_new(GTKGetDrawingWindow(), &attr, 0);
+            if (!chosen || !gdk_window_ensure_native(chosen)) return 0;
+            const GdkRGBA black = {0, 0, 0, 1};
+            G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+            gdk_window_set_background_rgba(chosen, &black);
+            G_GNUC_END_IGNORE_DEPRECATIONS
+            surfaces_.push_back(chosen);
+        }
+    }
+    for (GdkWindow* surface : surfaces_)
+        if (surface != chosen) gdk_window_hide(surface);
+    VideoWindowHandle xid = own;
+    if (chosen) {
+        const wxSize size = GetClientSize();
+        gdk_window_move_resize(chosen, 0, 0, std::max(1, size.x), std::max(1, size.y));
+        gdk_window_show(chosen);
+        gdk_window_raise(chosen);
+        xid = (VideoWindowHandle)gdk_x11_window_get_xid(chosen);
+    }
+    areaWindow_ = own;
+    attachedWindow_ = xid;
+    return xid;
+}
+
+void CVideoArea::SizeSurfaces() {
+    const wxSize size = GetClientSize();
+    for (GdkWindow* surface : surfaces_) gdk_window_move_resize(surface, 0, 0, std::max(1, size.x), std::max(1, size.y));
+}
+
+// The surfaces go with the area's X window (made anew when the window moves to another parent).
+void CVideoArea::DropSurfaces() {
+    for (GdkWindow* surface : surfaces_) gdk_window_destroy(surface);
+    surfaces_.clear();
 }

@@ -2,6 +2,9 @@
 #pragma once
 #include <wx/window.h>
 
+#include <functional>
+#include <vector>
+
 #include "player/vlcwrapper.h"
 
 class CVideoArea : public wxWindow {
@@ -24,12 +27,19 @@ protected:
 
 private:
     bool TryAttach();
+    // The window a player that takes an ending player's place draws into: the area's own X window
+    // when no ending player holds it, else a black X window of the area's size inside it.
+    VideoWindowHandle FreshWindow(const std::function<bool(VideoWindowHandle)>& inUse);
+    void SizeSurfaces();
+    void DropSurfaces();
     // The window's X window changed since it was handed over: the new one is handed over.
     void FollowWindow();
     void SizeUnplacedWindow();
     VLCWrapper* player_ = nullptr;
     bool attached_ = false;
     VideoWindowHandle attachedWindow_ = 0;
+    VideoWindowHandle areaWindow_ = 0;  // the area's own X window when last handed over
+    std::vector<struct _GdkWindow*> surfaces_;
 };
 
 // The X window id of a realised window; 0 before that or on another backend.

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <mutex>
+#include <set>
 #include <vector>
 
 #include "core/talvex.h"
@@ -131,11 +133,22 @@ public:
         libvlc_media_player_t* old = player_;
         libvlc_media_t* oldMedia = media_;
         libvlc_audio_set_mute(old, 1);  // the old media is not heard while its input ends
-        retired_.Post([old, oldMedia] {
+        // Until the old player is released its output holds its X window: libvlc's output for
+        // the fresh player, finding it busy, would open a top-level window of its own.
+        const bool holdsWindow = xwindowSet_;
+        const VideoWindowHandle oldWindow = xwindow_;
+        if (holdsWindow) windowsInUse_->Hold(oldWindow);
+        retired_.Post([old, oldMedia, holdsWindow, oldWindow, inUse = windowsInUse_] {
             libvlc_media_player_stop(old);
             libvlc_media_player_release(old);
             if (oldMedia) libvlc_media_release(oldMedia);
+            if (holdsWindow) inUse->Free(oldWindow);
         });
+        if (holdsWindow && freshWindow_) {
+            const VideoWindowHandle window =
+                freshWindow_([inUse = windowsInUse_](VideoWindowHandle w) { return inUse->Held(w); });
+            if (window) xwindow_ = window;
+        }
         player_ = fresh;
         media_ = nullptr;
         AttachEvents();
@@ -218,6 +231,29 @@ public:
     uint64_t clockStart_ = 0;
     std::atomic<bool> errorReported_{false};
     uint64_t requests_ = 0;  // stops, pauses, seeks and media asked for
+    // The X windows that players being stopped by the worker still draw into.
+    class WindowsInUse {
+    public:
+        void Hold(VideoWindowHandle w) {
+            std::lock_guard<std::mutex> hold(lock_);
+            held_.insert(w);
+        }
+        void Free(VideoWindowHandle w) {
+            std::lock_guard<std::mutex> hold(lock_);
+            auto it = held_.find(w);
+            if (it != held_.end()) held_.erase(it);
+        }
+        bool Held(VideoWindowHandle w) {
+            std::lock_guard<std::mutex> hold(lock_);
+            return held_.count(w) > 0;
+        }
+
+    private:
+        std::mutex lock_;
+        std::multiset<VideoWindowHandle> held_;
+    };
+    std::shared_ptr<WindowsInUse> windowsInUse_ = std::make_shared<WindowsInUse>();
+    VLCWrapper::FreshVideoWindow freshWindow_;
     BackgroundStops retired_;
 };
 
@@ -240,6 +276,10 @@ void VLCWrapper::SetVideoWindow(VideoWindowHandle window) {
     impl_->xwindowSet_ = true;
     libvlc_media_player_set_xwindow(p, window);
 }
+
+void VLCWrapper::SetFreshVideoWindow(FreshVideoWindow fresh) { impl_->freshWindow_ = std::move(fresh); }
+
+bool VLCWrapper::VideoWindowInUse(VideoWindowHandle window) const { return impl_->windowsInUse_->Held(window); }
 
 int VLCWrapper::Play() {
     PLAYER_OR(-1);

@@ -32,6 +32,13 @@ public:
     void OpenMediaPath(const CString& path);
     void OpenLocation(const CString& url, const CString& option);
     void SetVideoWindow(VideoWindowHandle window);
+    // An X window can show one player's video at a time: a player that takes the place of one whose
+    // media is still ending asks `fresh` for another window, passing what tells a window still in
+    // use by an ending player. Without it, or when it gives 0, the player keeps the window it had.
+    using FreshVideoWindow = std::function<VideoWindowHandle(const std::function<bool(VideoWindowHandle)>& inUse)>;
+    void SetFreshVideoWindow(FreshVideoWindow fresh);
+    // Whether a player that is ending still holds the window.
+    bool VideoWindowInUse(VideoWindowHandle window) const;
 
     int Play() override;
     void Pause() override;
