@@ -25,6 +25,8 @@ def foreign_windows(source_pid):
     """Visible top-level windows of neither the program's window class nor the drag source."""
     ours = set(xdotool("search", "--onlyvisible", "--class", "talvex").stdout.split())
     ours |= set(xdotool("search", "--onlyvisible", "--pid", str(source_pid)).stdout.split())
+    root = subprocess.run(["xwininfo", "-root"], capture_output=True, text=True).stdout.split("Window id: ")[1].split()[0]
+    ours.add(str(int(root, 16)))
     return [xdotool("getwindowname", wid).stdout.strip() or wid
             for wid in xdotool("search", "--onlyvisible", "--maxdepth", "1", "--name", "").stdout.split()
             if wid not in ours]
