@@ -3,6 +3,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/log.h>
 #include <wx/printdlg.h>
 
 #include <memory>
@@ -212,6 +213,10 @@ bool PrepareProcessForWindows() {
 }
 
 bool CTalvexWxApp::OnInit() {
+    // What a library logs (an image it cannot load, a page's script error) goes to standard error.
+    // The default target shows it in a dialog, at the latest once the main window has closed, and
+    // the process would wait on that dialog; what the learner must know of reaches them as a notice.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     SendIdleEventsOnlyWhereAsked();
     DeliverCloseRequestsPastMenus();
     if (theApp.programFolder.IsEmpty()) theApp.programFolder = GetProgramFolder();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/display.h>
+#include <wx/log.h>
 #include <wx/frame.h>
 #include <wx/toplevel.h>
 
@@ -16,8 +18,27 @@
 #include "guitest.h"
 #include "scriptview/talvexdoc.h"
 
+namespace {
+// Answers every message dialog on the screen and counts them: a dialog nobody answers would keep
+// the program from ending, so the test answers it and fails on the count instead of hanging.
+int g_messageDialogs = 0;
+gboolean AnswerMessageDialogs(gpointer) {
+    GList* tops = gtk_window_list_toplevels();
+    for (GList* t = tops; t; t = t->next)
+        if (GTK_IS_MESSAGE_DIALOG(t->data) && gtk_widget_get_visible(GTK_WIDGET(t->data))) {
+            ++g_messageDialogs;
+            gtk_dialog_response(GTK_DIALOG(t->data), GTK_RESPONSE_OK);
+        }
+    g_list_free(tops);
+    return G_SOURCE_CONTINUE;
+}
+}  // namespace
+
 TEST(AppGui, StartsMaximisedAcceptsDropsAndClosesCleanly) {
-    setenv("XDG_DATA_HOME", "/tmp/talvex-gui-test-data", 1);
+    // The program chooses where library messages go, as it does when it starts on its own.
+    delete wxLog::SetActiveTarget(nullptr);
+    const std::string data = FreshTestFolder("/tmp/talvex-gui-test-data-");
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
     std::string config = FreshTestFolder("/tmp/talvex-gui-test-config-");
     CreateDirectoryTree(config.c_str());
     setenv("HOME", config.c_str(), 1);  // the profile lives in the home folder
@@ -32,7 +53,7 @@ TEST(AppGui, StartsMaximisedAcceptsDropsAndClosesCleanly) {
     EXPECT_TRUE(frame->IsMaximized() || (size.x >= area.width - 2 && size.y >= area.height - 40))
         << size.x << "x" << size.y;
     EXPECT_EQ(frame->GetTitle().utf8_string(), std::string(u8"未载入文件 - Zeku看电影学英语软件"));
-    EXPECT_TRUE(PathFileExists("/tmp/talvex-gui-test-data/applications/talvex.document.desktop"));
+    EXPECT_TRUE(PathFileExists((data + "/applications/talvex.document.desktop").c_str()));
 
     // The reading view's context menu is registered under the name of string 306.
     EXPECT_EQ(GetContextMenuManager().GetMenuByName("编辑"), 119u);
@@ -84,9 +105,17 @@ TEST(AppGui, StartsMaximisedAcceptsDropsAndClosesCleanly) {
     frame->GetEventHandler()->ProcessEvent(recent);
     EXPECT_EQ(theApp.playQueue[0], CString((folder + "lesson5.mp4").c_str()));
 
+    // A message some library logs during the session holds nothing up: no dialog shows, during
+    // the session or once the main window has closed.
+    const guint answering = g_timeout_add(100, AnswerMessageDialogs, nullptr);
+    wxLogError("a message a library logged during the session");
+
     // Closing the window ends the loop and the application object's exit step.
     EXPECT_TRUE(frame->Close(false));
     EXPECT_TRUE(PumpEvents(60000, [] { return wxTopLevelWindows.GetCount() == 0; }));
     EXPECT_EQ(wxTheApp->OnExit(), 0);
     EXPECT_EQ(theApp.gdiplusToken, 0u);
+    wxLog::FlushActive();  // as the window system's clean-up does on the way out
+    g_source_remove(answering);
+    EXPECT_EQ(g_messageDialogs, 0);
 }
