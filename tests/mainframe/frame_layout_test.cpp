@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 #include "core/talvex.h"
 #include "mainframe/framesize.h"
@@ -202,7 +205,8 @@ TEST(FrameRibbonFile, HoldsTheCategoriesInOrderWithTheVocabularyCategoryHidden) 
 TEST(FrameRibbonFile, AMissingOrMalformedFileGivesAnEmptyModel) {
     RibbonModel m;
     EXPECT_FALSE(LoadRibbonModel("/nonexistent/ribbon.xml", m));
-    CString bad("/tmp/talvex-bad-ribbon.xml");
+    // A name of this process's own: suites run side by side.
+    CString bad(("/tmp/talvex-bad-ribbon-" + std::to_string((long)getpid()) + ".xml").c_str());
     ASSERT_TRUE(WriteFileAtomically(bad, "<ribbon id=\"307\"><category label=\"x\"><button id=\"z\"/></category></ribbon>"));
     EXPECT_FALSE(LoadRibbonModel(bad, m));
     EXPECT_TRUE(m.categories.empty());

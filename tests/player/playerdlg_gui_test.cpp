@@ -51,9 +51,9 @@ TEST_F(PlayerWindowTest, VideoShowsInThePlayerWindow) {
     // sanitizers.
     ASSERT_TRUE(PumpEvents(60000, [&] { return dlg->Player().GetState() == 3 && dlg->Player().GetTime() > 500; }));
     PumpEvents(800);
-    wxImage shot = GrabScreen("/tmp/talvex-player-video.png");
+    wxImage shot = GrabScreen(g_dir + "video.png");
     ASSERT_TRUE(shot.IsOk());
-    EXPECT_GT(LitShare(shot, area), 0.3) << "screenshot: /tmp/talvex-player-video.png";
+    EXPECT_GT(LitShare(shot, area), 0.3) << "screenshot: " << g_dir << "video.png";
     dlg->OnForward10s();  // beyond the end: the player ends
     dlg->Player().Stop();
 }
@@ -76,7 +76,7 @@ TEST_F(PlayerWindowTest, ControlBarShowsItsIconsAndHidesAgain) {
     EXPECT_FALSE(dlg->Button(IDC_PLAYER_SPARE)->IsShown());
     EXPECT_EQ(dlg->Button(IDC_PLAYER_STATE)->GetLabel(), wxString::FromUTF8(u8"播放中"));
     EXPECT_EQ(dlg->Button(IDC_PLAYER_OPEN)->GetLabel(), "");
-    GrabScreen("/tmp/talvex-player-bar.png");
+    GrabScreen(g_dir + "bar.png");
     dlg->HideControlBar();
     EXPECT_FALSE(dlg->SeekBar()->IsShown());
     EXPECT_FALSE(dlg->Button(IDC_PLAYER_OPEN)->IsShown());

@@ -86,7 +86,7 @@ TEST_F(PlayerInputWindowTest, DoubleClickIntoFullScreenBarWithTheMouseAndBack) {
     EXPECT_TRUE(PumpEvents(60000, [&] { return dlg->VideoArea()->GetScreenRect().Contains(wxRect(0, 0, 1280, 800)); }))
         << "the video fills the screen";
     EXPECT_FALSE(dlg->Button(IDC_PLAYER_OPEN)->IsShown());
-    GrabScreen("/tmp/talvex-fullscreen.png");
+    GrabScreen(g_dir + "fullscreen.png");
     // The double click did not pause: no play/pause word went to the main window.
     PumpEvents(700);
     for (const CString& w : frame->words) EXPECT_NE(w, CString("VopaSoftPlayerPause:"));
@@ -102,7 +102,7 @@ TEST_F(PlayerInputWindowTest, DoubleClickIntoFullScreenBarWithTheMouseAndBack) {
     });
     EXPECT_EQ(dlg->VideoArea()->GetSize(), EvenWidth(dlg->GetClientSize() - wxSize(0, 65)));
     EXPECT_EQ(dlg->SeekBar()->GetScreenRect().GetBottom(), dlg->GetScreenRect().GetBottom() - 50);
-    GrabScreen("/tmp/talvex-fullscreen-bar.png");
+    GrabScreen(g_dir + "fullscreen-bar.png");
     // Left alone in the middle of the screen, the bar and the cursor go after six seconds.
     XDo({"mousemove", "640", "300"});
     ASSERT_TRUE(PumpEvents(60000, [&] { return !dlg->Button(IDC_PLAYER_OPEN)->IsShown(); })) << "the bar hides by itself";
@@ -170,14 +170,14 @@ TEST_F(PlayerInputWindowTest, MenuTrackItemsSwitchTheSubtitleOnTheVideo) {
     };
     ASSERT_TRUE(choose(1)) << "the long line's track was not chosen from the menu";
     EXPECT_EQ(theApp.subtitleMenuMode, 1);
-    const double longLine = lit("/tmp/talvex-menu-track-long.png", [](double share) { return share > 0; });
+    const double longLine = lit(g_dir + "menu-track-long.png", [](double share) { return share > 0; });
     ASSERT_TRUE(choose(2));
     EXPECT_EQ(theApp.subtitleMenuMode, 2);
     const double shortLine =
-        lit("/tmp/talvex-menu-track-short.png", [&](double share) { return share > 0 && longLine > share * 3; });
+        lit(g_dir + "menu-track-short.png", [&](double share) { return share > 0 && longLine > share * 3; });
     ASSERT_TRUE(choose(0));  // "Disable"
-    const double none = lit("/tmp/talvex-menu-track-none.png", [](double share) { return share < 0.001; });
-    EXPECT_GT(longLine, shortLine * 3) << "screenshots /tmp/talvex-menu-track-*.png";
+    const double none = lit(g_dir + "menu-track-none.png", [](double share) { return share < 0.001; });
+    EXPECT_GT(longLine, shortLine * 3) << "screenshots " << g_dir << "menu-track-*.png";
     EXPECT_GT(shortLine, none);
     EXPECT_LT(none, 0.001);
 
