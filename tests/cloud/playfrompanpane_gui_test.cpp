@@ -88,12 +88,15 @@ TEST_F(CloudPaneTest, TypedAddressIsBrowsedAndSavedWithItsTitle) {
     ASSERT_EQ(list.GetSize(), 1);
     EXPECT_EQ(list[0], CString((server.Url("/second") + "  (Second)").c_str()));
 
-    // The list shows it; choosing an entry navigates to its address alone.
+    // The list shows it; choosing an entry navigates to its address alone. The home page is
+    // complete first: the box shows its address once it is, which would replace a choice that no
+    // learner made (the box's text set without the change a real choice makes).
     pane->OnAddressDropDown();
     ASSERT_EQ(pane->AddressBox()->GetCount(), 1u);
     pane->OnGoHome();
-    PageText("home of the disk");
-    pane->AddressBox()->ChangeValue(pane->AddressBox()->GetString(0));
+    ASSERT_TRUE(PumpEvents(60000, [&] { return pane->AddressBox()->GetValue() == wxString::FromUTF8(server.Url("/")); }))
+        << pane->AddressBox()->GetValue();
+    pane->AddressBox()->SetValue(pane->AddressBox()->GetString(0));  // as a choice in the list changes it
     pane->SetTimer(300, 10);
     EXPECT_TRUE(PageText("the second page").Contains("the second page"));
     EXPECT_EQ(Requests("/second"), 2);
