@@ -75,15 +75,15 @@ bool CPlayFromPanPane::Create(wxWindow* parent, wxWindowID id) {
         Bind(wxEVT_UPDATE_UI, &CPlayFromPanPane::OnUpdateTool, this, MenuItemIdFromCommand(t.command));
     }
     addressBox->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnEnterAddress(); });
-    // The box shows the address of the page shown, unless the learner has typed into it since
-    // that page was asked for.
+    // The box shows the address of the page shown, unless the learner has typed into it or
+    // chosen from its list since that page was asked for.
     addressBox->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
-        addressTyped_ = true;
+        follower_.Changed();
         e.Skip();
     });
-    browserView->onNavigationStarted = [this] { addressTyped_ = false; };
+    browserView->onNavigationStarted = [this] { follower_.Started(); };
     browserView->onPageShown = [this](const CString& url) {
-        if (!addressTyped_ && addressBox) addressBox->ChangeValue(ToWx(url));
+        if (follower_.PageShown() && addressBox) addressBox->ChangeValue(ToWx(url));
     };
     addressBox->Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent&) { OnAddressDropDown(); });
     addressBox->Bind(wxEVT_COMBOBOX_CLOSEUP, [this](wxCommandEvent&) { SetTimer(kChoiceTimer, 500); });
@@ -124,19 +124,31 @@ void CPlayFromPanPane::OnUpdateTool(wxUpdateUIEvent& event) {
 }
 
 void CPlayFromPanPane::OnGoBack() {
-    if (IWebBrowser* web = browserView ? browserView->WebView() : nullptr; web && web->CanGoBack()) web->GoBack();
+    if (IWebBrowser* web = browserView ? browserView->WebView() : nullptr; web && web->CanGoBack()) {
+        follower_.Asked();
+        web->GoBack();
+    }
 }
 
 void CPlayFromPanPane::OnGoForward() {
-    if (IWebBrowser* web = browserView ? browserView->WebView() : nullptr; web && web->CanGoForward()) web->GoForward();
+    if (IWebBrowser* web = browserView ? browserView->WebView() : nullptr; web && web->CanGoForward()) {
+        follower_.Asked();
+        web->GoForward();
+    }
 }
 
 void CPlayFromPanPane::OnStopLoading() {
-    if (IWebBrowser* web = browserView ? browserView->WebView() : nullptr) web->Stop();
+    if (IWebBrowser* web = browserView ? browserView->WebView() : nullptr) {
+        web->Stop();
+        follower_.Stopped();
+    }
 }
 
 void CPlayFromPanPane::OnRefreshPage() {
-    if (IWebBrowser* web = browserView ? browserView->WebView() : nullptr) web->Reload();
+    if (IWebBrowser* web = browserView ? browserView->WebView() : nullptr) {
+        follower_.Asked();
+        web->Reload();
+    }
 }
 
 void CPlayFromPanPane::OnGoHome() {
@@ -145,6 +157,7 @@ void CPlayFromPanPane::OnGoHome() {
         browserView->ShowHtml(ToWx(NoCloudDiskAddressPage()));
         return;
     }
+    follower_.Asked();
     browserView->Navigate(theApp.cloudHomeUrl);
 }
 
@@ -162,6 +175,7 @@ void CPlayFromPanPane::Go(const AddressDecision& decision) {
     if (decision.kind != AddressDecision::Go || !browserView) return;
     browserView->documentComplete = 0;
     titleWaits_ = 0;
+    follower_.Asked();
     browserView->Navigate(decision.address);
     if (decision.saveWhenComplete) SetTimer(kSaveTimer, 1000);
 }

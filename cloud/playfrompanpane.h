@@ -5,6 +5,7 @@
 #include <wx/panel.h>
 
 #include "cloud/panaddressbook.h"
+#include "cloud/panaddressfollower.h"
 #include "platform/wx/wnd.h"
 
 class wxComboBox;
@@ -56,5 +57,5 @@ private:
     wxComboBox* addressBox = nullptr;
     PanAddressBook addresses;
     int titleWaits_ = 0;  // save-timer ticks spent waiting for a completed page's title
-    bool addressTyped_ = false;  // the learner typed into the box since the last page was asked for
+    PanAddressFollower follower_;  // whether the box takes the address of the page shown
 };

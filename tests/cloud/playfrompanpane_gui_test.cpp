@@ -8,6 +8,7 @@
 #include <wx/toolbar.h>
 
 #include <fstream>
+#include <functional>
 
 #include "../core/datatest_util.h"
 #include "../mainframe/road_testserver.h"
@@ -147,6 +148,59 @@ TEST_F(CloudPaneTest, TheAddressBoxShowsTheAddressOfThePageShown) {
     pane->OnEnterAddress();
     PageText(wxString::FromUTF8(u8"网页打不开"));
     EXPECT_EQ(pane->AddressBox()->GetValue(), wxString::FromUTF8(refused));
+}
+
+// The learner changes the box at once after a navigation the pane started, before the engine has
+// even reported that navigation's start: that page's start and completion leave the learner's
+// text alone, and a list entry chosen then is the page opened next.
+TEST_F(CloudPaneTest, WhatTheLearnerPutsInTheBoxOutlivesANavigationAskedForBefore) {
+    auto complete = [&] { return PumpEvents(60000, [&] { return pane->View()->documentComplete == 1; }); };
+    pane->OnGoHome();
+    ASSERT_TRUE(complete());
+    pane->View()->WebView()->RunScript("document.getElementById('next').click();");
+    ASSERT_TRUE(PumpEvents(60000, [&] { return pane->AddressBox()->GetValue() == wxString::FromUTF8(server.Url("/second")); }));
+
+    TestRoute moved;
+    moved.status = 302;
+    moved.location = server.Url("/second");
+    server.Route("/moved", moved);
+
+    struct Case {
+        const char* navigation;
+        std::function<void()> start;
+    } cases[] = {
+        {"back", [&] { pane->OnGoBack(); }},
+        {"forward", [&] { pane->OnGoForward(); }},
+        {"refresh", [&] { pane->OnRefreshPage(); }},
+        {"home", [&] { pane->OnGoHome(); }},
+        {"enter", [&] {
+             pane->AddressBox()->ChangeValue(wxString::FromUTF8(server.Url("/second")));
+             pane->OnEnterAddress();
+         }},
+        {"enter of a page that moved", [&] {
+             pane->AddressBox()->ChangeValue(wxString::FromUTF8(server.Url("/moved")));
+             pane->OnEnterAddress();
+         }},
+    };
+    for (const Case& c : cases) {
+        pane->View()->documentComplete = 0;
+        c.start();
+        pane->AddressBox()->SetValue("pan.example/typed");  // no events in between: the start is still to come
+        ASSERT_TRUE(complete()) << c.navigation;
+        PumpEvents(300);
+        EXPECT_EQ(pane->AddressBox()->GetValue().ToStdString(), "pan.example/typed") << c.navigation;
+    }
+
+    // A list entry chosen while the home page is on its way is the page opened.
+    pane->AddressBox()->Append(wxString::FromUTF8(server.Url("/second") + "  (Second)"));
+    const int before = Requests("/second");
+    pane->View()->documentComplete = 0;
+    pane->OnGoHome();
+    pane->AddressBox()->SetValue(pane->AddressBox()->GetString(0));  // as a choice in the list changes it
+    ASSERT_TRUE(complete());
+    pane->OnTimer(300);
+    EXPECT_TRUE(PageText("the second page").Contains("the second page"));
+    EXPECT_EQ(Requests("/second"), before + 1);
 }
 
 // Back and forward are offered exactly when there is a page to go back or forward to: the blank
