@@ -167,17 +167,11 @@ class PortAudioWaveIn : public WaveInDevice {
 public:
     ~PortAudioWaveIn() override { Close(); }
 
+    // Waits for as long as the device takes: it is called on a thread of its own (WaveInOpening).
     bool Open(const WAVEFORMATEX& format, WaveInCallback callback, ULONG_PTR instance) override {
         if (format.wBitsPerSample != 16 || format.nChannels == 0) return false;
-        PaStream* opened = nullptr;
-        std::function<PaStream*()> open = [capture = capture_, format] { return OpenStream(*capture, format); };
-        std::function<void(PaStream*&)> late = [capture = capture_](PaStream*& stream) {
-            if (!stream) return;
-            std::lock_guard<std::timed_mutex> pa(PortAudioLock());
-            CloseAndTerminate(stream, true);
-            (void)capture;  // the stream was opened on it
-        };
-        if (!RunWithinWaitLimit(open, late, opened) || !opened) return false;
+        PaStream* opened = OpenStream(*capture_, format);
+        if (!opened) return false;
         stream_ = opened;
         initialised_ = true;
         capture_->owner = this;
@@ -256,7 +250,7 @@ public:
     }
 
 private:
-    // On a thread of RunWithinWaitLimit: the default capture device (else the first with an input)
+    // The default capture device (else the first with an input)
     // opened for the format, nullptr when there is none; PortAudio stays started for an open stream.
     static PaStream* OpenStream(CaptureState& capture, const WAVEFORMATEX& format) {
         std::lock_guard<std::timed_mutex> pa(PortAudioLock());
@@ -385,21 +379,91 @@ UINT waveInGetNumDevs() {
     return n;
 }
 
+struct WaveInOpenCall {
+    std::mutex lock;
+    std::condition_variable done;
+    bool finished = false, dropped = false, givenUp = false;
+    std::unique_ptr<WaveInDevice> device;  // opened, until it is handed over
+};
+
+WaveInOpening::WaveInOpening(const WAVEFORMATEX& format, WaveInCallback callback, ULONG_PTR instance)
+    : call_(std::make_shared<WaveInOpenCall>()), callback_(callback), instance_(instance) {
+    if (lateCalls > 0) {
+        state_ = State::Failed;  // the device still blocks an earlier call
+        call_.reset();
+        return;
+    }
+    std::unique_ptr<WaveInDevice> d;
+    {
+        std::lock_guard<std::mutex> hold(factoryLock);
+        d = deviceFactory ? deviceFactory() : CreatePortAudioWaveIn();
+    }
+    if (!d) {
+        state_ = State::Failed;
+        call_.reset();
+        return;
+    }
+    std::thread([call = call_, d = std::move(d), format, callback, instance]() mutable {
+        const bool opened = d->Open(format, callback, instance);
+        std::unique_lock<std::mutex> hold(call->lock);
+        call->finished = true;
+        if (opened && !call->dropped) call->device = std::move(d);
+        const bool counted = call->dropped && call->givenUp;
+        call->done.notify_all();
+        hold.unlock();
+        d.reset();  // one that failed, or opened for nobody: closed here
+        if (counted) --lateCalls;
+    }).detach();
+    std::unique_lock<std::mutex> hold(call_->lock);
+    call_->done.wait_for(hold, WaitLimit(), [this] { return call_->finished; });
+}
+
+WaveInOpening::~WaveInOpening() { Drop(false); }
+
+WaveInOpening::State WaveInOpening::Poll(HWAVEIN* device) {
+    if (state_ != State::Opening || !call_) return state_;
+    std::unique_ptr<WaveInDevice> d;
+    {
+        std::lock_guard<std::mutex> hold(call_->lock);
+        if (!call_->finished) return State::Opening;
+        d = std::move(call_->device);
+    }
+    state_ = d ? State::Opened : State::Failed;
+    if (d) {
+        *device = d.release();
+        if (callback_) callback_(*device, WIM_OPEN, instance_, 0, 0);
+    }
+    return state_;
+}
+
+void WaveInOpening::GiveUp() { Drop(true); }
+
+void WaveInOpening::Drop(bool givenUp) {
+    if (!call_) return;
+    std::unique_ptr<WaveInDevice> unused;
+    {
+        std::lock_guard<std::mutex> hold(call_->lock);
+        if (!call_->finished) {
+            call_->dropped = true;
+            call_->givenUp = givenUp;
+            if (givenUp) ++lateCalls;  // before its thread can end and count it back
+        }
+        unused = std::move(call_->device);  // opened, never handed over
+    }
+    call_.reset();
+    if (state_ == State::Opening) state_ = State::Failed;
+}
+
 MMRESULT waveInOpen(HWAVEIN* device, UINT deviceId, const WAVEFORMATEX* format, WaveInCallback callback,
                     ULONG_PTR instance, DWORD flags) {
     (void)flags;
     if (!device || !format) return MMSYSERR_INVALPARAM;
     *device = nullptr;
     if (deviceId != WAVE_MAPPER && deviceId != 0) return MMSYSERR_BADDEVICEID;
-    std::unique_ptr<WaveInDevice> d;
-    {
-        std::lock_guard<std::mutex> hold(factoryLock);
-        d = deviceFactory ? deviceFactory() : CreatePortAudioWaveIn();
-    }
-    if (!d || !d->Open(*format, callback, instance)) return MMSYSERR_NODRIVER;
-    *device = d.release();
-    if (callback) callback(*device, WIM_OPEN, instance, 0, 0);
-    return MMSYSERR_NOERROR;
+    WaveInOpening opening(*format, callback, instance);
+    if (opening.Poll(device) == WaveInOpening::State::Opened) return MMSYSERR_NOERROR;
+    opening.GiveUp();  // still opening past the limit: the device blocks
+    return MMSYSERR_NODRIVER;
 }
 
 MMRESULT waveInPrepareHeader(HWAVEIN device, WAVEHDR* header, UINT) {

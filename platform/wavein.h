@@ -78,8 +78,33 @@ void SetWaveInWaitLimit(int ms);
 // PortAudio devices with at least one input channel; when counting them waits past the limit, the
 // number the last count that ended found (0 before any ended).
 UINT waveInGetNumDevs();
+// Waits for the device to open no longer than the wait limit (MMSYSERR_NODRIVER past it).
 MMRESULT waveInOpen(HWAVEIN* device, UINT deviceId, const WAVEFORMATEX* format, WaveInCallback callback,
                     ULONG_PTR instance, DWORD flags);
+
+// Opening the capture device without waiting for it: the open runs on a thread of its own for as
+// long as the device takes, and its caller asks now and then how it went. A device that opens
+// within the wait limit is open when the constructor returns. Dropped before it ended, the open
+// closes the device if it opens later; given up (the caller's own time for it passed), it counts
+// as a device that blocks: until it ends, the next opens and counts fail at once.
+class WaveInOpening {
+public:
+    enum class State { Opening, Opened, Failed };
+    WaveInOpening(const WAVEFORMATEX& format, WaveInCallback callback, ULONG_PTR instance);
+    ~WaveInOpening();  // drops it
+    WaveInOpening(const WaveInOpening&) = delete;
+    WaveInOpening& operator=(const WaveInOpening&) = delete;
+    // Opened: *device is the open device, handed over once (closed with waveInClose).
+    State Poll(HWAVEIN* device);
+    void GiveUp();
+
+private:
+    void Drop(bool givenUp);
+    std::shared_ptr<struct WaveInOpenCall> call_;
+    WaveInCallback callback_;
+    ULONG_PTR instance_;
+    State state_ = State::Opening;
+};
 MMRESULT waveInPrepareHeader(HWAVEIN device, WAVEHDR* header, UINT size);
 MMRESULT waveInUnprepareHeader(HWAVEIN device, WAVEHDR* header, UINT size);
 MMRESULT waveInAddBuffer(HWAVEIN device, WAVEHDR* header, UINT size);

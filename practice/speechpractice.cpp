@@ -14,7 +14,7 @@ constexpr int kShortDeviceGraceMs = 2000;
 // The pause after a group whose recording failed, while its notice shows.
 constexpr UINT kAfterFailedGroupMs = 1500;
 const UINT kPracticeTimers[] = {100,  200,  300,  400,  1100, 1200, 1300, 2100, 2200, 2300, 2400,
-                                3100, 3200, 4100, kDeviceWatchTimer, kVolumeTimer};
+                                3100, 3200, 4100, kDeviceWatchTimer, kDeviceOpenTimer, kVolumeTimer};
 
 bool MicReady() { return theApp.microphoneReady.GetLength() >= 2; }
 CString Utf8(const CString& path) { return theApp.FilePathToUtf8(path); }
@@ -68,11 +68,11 @@ bool SpeechPractice::OpenRecorder(const CString& path, int noticeMs) {
         theApp.PostStatusMessageByKind("录音失败！", "error", noticeMs);
         return false;
     }
-    recorder.Close();
-    if (waveWriter) waveWriter->Close();
-    waveWriter.reset();
+    StopRecording();  // an earlier recording still open ends here
+    recordingKept_ = false;
     // A device that does not open would leave a file of no sound that looks like a recording.
-    if (!recorder.Open(writer.get()) || !recorder.Start()) {
+    const CWaveIOBase::DeviceOpen open = recorder.BeginOpen(writer.get());
+    if (open == CWaveIOBase::DeviceOpen::Failed || (open == CWaveIOBase::DeviceOpen::Opened && !recorder.Start())) {
         recorder.Close();
         writer->Discard();
         ++failedRecordings;
@@ -80,21 +80,64 @@ bool SpeechPractice::OpenRecorder(const CString& path, int noticeMs) {
         return false;
     }
     waveWriter = std::move(writer);
+    // A device that is slow to open (a busy machine) is given the time to: the window goes on
+    // meanwhile, and the recording starts once it has opened.
+    deviceOpening_ = open == CWaveIOBase::DeviceOpen::Opening;
+    openNoticeMs_ = noticeMs;
+    if (deviceOpening_) {
+        openStartMs_ = host_.NowMs();
+        host_.SetTimer(kDeviceOpenTimer, 50);
+    }
     return true;
+}
+
+bool SpeechPractice::AwaitDevice() {
+    if (!deviceOpening_) return true;
+    CWaveIOBase::DeviceOpen open = recorder.OpenState();
+    if (open == CWaveIOBase::DeviceOpen::Opening) {
+        if (host_.NowMs() - openStartMs_ < kDeviceOpenLimitMs) return false;
+        recorder.GiveUpOpen();
+        open = CWaveIOBase::DeviceOpen::Failed;
+    }
+    deviceOpening_ = false;
+    host_.KillTimer(kDeviceOpenTimer);
+    if (open == CWaveIOBase::DeviceOpen::Opened && recorder.Start()) {
+        if (recordPaused) recorder.Pause();  // paused while it opened
+        recordStartMs_ = host_.NowMs();
+        return true;
+    }
+    FailRecording("录音失败！", openNoticeMs_);
+    return false;
+}
+
+void SpeechPractice::FailRecording(const char* notice, int noticeMs) {
+    recorder.Close();
+    if (waveWriter) waveWriter->Discard();
+    waveWriter.reset();
+    recordingKept_ = false;
+    recordingOpen = 0;
+    recordPaused = false;
+    EndFreeRecording();
+    ++failedRecordings;
+    theApp.PostStatusMessageByKind(notice, "error", noticeMs);
+}
+
+void SpeechPractice::EndFreeRecording() {
+    CTalvexApp& a = theApp;
+    if (a.practiceMode != "DIY") return;
+    a.recordState.Empty();
+    a.practiceMode.Empty();
+    host_.KillTimer(kDeviceWatchTimer);
 }
 
 // A device that fails while recording ends the recording; what was recorded is kept complete.
 bool SpeechPractice::CheckRecordingDevice() {
+    if (deviceOpening_ && !AwaitDevice()) return deviceOpening_;
     if (!waveWriter || !recorder.DeviceFailed()) return true;
     StopRecording();
-    CTalvexApp& a = theApp;
-    if (a.practiceMode == "DIY") {
-        a.recordState.Empty();
-        a.practiceMode.Empty();
-        host_.KillTimer(kDeviceWatchTimer);
-    }
+    EndFreeRecording();
     ++failedRecordings;
-    a.PostStatusMessageByKind(kDeviceFailedNotice, "error", 5000);
+    theApp.PostStatusMessageByKind(kDeviceFailedNotice, "error", 5000);
     return false;
 }
 
@@ -103,7 +146,7 @@ void SpeechPractice::StartRecording(const CString& path, int lengthMs) {
     recordingKept_ = false;
     if (path.IsEmpty() || !OpenRecorder(path, 3000)) return;
     if (lengthMs > 0) waveWriter->SetDataLimit((DWORD)((int64_t)lengthMs * kBytesPerSecond / 1000));
-    recordStartMs_ = host_.NowMs();  // the device runs from here
+    recordStartMs_ = host_.NowMs();  // the device runs from here, or from when it opens
     recordPaused = false;
     recordingOpen = 1;
 }
@@ -113,6 +156,10 @@ void SpeechPractice::StartRecording(const CString& path, int lengthMs) {
 // and a busy window thread ticks late, so a clocked recording came out short or long. The clock
 // only ends a recording whose device gives less sound than it should, and one that did not open.
 bool SpeechPractice::GroupRecordingDone() {
+    if (deviceOpening_) {
+        host_.SetProgress(0);
+        return false;
+    }
     const int clockMs = (int)(host_.NowMs() - recordStartMs_);
     if (!waveWriter) {
         elapsedMs = clockMs;
@@ -126,6 +173,19 @@ bool SpeechPractice::GroupRecordingDone() {
 
 void SpeechPractice::StopRecording() {
     if (!waveWriter) return;
+    if (deviceOpening_) {
+        // Stopped before its device opened: nothing was recorded, and the device is let go of as
+        // soon as it opens.
+        deviceOpening_ = false;
+        host_.KillTimer(kDeviceOpenTimer);
+        recorder.Close();
+        waveWriter->Discard();
+        waveWriter.reset();
+        recordingKept_ = false;
+        recordingOpen = 0;
+        recordPaused = false;
+        return;
+    }
     recorder.Close();
     bool written = waveWriter->Close();
     recordingKept_ = written;
@@ -688,7 +748,7 @@ void SpeechPractice::OnTimer(UINT id) {
         ResetPractice();
         return;
     }
-    if (id == kDeviceWatchTimer) {
+    if (id == kDeviceWatchTimer || id == kDeviceOpenTimer) {
         CheckRecordingDevice();
         return;
     }

@@ -51,6 +51,12 @@ public:
 
 // Watches the capture device during a free recording.
 constexpr UINT kDeviceWatchTimer = 500;
+// Looks whether a capture device that is slow to open has opened.
+constexpr UINT kDeviceOpenTimer = 800;
+// How long a recording waits for its device to open. A working device opens in well under a
+// second, and on a heavily loaded machine in a few; one that takes longer is held by another
+// program or broken, and the learner is told after this rather than left waiting on it.
+constexpr int kDeviceOpenLimitMs = 6000;
 // Tells the status bar of the film while the speaking view is shown.
 constexpr UINT kFilmStatusTimer = 600;
 // Gives the film and the bare player again a volume that they have yet to take.
@@ -68,8 +74,11 @@ public:
     void StartRecording(const CString& path, int lengthMs = 0);
     void StopRecording();
     bool IsRecordingOpen() const { return recordingOpen != 0; }
-    // False (and the recording ended with a notice) when the capture device has failed.
+    // False (and the recording ended with a notice) when the capture device has failed, or did
+    // not open in time; a recording whose device is still opening starts once it has.
     bool CheckRecordingDevice();
+    // A recording was started and its device has yet to open: nothing is recorded yet.
+    bool IsDeviceOpening() const { return deviceOpening_; }
 
     // ---- Commands ----
     void OnRecordStart();
@@ -161,6 +170,12 @@ private:
     // Writes the recorder's sound into a new file at path; false (and the failure posted for
     // noticeMs) when the file cannot be made.
     bool OpenRecorder(const CString& path, int noticeMs);
+    // Starts the recording once its device has opened; false while it is opening.
+    bool AwaitDevice();
+    // Ends a recording that got no sound from its device: no file, the failure posted for noticeMs.
+    void FailRecording(const char* notice, int noticeMs);
+    // A free recording that ended on its own: "录音" is free again.
+    void EndFreeRecording();
     void PlayFilmFrom(int group);
     void ShowGroup(int group);
     void SelectFirstGroup();
@@ -195,6 +210,11 @@ private:
 
     SpeechHost& host_;
     int64_t recordStartMs_ = 0;
+    // The device of the open recording is opening, since openStartMs_; its failure is posted for
+    // openNoticeMs_.
+    bool deviceOpening_ = false;
+    int64_t openStartMs_ = 0;
+    int openNoticeMs_ = 3000;
     // The last recording started was written complete (also when the device check ended it).
     bool recordingKept_ = false;
     // The group the film plays or last played in this practice, -1 none.

@@ -135,10 +135,18 @@ void CWaveIOBase::FeedLoop() {
     }
 }
 
-bool CWaveIOBase::Open(CWaveDataStore* store) {
+bool CWaveIOBase::Open(CWaveDataStore* store) { return !Attach(store) || OpenDevice(); }
+
+CWaveIOBase::DeviceOpen CWaveIOBase::BeginOpen(CWaveDataStore* store) {
+    return Attach(store) ? BeginOpenDevice() : DeviceOpen::Failed;
+}
+
+CWaveIOBase::DeviceOpen CWaveIOBase::OpenState() { return dataStore ? OpenDeviceState() : DeviceOpen::Failed; }
+
+bool CWaveIOBase::Attach(CWaveDataStore* store) {
     if (dataStore) Close();
     dataStore = store;
-    if (!store) return true;
+    if (!store) return false;
     DWORD rate = 0;
     WORD bits = 0, channels = 0;
     store->GetFormat(rate, bits, channels);
@@ -151,7 +159,7 @@ bool CWaveIOBase::Open(CWaveDataStore* store) {
     format.nAvgBytesPerSec = format.nBlockAlign * rate;
     bufferSize = format.nAvgBytesPerSec / 20 * 2;
     for (int i = 0; i < kBufferCount; ++i) freeQueue.items.push_back(NewWaveHdr(bufferSize));
-    return OpenDevice();
+    return true;
 }
 
 bool CWaveIOBase::Start() {
@@ -212,6 +220,7 @@ void CWaveIOBase::Collect() {
 }
 
 bool CWaveIOBase::Close() {
+    DropOpenDevice(false);
     if (!dataStore && !device && freeQueue.items.empty()) return true;
     Collect();
     if (device) CloseDevice();
@@ -258,6 +267,25 @@ bool CWaveRecorder::OpenDevice() {
         return false;
     }
     return true;
+}
+
+CWaveIOBase::DeviceOpen CWaveRecorder::BeginOpenDevice() {
+    opening_ = std::make_unique<WaveInOpening>(format, &WaveDeviceCallback, reinterpret_cast<ULONG_PTR>(this));
+    return OpenDeviceState();
+}
+
+CWaveIOBase::DeviceOpen CWaveRecorder::OpenDeviceState() {
+    if (!opening_) return device ? DeviceOpen::Opened : DeviceOpen::Failed;
+    switch (opening_->Poll(&device)) {
+        case WaveInOpening::State::Opening: return DeviceOpen::Opening;
+        case WaveInOpening::State::Opened: opening_.reset(); return DeviceOpen::Opened;
+        default: opening_.reset(); return DeviceOpen::Failed;
+    }
+}
+
+void CWaveRecorder::DropOpenDevice(bool givenUp) {
+    if (opening_ && givenUp) opening_->GiveUp();
+    opening_.reset();
 }
 
 void CWaveRecorder::CloseDevice() {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -54,6 +55,13 @@ public:
     CWaveIOBase& operator=(const CWaveIOBase&) = delete;
 
     bool Open(CWaveDataStore* store);
+    // As Open, without waiting for a device that is slow to open: it goes on opening on a thread of
+    // its own, and OpenState tells once it has. Close drops an open still under way (a device
+    // that opens after that is closed at once); GiveUpOpen drops it as a device that blocks.
+    enum class DeviceOpen { Opening, Opened, Failed };
+    DeviceOpen BeginOpen(CWaveDataStore* store);
+    DeviceOpen OpenState();
+    void GiveUpOpen() { DropOpenDevice(true); }
     // False with no store attached or when the device did not open.
     bool Start();
     void Pause() { PauseDevice(); }
@@ -80,6 +88,10 @@ protected:
     virtual void PauseDevice() = 0;
     virtual void ResumeDevice() = 0;
     virtual void ResetDevice() = 0;
+    // The device opened without waiting for it; by default as OpenDevice.
+    virtual DeviceOpen BeginOpenDevice() { return OpenDevice() ? DeviceOpen::Opened : DeviceOpen::Failed; }
+    virtual DeviceOpen OpenDeviceState() { return device ? DeviceOpen::Opened : DeviceOpen::Failed; }
+    virtual void DropOpenDevice(bool givenUp) { (void)givenUp; }
 
     // The derived class starts the threads once it is complete and shuts them down before it goes.
     void CreateThreads();
@@ -104,6 +116,8 @@ private:
     void SuspendSelf(std::atomic<BYTE>& suspended, bool& run);
     void ResumeThread(std::atomic<BYTE>& suspended, bool& run);
     void Collect();
+    // Attaches the store and makes the buffers for its format; false with no store.
+    bool Attach(CWaveDataStore* store);
 
     std::mutex threadLock_;
     std::condition_variable threadWake_;
@@ -127,6 +141,12 @@ protected:
     void PauseDevice() override;
     void ResumeDevice() override;
     void ResetDevice() override;
+    DeviceOpen BeginOpenDevice() override;
+    DeviceOpen OpenDeviceState() override;
+    void DropOpenDevice(bool givenUp) override;
+
+private:
+    std::unique_ptr<WaveInOpening> opening_;
 };
 
 void WaveDeviceCallback(HWAVEIN device, UINT message, ULONG_PTR instance, ULONG_PTR param1, ULONG_PTR param2);
