@@ -411,8 +411,8 @@ WaveInOpening::WaveInOpening(const WAVEFORMATEX& format, WaveInCallback callback
         const bool counted = call->dropped && call->givenUp;
         call->done.notify_all();
         hold.unlock();
+        if (counted) --lateCalls;  // the device no longer blocks
         d.reset();  // one that failed, or opened for nobody: closed here
-        if (counted) --lateCalls;
     }).detach();
     std::unique_lock<std::mutex> hold(call_->lock);
     call_->done.wait_for(hold, WaitLimit(), [this] { return call_->finished; });

@@ -95,7 +95,7 @@ bool SpeechPractice::AwaitDevice() {
     if (!deviceOpening_) return true;
     CWaveIOBase::DeviceOpen open = recorder.OpenState();
     if (open == CWaveIOBase::DeviceOpen::Opening) {
-        if (host_.NowMs() - openStartMs_ < kDeviceOpenLimitMs) return false;
+        if (host_.NowMs() - openStartMs_ < deviceOpenLimitMs) return false;
         recorder.GiveUpOpen();
         open = CWaveIOBase::DeviceOpen::Failed;
     }

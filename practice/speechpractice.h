@@ -165,6 +165,8 @@ public:
     int markedCount = 0;
     // Recordings that could not be written (reported with "录音失败！").
     int failedRecordings = 0;
+    // How long a recording waits for its device to open (a test on a loaded machine gives more).
+    int deviceOpenLimitMs = kDeviceOpenLimitMs;
 
 private:
     // Writes the recorder's sound into a new file at path; false (and the failure posted for

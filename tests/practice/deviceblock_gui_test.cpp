@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -84,8 +85,24 @@ void LetTheDeviceGo() {
     {
         PipeFeeder feeder(g_pipe);
         ASSERT_TRUE(PumpEvents(60000, [] { return waveInGetNumDevs() >= 1; })) << "the device is found again";
+        ASSERT_TRUE(PumpEvents(60000, [] {
+            const WAVEFORMATEX format{WAVE_FORMAT_PCM, 2, 44100, 44100 * 4, 4, 16, 0};
+            HWAVEIN device = nullptr;
+            if (waveInOpen(&device, WAVE_MAPPER, &format, nullptr, 0, 0) != MMSYSERR_NOERROR) return false;
+            waveInClose(device);
+            return true;
+        })) << "the device opens again";
     }
     SetWaveInWaitLimit(kWaveInWaitLimitMs);
+}
+
+// The data size of a WAV file, -1 when it cannot be read.
+int64_t DataBytesOf(const CString& path) {
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes) || bytes.size() < 44) return -1;
+    uint32_t n = 0;
+    std::memcpy(&n, &bytes[40], 4);
+    return n;
 }
 }  // namespace
 
@@ -134,6 +151,57 @@ TEST(DeviceBlockGui, TheWindowAnswersAndClosesWhileTheCaptureDeviceBlocks) {
     ASSERT_TRUE(view->IsShown());
     ASSERT_EQ(theApp.microphoneReady, "true");
     SpeechPractice& practice = view->Practice();
+
+    // A device slow to open: it opens only once its writer comes, after "录音" and follow reading
+    // have come back. The recording starts then, and a followed group's holds the group's length.
+    practice.deviceOpenLimitMs = 120000;  // a loaded machine may be slower still
+    LetTheDeviceGo();
+    {
+        ClearNotice();
+        const int failedBefore = practice.failedRecordings;
+        {
+            Watchdog watchdog;
+            view->ExecuteCommand(33096);
+            EXPECT_FALSE(watchdog.Fired()) << "the window waited for the device";
+        }
+        ASSERT_TRUE(practice.IsDeviceOpening()) << "the device opened with no writer";
+        EXPECT_EQ(theApp.recordState, "record");
+        PipeFeeder feeder(g_pipe);
+        EXPECT_TRUE(PumpEvents(120000, [&] { return !practice.IsDeviceOpening(); }));
+        EXPECT_TRUE(PumpEvents(60000, [&] {
+            return practice.waveWriter && practice.waveWriter->DataBytes() >= 44100u * 4 / 2;
+        })) << "half a second of sound is recorded";
+        view->ExecuteCommand(33118);
+        EXPECT_GE(DataBytesOf(theApp.recordWavePath), 44100 * 4 / 2);
+        EXPECT_EQ(practice.failedRecordings, failedBefore);
+        EXPECT_FALSE(NoticeShown("录音失败！"));
+    }
+    LetTheDeviceGo();
+    {
+        ClearNotice();
+        const int failedBefore = practice.failedRecordings;
+        view->ExecuteCommand(33120);
+        {
+            Watchdog watchdog;
+            ASSERT_TRUE(PumpEvents(120000, [&] { return practice.IsDeviceOpening() || watchdog.Fired(); }));
+            EXPECT_FALSE(watchdog.Fired()) << "the window waited for the device";
+        }
+        ASSERT_EQ(practice.practiceIndex, 0);
+        PipeFeeder feeder(g_pipe);
+        const CString recorded = (home + "/followed.wav").c_str();
+        bool copied = false;
+        EXPECT_TRUE(PumpEvents(120000, [&] {
+            if (!copied && PathFileExists(theApp.tempRecordWavePath))
+                copied = CopyFile(theApp.tempRecordWavePath, recorded, false);
+            return copied || practice.failedRecordings > failedBefore;
+        })) << "the first group's recording is played back";
+        EXPECT_EQ(practice.failedRecordings, failedBefore);
+        const int groupMs = theApp.groupEndTimes[0] - theApp.groupStartTimes[0];
+        EXPECT_NEAR(DataBytesOf(recorded) * 1000.0 / (44100 * 4), groupMs, 100)
+            << "the recording lasts as long as the group";
+        view->ExecuteCommand(33128);
+    }
+    practice.deviceOpenLimitMs = kDeviceOpenLimitMs;
 
     // "录音": the recording fails with its notice, and nothing is left recording.
     {

@@ -26,6 +26,16 @@ struct FakeWaveInState {
     uint64_t produced = 0;  // bytes written into buffers
     uint64_t dropped = 0;   // bytes produced while running with no buffer queued
     int opens = 0;
+    // While set, an open waits (a device slow to open) until ReleaseOpen.
+    bool holdOpen = false;
+    std::condition_variable openGate;
+    std::atomic<int> opensStarted{0}, opensEnded{0};  // opens called, and those that returned
+
+    void ReleaseOpen() {
+        std::lock_guard<std::mutex> h(lock);
+        holdOpen = false;
+        openGate.notify_all();
+    }
 
     size_t Queued() {
         std::lock_guard<std::mutex> h(lock);
@@ -66,7 +76,10 @@ public:
     explicit FakeWaveIn(std::shared_ptr<FakeWaveInState> s) : s_(std::move(s)) {}
     ~FakeWaveIn() override { Close(); }
     bool Open(const WAVEFORMATEX&, WaveInCallback cb, ULONG_PTR instance) override {
-        std::lock_guard<std::mutex> h(s_->lock);
+        ++s_->opensStarted;
+        std::unique_lock<std::mutex> h(s_->lock);
+        s_->openGate.wait(h, [this] { return !s_->holdOpen; });
+        ++s_->opensEnded;
         if (s_->failOpen) return false;
         s_->opened = true;
         ++s_->opens;
@@ -107,13 +120,23 @@ private:
 // Installs the fake as the device waveInOpen opens, for the life of this object.
 class FakeWaveInScope {
 public:
+    // The fake opens at once, on the thread that opens devices: a busy machine may be slow to run
+    // that thread, and its caller waits for it as long as it takes (unless the test holds the open).
     FakeWaveInScope() : state(std::make_shared<FakeWaveInState>()) {
         auto s = state;
         SetWaveInDeviceFactory([s] { return std::unique_ptr<WaveInDevice>(new FakeWaveIn(s)); });
+        SetWaveInWaitLimit(60000);
     }
     ~FakeWaveInScope() {
         StopPacing();
+        {
+            std::lock_guard<std::mutex> h(state->lock);
+            state->holdOpen = false;  // an open the test left held ends
+            state->openGate.notify_all();
+        }
+        PollUntil([&] { return state->opensEnded == state->opensStarted; }, 60000);
         SetWaveInDeviceFactory(nullptr);
+        SetWaveInWaitLimit(kWaveInWaitLimitMs);
     }
     // Feeds bytesPerSecond from a thread in steps of stepMs (real time).
     void StartPacing(size_t bytesPerSecond, int stepMs = 10) {

@@ -688,6 +688,135 @@ TEST_F(SpeechPracticeTest, ADeviceThatDoesNotOpenOrFailsIsReported) {
     EXPECT_FALSE(host.AnyTimer());
 }
 
+// A device that is slow to open (a busy machine): the open goes on on a thread of its own, held
+// here until the test lets it end, so every call of the window (the command, each tick) has
+// returned while it was still opening. The recording starts once the device has opened, and a
+// followed group's recording holds the group's length all the same.
+TEST_F(SpeechPracticeTest, ARecordingWaitsForADeviceSlowToOpenWithoutHoldingUpTheWindow) {
+    fake.StopPacing();
+    SetWaveInWaitLimit(kWaveInWaitLimitMs);
+    constexpr DWORD kTenth = 17640, kGroup = 10 * kTenth;  // the first group lasts a second
+    auto written = [&] { return practice.waveWriter ? practice.waveWriter->DataBytes() : 0u; };
+    auto deliver = [&] {
+        ASSERT_TRUE(fake.WaitForQueued(1));
+        const DWORD expected = std::min(written() + kTenth, kGroup);
+        fake.state->Feed(kTenth);
+        EXPECT_TRUE(FakeWaveInScope::PollUntil([&] { return written() >= expected; }, 60000));
+    };
+    const struct {
+        const char* what;
+        UINT command;
+        int tenthsGiven;
+        const char* file;  // where the recording is found
+        DWORD expected;
+    } cases[] = {
+        {"录音", 33096, 5, "record.wav", 5 * kTenth},
+        {"自动跟读", 33124, 12, "tmprecord.wav", kGroup},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::lock_guard<std::mutex> h(fake.state->lock);
+            fake.state->holdOpen = true;
+        }
+        const int opensBefore = fake.state->opensEnded;
+        theApp.noticeText.Empty();
+        practice.ExecuteCommand(c.command);
+        for (int i = 0; i < 2000 && !practice.IsDeviceOpening(); ++i) host.Advance(practice, 10);
+        ASSERT_TRUE(practice.IsDeviceOpening());
+        host.Advance(practice, 1500);
+        EXPECT_EQ(fake.state->opensEnded, opensBefore) << "the window waited for the device to open";
+        EXPECT_TRUE(practice.IsDeviceOpening());
+        EXPECT_TRUE(practice.IsRecordingOpen());
+        EXPECT_TRUE(theApp.noticeText.IsEmpty());
+        EXPECT_TRUE(host.BareFiles().empty()) << "the group's recording ended before its device opened";
+
+        fake.state->ReleaseOpen();
+        ASSERT_TRUE(FakeWaveInScope::PollUntil([&] { return fake.state->opensEnded > opensBefore; }, 60000));
+        host.Advance(practice, 100);
+        EXPECT_FALSE(practice.IsDeviceOpening());
+        ASSERT_TRUE(practice.IsRecordingOpen());
+        for (int i = 0; i < c.tenthsGiven; ++i) deliver();
+        if (c.command == 33096) practice.ExecuteCommand(33118);
+        for (int i = 0; i < 100 && practice.IsRecordingOpen(); ++i) host.Advance(practice, 10);
+        ASSERT_FALSE(practice.IsRecordingOpen());
+        std::string bytes;
+        ASSERT_TRUE(ReadWholeFile(theApp.programFolder + "AppData/Temp/" + c.file, bytes));
+        ASSERT_GE(bytes.size(), 44u);
+        uint32_t dataBytes = 0;
+        std::memcpy(&dataBytes, &bytes[40], 4);
+        EXPECT_EQ(dataBytes, c.expected);
+        EXPECT_EQ(bytes.size(), 44u + c.expected);
+        practice.ExecuteCommand(33128);
+    }
+    EXPECT_EQ(practice.failedRecordings, 0);
+}
+
+// A recording whose device has yet to open when the learner stops it, resets, or starts another
+// practice, or when the wait for it runs out: nothing is left recording or started later, the
+// device is closed once it opens, no file of no sound is left, and only the wait running out is
+// reported (follow reading then goes on).
+TEST_F(SpeechPracticeTest, ARecordingWhoseDeviceHasNotOpenedLeavesNothingRecordingLater) {
+    SetWaveInWaitLimit(kWaveInWaitLimitMs);
+    const CString failed = "录音失败！";
+    const struct {
+        const char* what;
+        UINT start;
+        std::function<void()> end;
+        bool reported;
+    } cases[] = {
+        {"停止", 33096, [&] { practice.ExecuteCommand(33118); }, false},
+        {"重置", 33096, [&] { practice.ExecuteCommand(33128); }, false},
+        {"another practice", 33096, [&] { practice.ExecuteCommand(33125); }, false},
+        {"paused, then stopped", 33096, [&] { practice.ExecuteCommand(33116); practice.ExecuteCommand(33118); },
+         false},
+        {"reset during follow reading", 33124, [&] { practice.ExecuteCommand(33128); }, false},
+        {"the wait runs out", 33096, [&] { host.Advance(practice, kDeviceOpenLimitMs); }, true},
+        {"the wait runs out in follow reading", 33124, [&] { host.Advance(practice, kDeviceOpenLimitMs); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::lock_guard<std::mutex> h(fake.state->lock);
+            fake.state->holdOpen = true;
+        }
+        theApp.noticeText.Empty();
+        host.shown.clear();
+        practice.failedRecordings = 0;
+        practice.ExecuteCommand(c.start);
+        for (int i = 0; i < 2000 && !practice.IsDeviceOpening(); ++i) host.Advance(practice, 10);
+        ASSERT_TRUE(practice.IsDeviceOpening());
+        c.end();
+        EXPECT_FALSE(practice.IsDeviceOpening());
+        EXPECT_FALSE(practice.IsRecordingOpen());
+        EXPECT_TRUE(theApp.recordState.IsEmpty());
+        EXPECT_EQ(theApp.noticeText, c.reported ? failed : CString());
+        EXPECT_EQ(practice.failedRecordings, c.reported ? 1 : 0);
+
+        // The device opens late: it is closed, and no recording starts.
+        fake.state->ReleaseOpen();
+        EXPECT_TRUE(FakeWaveInScope::PollUntil(
+            [&] {
+                std::lock_guard<std::mutex> h(fake.state->lock);
+                return fake.state->opensEnded == fake.state->opensStarted && !fake.state->opened;
+            },
+            60000));
+        if (c.start == 33124 && c.reported) {
+            host.Advance(practice, 4000);
+            EXPECT_EQ(host.shown, (std::vector<int>{0, 1})) << "follow reading goes on";
+            EXPECT_EQ(practice.failedRecordings, 1) << "the next group's device opens";
+        } else {
+            host.Advance(practice, 2000);
+            EXPECT_FALSE(practice.IsRecordingOpen());
+            EXPECT_FALSE(fake.state->running);
+            EXPECT_FALSE(Exists("record.wav"));
+            EXPECT_FALSE(Exists("record.wav.part"));
+        }
+        practice.ExecuteCommand(33128);
+        EXPECT_FALSE(host.AnyTimer());
+    }
+}
+
 TEST_F(SpeechPracticeTest, AnotherViewStopsThePracticeAtTheNextTick) {
     practice.ExecuteCommand(33127);
     ASSERT_TRUE(practice.IsRecordingOpen());
