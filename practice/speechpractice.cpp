@@ -106,20 +106,22 @@ bool SpeechPractice::AwaitDevice() {
         recordStartMs_ = host_.NowMs();
         return true;
     }
-    FailRecording("录音失败！", openNoticeMs_);
+    DropRecording();
+    EndFreeRecording();
+    ++failedRecordings;
+    theApp.PostStatusMessageByKind("录音失败！", "error", openNoticeMs_);
     return false;
 }
 
-void SpeechPractice::FailRecording(const char* notice, int noticeMs) {
+void SpeechPractice::DropRecording() {
+    deviceOpening_ = false;
+    host_.KillTimer(kDeviceOpenTimer);
     recorder.Close();
     if (waveWriter) waveWriter->Discard();
     waveWriter.reset();
     recordingKept_ = false;
     recordingOpen = 0;
     recordPaused = false;
-    EndFreeRecording();
-    ++failedRecordings;
-    theApp.PostStatusMessageByKind(notice, "error", noticeMs);
 }
 
 void SpeechPractice::EndFreeRecording() {
@@ -176,14 +178,7 @@ void SpeechPractice::StopRecording() {
     if (deviceOpening_) {
         // Stopped before its device opened: nothing was recorded, and the device is let go of as
         // soon as it opens.
-        deviceOpening_ = false;
-        host_.KillTimer(kDeviceOpenTimer);
-        recorder.Close();
-        waveWriter->Discard();
-        waveWriter.reset();
-        recordingKept_ = false;
-        recordingOpen = 0;
-        recordPaused = false;
+        DropRecording();
         return;
     }
     recorder.Close();

@@ -53,9 +53,10 @@ public:
 constexpr UINT kDeviceWatchTimer = 500;
 // Looks whether a capture device that is slow to open has opened.
 constexpr UINT kDeviceOpenTimer = 800;
-// How long a recording waits for its device to open. A working device opens in well under a
-// second, and on a heavily loaded machine in a few; one that takes longer is held by another
-// program or broken, and the learner is told after this rather than left waiting on it.
+// How long a recording waits for its device to open. A working device opens in a tenth or two of
+// a second, and takes longer than the window may wait only on a heavily loaded machine; one that
+// takes this long is held by another program or broken, and the learner is told so rather than
+// left waiting on it.
 constexpr int kDeviceOpenLimitMs = 6000;
 // Tells the status bar of the film while the speaking view is shown.
 constexpr UINT kFilmStatusTimer = 600;
@@ -174,8 +175,9 @@ private:
     bool OpenRecorder(const CString& path, int noticeMs);
     // Starts the recording once its device has opened; false while it is opening.
     bool AwaitDevice();
-    // Ends a recording that got no sound from its device: no file, the failure posted for noticeMs.
-    void FailRecording(const char* notice, int noticeMs);
+    // Ends a recording whose device gave no sound: its file is dropped (one already at its path
+    // stays as it was).
+    void DropRecording();
     // A free recording that ended on its own: "录音" is free again.
     void EndFreeRecording();
     void PlayFilmFrom(int group);
