@@ -1,18 +1,37 @@
 #include "player/videowindow.h"
 
+#include <wx/dcclient.h>
+
 #include <gdk/gdk.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
-#include <wx/dcclient.h>
 
 #include <algorithm>
+
+namespace {
+Display* ToolkitDisplay() {
+    GdkDisplay* display = gdk_display_get_default();
+    return display && GDK_IS_X11_DISPLAY(display) ? gdk_x11_display_get_xdisplay(display) : nullptr;
+}
+
+// A picture window whose parent is already gone (the program closing) is no fault.
+struct XErrorsIgnored {
+    GdkDisplay* display = gdk_display_get_default();
+    XErrorsIgnored() {
+        if (display) gdk_x11_display_error_trap_push(display);
+    }
+    ~XErrorsIgnored() {
+        if (display) gdk_x11_display_error_trap_pop_ignored(display);
+    }
+};
+}  // namespace
 
 VideoWindowHandle GetVideoWindowHandle(wxWindow* window) {
     if (!window) return 0;
     GdkWindow* gdk = window->GTKGetDrawingWindow();
     if (!gdk) return 0;
     if (!GDK_IS_X11_WINDOW(gdk)) return 0;
-    // libvlc needs a real X window of its own, not a part of the top-level window drawn by GTK.
+    // The picture windows need a real X window to lie in, not a part of the top-level window drawn by GTK.
     if (!gdk_window_ensure_native(gdk)) return 0;
     return (VideoWindowHandle)gdk_x11_window_get_xid(gdk);
 }
@@ -24,8 +43,8 @@ CVideoArea::CVideoArea(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
         wxPaintDC dc(this);
         // Until libvlc draws, and around a picture of another shape, the area is black: libvlc's
-        // X11 output draws the picture into a window of its own inside this one and leaves the
-        // rest to it (the X server keeps painting off that window).
+        // X11 output draws the picture into a window of its own inside the picture window and
+        // leaves the rest to it.
         dc.SetBackground(*wxBLACK_BRUSH);
         dc.Clear();
     });
@@ -33,28 +52,30 @@ CVideoArea::CVideoArea(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
         e.Skip();
         if (e.GetWindow() == this) TryAttach();
     });
-    // Moved to another parent (a pane that floats or docks again), the window is made anew with
-    // another X window: the player is given that one.
-    g_signal_connect(m_widget, "unrealize", G_CALLBACK(+[](GtkWidget*, gpointer self) {
-                         static_cast<CVideoArea*>(self)->DropSurfaces();
-                     }),
-                     this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         e.Skip();
-        SizeSurfaces();
+        SizePictureWindows();
     });
+    // Runs before the toolkit destroys the area's X window (a pane floating or docking again).
+    g_signal_connect(m_widget, "unrealize", G_CALLBACK(+[](GtkWidget*, gpointer self) {
+                         static_cast<CVideoArea*>(self)->SetPictureWindowsAside();
+                     }),
+                     this);
+    // The area's new X window, in its new place, takes the picture windows.
     g_signal_connect_after(m_widget, "realize", G_CALLBACK(+[](GtkWidget*, gpointer self) {
-                               static_cast<CVideoArea*>(self)->FollowWindow();
+                               static_cast<CVideoArea*>(self)->PlacePictureWindows();
                            }),
                            this);
 }
 
-void CVideoArea::FollowWindow() {
-    if (!player_ || !attached_) return;
-    const VideoWindowHandle xid = GetVideoWindowHandle(this);
-    if (xid == 0 || xid == areaWindow_) return;
-    attached_ = false;
-    TryAttach();
+// The players that drew into the picture windows are gone by now (their window stops them first).
+CVideoArea::~CVideoArea() {
+    if (m_widget) g_signal_handlers_disconnect_by_data(m_widget, this);
+    Display* display = ToolkitDisplay();
+    if (!display || pictures_.empty()) return;
+    XErrorsIgnored ignored;
+    for (VideoWindowHandle picture : pictures_) XDestroyWindow(display, picture);
+    XFlush(display);
 }
 
 void CVideoArea::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
@@ -72,7 +93,6 @@ void CVideoArea::AttachPlayer(VLCWrapper* player, bool realiseNow) {
 
 bool CVideoArea::EnsureAttached() {
     if (!player_) return false;
-    FollowWindow();
     if (!attached_ && m_widget && !gtk_widget_get_realized(m_widget)) gtk_widget_realize(m_widget);
     const bool attached = TryAttach();
     if (attached) SizeUnplacedWindow();
@@ -86,67 +106,89 @@ void CVideoArea::SizeUnplacedWindow() {
     GdkWindow* gdk = GTKGetDrawingWindow();
     const wxSize size = GetSize();
     if (!gdk || size.x <= 1 || size.y <= 1) return;
-    if (gdk_window_get_width(gdk) <= 1 && gdk_window_get_height(gdk) <= 1)
+    if (gdk_window_get_width(gdk) <= 1 && gdk_window_get_height(gdk) <= 1) {
         gdk_window_move_resize(gdk, 0, 0, size.x, size.y);
+        SizePictureWindows();
+    }
 }
 
 bool CVideoArea::TryAttach() {
     if (attached_ || !player_) return attached_;
-    VideoWindowHandle xid = GetVideoWindowHandle(this);
-    if (!xid) return false;
-    for (GdkWindow* surface : surfaces_) gdk_window_hide(surface);
-    player_->SetVideoWindow(xid);
-    attachedWindow_ = areaWindow_ = xid;
+    if (!GetVideoWindowHandle(this)) return false;
+    if (!shown_) shown_ = NewPictureWindow();
+    PlacePictureWindows();
+    if (!shown_) return false;
+    player_->SetVideoWindow(shown_);
     attached_ = true;
     return true;
 }
 
-VideoWindowHandle CVideoArea::FreshWindow(const std::function<bool(VideoWindowHandle)>& inUse) {
-    const VideoWindowHandle own = GetVideoWindowHandle(this);
-    if (!own) return 0;
-    GdkWindow* chosen = nullptr;
-    if (inUse(own)) {
-        for (GdkWindow* surface : surfaces_)
-            if (!inUse((VideoWindowHandle)gdk_x11_window_get_xid(surface))) chosen = surface;
-        if (!chosen) {
-            // Input passes through to the area (no events of its own), so clicks on the video
-            // reach the player as before.
-            GdkWindowAttr attr = {};
-            attr.window_type = GDK_WINDOW_CHILD;
-            attr.wclass = GDK_INPUT_OUTPUT;
-            attr.width = std::max(1, GetClientSize().x);
-            attr.height = std::max(1, GetClientSize().y);
-            chosen = gdk_window_new(GTKGetDrawingWindow(), &attr, 0);
-            if (!chosen || !gdk_window_ensure_native(chosen)) return 0;
-            const GdkRGBA black = {0, 0, 0, 1};
-            G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-            gdk_window_set_background_rgba(chosen, &black);
-            G_GNUC_END_IGNORE_DEPRECATIONS
-            surfaces_.push_back(chosen);
-        }
-    }
-    for (GdkWindow* surface : surfaces_)
-        if (surface != chosen) gdk_window_hide(surface);
-    VideoWindowHandle xid = own;
-    if (chosen) {
-        const wxSize size = GetClientSize();
-        gdk_window_move_resize(chosen, 0, 0, std::max(1, size.x), std::max(1, size.y));
-        gdk_window_show(chosen);
-        gdk_window_raise(chosen);
-        xid = (VideoWindowHandle)gdk_x11_window_get_xid(chosen);
-    }
-    areaWindow_ = own;
-    attachedWindow_ = xid;
-    return xid;
-}
-
-void CVideoArea::SizeSurfaces() {
+// Black, sized as the area, unmapped; inside the area's X window, or at the root while the area
+// has none (never mapped there).
+VideoWindowHandle CVideoArea::NewPictureWindow() {
+    Display* display = ToolkitDisplay();
+    if (!display) return 0;
     const wxSize size = GetClientSize();
-    for (GdkWindow* surface : surfaces_) gdk_window_move_resize(surface, 0, 0, std::max(1, size.x), std::max(1, size.y));
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
+    attributes.override_redirect = True;  // no window manager takes it while it is set aside
+    // No events of its own: clicks on the video pass through to the area, and on to the player.
+    const Window picture = XCreateWindow(display, placedIn_ ? placedIn_ : DefaultRootWindow(display), 0, 0,
+                                         (unsigned)std::max(1, size.x), (unsigned)std::max(1, size.y), 0, CopyFromParent,
+                                         InputOutput, CopyFromParent, CWBackPixel | CWOverrideRedirect, &attributes);
+    XFlush(display);
+    if (picture) pictures_.push_back((VideoWindowHandle)picture);
+    return (VideoWindowHandle)picture;
 }
 
-// The surfaces go with the area's X window (made anew when the window moves to another parent).
-void CVideoArea::DropSurfaces() {
-    for (GdkWindow* surface : surfaces_) gdk_window_destroy(surface);
-    surfaces_.clear();
+void CVideoArea::PlacePictureWindows() {
+    Display* display = ToolkitDisplay();
+    const VideoWindowHandle area = GetVideoWindowHandle(this);
+    if (!display || !area || pictures_.empty()) return;
+    XErrorsIgnored ignored;
+    if (area != placedIn_)
+        for (VideoWindowHandle picture : pictures_) XReparentWindow(display, picture, area, 0, 0);
+    placedIn_ = area;
+    SizePictureWindows();
+    if (shown_) XMapRaised(display, shown_);
+    XFlush(display);
+}
+
+void CVideoArea::SetPictureWindowsAside() {
+    Display* display = ToolkitDisplay();
+    if (!display || !placedIn_) return;
+    XErrorsIgnored ignored;
+    for (VideoWindowHandle picture : pictures_) {
+        XUnmapWindow(display, picture);
+        XReparentWindow(display, picture, DefaultRootWindow(display), 0, 0);
+    }
+    placedIn_ = 0;
+    XFlush(display);
+}
+
+void CVideoArea::SizePictureWindows() {
+    Display* display = ToolkitDisplay();
+    const wxSize size = GetClientSize();
+    if (!display || pictures_.empty() || size.x < 1 || size.y < 1) return;
+    XErrorsIgnored ignored;
+    for (VideoWindowHandle picture : pictures_) XResizeWindow(display, picture, (unsigned)size.x, (unsigned)size.y);
+    XFlush(display);
+}
+
+VideoWindowHandle CVideoArea::FreshWindow(const std::function<bool(VideoWindowHandle)>& inUse) {
+    Display* display = ToolkitDisplay();
+    if (!display || !shown_) return 0;
+    if (!inUse(shown_)) return shown_;
+    VideoWindowHandle chosen = 0;
+    for (VideoWindowHandle picture : pictures_)
+        if (!inUse(picture)) chosen = picture;
+    if (!chosen) chosen = NewPictureWindow();
+    if (!chosen) return 0;
+    XErrorsIgnored ignored;
+    for (VideoWindowHandle picture : pictures_)
+        if (picture != chosen) XUnmapWindow(display, picture);
+    shown_ = chosen;
+    if (placedIn_) XMapRaised(display, shown_);
+    XFlush(display);
+    return shown_;
 }

@@ -4,6 +4,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
 
@@ -172,10 +173,29 @@ TEST(PlayerPaneTest, AHiddenPaneStillGivesThePlayerItsWindow) {
     PumpEvents(50);
 }
 
+// The X window is alive, shown with all its ancestors, and lies inside `ancestor`.
+bool ShownInside(VideoWindowHandle window, VideoWindowHandle ancestor) {
+    GdkDisplay* gdk = gdk_display_get_default();
+    Display* x = gdk_x11_display_get_xdisplay(gdk);
+    gdk_x11_display_error_trap_push(gdk);
+    XWindowAttributes a;
+    bool inside = window && ancestor && XGetWindowAttributes(x, window, &a) && a.map_state == IsViewable;
+    Window at = window;
+    while (inside && at != ancestor) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        inside = XQueryTree(x, at, &root, &parent, &children, &count) && parent != root;
+        if (children) XFree(children);
+        at = parent;
+    }
+    gdk_x11_display_error_trap_pop_ignored(gdk);
+    return inside;
+}
+
 // A pane that floats or docks again takes the player window to another parent, and the toolkit
-// makes its X window anew: the player draws into the new one, never into a window that is gone
-// (libvlc would open a top-level window of its own instead).
-TEST(PlayerPaneTest, APlayerWindowMovedToAnotherParentGivesThePlayerItsNewWindow) {
+// makes its X window anew: the window the player draws into goes with it, before a film and
+// after, never left in a window that is gone (libvlc would open a top-level window of its own).
+TEST(PlayerPaneTest, APlayerWindowMovedToAnotherParentTakesThePlayersWindowAlong) {
     wxFrame* f = new wxFrame(nullptr, wxID_ANY, "docked", wxPoint(0, 0), wxSize(600, 400));
     wxFrame* floating = new wxFrame(nullptr, wxID_ANY, "floating", wxPoint(100, 100), wxSize(600, 400));
     CPlayerPane* pane = new CPlayerPane(f);
@@ -186,17 +206,22 @@ TEST(PlayerPaneTest, APlayerWindowMovedToAnotherParentGivesThePlayerItsNewWindow
     dlg->OpenMedia("/tmp/none.mkv");
     const VideoWindowHandle first = GetVideoWindowHandle(dlg->VideoArea());
     ASSERT_NE(first, 0u);
-    EXPECT_EQ(dlg->VideoArea()->AttachedWindow(), first);
+    const VideoWindowHandle player = dlg->VideoArea()->AttachedWindow();
+    EXPECT_TRUE(PumpEvents(60000, [&] { return ShownInside(player, first); }));
     pane->Reparent(floating);
     pane->SetSize(0, 0, 600, 400);
     PumpEvents(200);
     for (int back = 0; back < 2; ++back) {
         const VideoWindowHandle now = GetVideoWindowHandle(dlg->VideoArea());
         ASSERT_NE(now, 0u) << back;
-        EXPECT_TRUE(PumpEvents(60000, [&] { return dlg->VideoArea()->AttachedWindow() == now; }))
-            << back << ": the player keeps window " << dlg->VideoArea()->AttachedWindow() << ", the area has " << now;
+        EXPECT_NE(now, first) << back << ": the area kept its X window; nothing is tried";
+        if (back == 0) {
+            EXPECT_EQ(dlg->VideoArea()->AttachedWindow(), player) << "the player's window is carried along";
+        }
+        EXPECT_TRUE(PumpEvents(60000, [&] { return ShownInside(dlg->VideoArea()->AttachedWindow(), now); }))
+            << back << ": the player's window " << dlg->VideoArea()->AttachedWindow() << " is not shown in the area's " << now;
         dlg->OpenMedia("/tmp/none.mkv");
-        EXPECT_EQ(dlg->VideoArea()->AttachedWindow(), GetVideoWindowHandle(dlg->VideoArea())) << back;
+        EXPECT_TRUE(ShownInside(dlg->VideoArea()->AttachedWindow(), GetVideoWindowHandle(dlg->VideoArea()))) << back;
         pane->Reparent(f);
         pane->SetSize(0, 0, 600, 400);
         PumpEvents(200);
