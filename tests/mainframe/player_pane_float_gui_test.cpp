@@ -135,9 +135,10 @@ std::string ForeignWindows() {
 bool InMainWindow(wxWindow* pane) { return wxGetTopLevelParent(pane) == g_frame; }
 }  // namespace
 
-// Each film is played, its pane floated and docked again; the picture moves in the pane after
-// each step, the same film plays on, and no window of the video's own comes up. The second film
-// comes after the pane has moved twice.
+// A film is played, its pane floated, docked again and floated again; the next film, dropped
+// while the pane floats, brings the pane back into the main window, and its pane is floated and
+// docked again. After each step the picture moves in the pane, the same film plays on, and no
+// window of the video's own comes up.
 TEST(PlayerPaneFloatGui, TheVideoFollowsItsPaneFloatingAndDockedAgain) {
     const std::string home = FreshTestFolder("/tmp/talvex-pane-float-");
     UseHomeFolder(home);
@@ -153,9 +154,9 @@ TEST(PlayerPaneFloatGui, TheVideoFollowsItsPaneFloatingAndDockedAgain) {
     } stopWindowManager{windowManager};
     const std::string folder = home + "/films/";
     CreateDirectoryTree(folder.c_str());
-    const std::vector<std::string> films = {folder + "First Film.mp4", folder + "Second Film.mp4"};
-    ASSERT_TRUE(MakeClip(films[0], 300, 1, 0, "320x240"));
-    std::filesystem::copy_file(films[0], films[1]);
+    const std::string first = folder + "First Film.mp4", second = folder + "Second Film.mp4";
+    ASSERT_TRUE(MakeClip(first, 300, 1, 0, "320x240"));
+    std::filesystem::copy_file(first, second);
 
     ASSERT_TRUE(wxTheApp->CallOnInit());
     g_frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
@@ -164,18 +165,26 @@ TEST(PlayerPaneFloatGui, TheVideoFollowsItsPaneFloatingAndDockedAgain) {
     g_frame->KillTimer(2500);  // no word lists needed
     ASSERT_TRUE(PumpEvents(60000, [] { return theApp.layoutReady == 1; }));
 
-    for (const std::string& film : films) {
-        const CString path = film.c_str();
+    const struct {
+        std::string film;
+        std::vector<bool> floats;  // the pane's moves: floated (true) or docked again
+    } films[] = {{first, {true, false, true}}, {second, {true, false}}};
+    for (const auto& f : films) {
+        const CString path = f.film.c_str();
         Drop(g_frame, path);
         ASSERT_TRUE(PumpEvents(60000, [&] { return theApp.mediaPath == path && PlayerState() == 3 && PlayerTime() > 500; }))
-            << film << " does not play";
+            << f.film << " does not play";
         wxAuiPaneInfo& info = g_frame->paneManager.GetPane(kPlayerPaneName);
         ASSERT_TRUE(info.IsOk() && info.IsShown());
+        ASSERT_TRUE(PumpEvents(60000, [&] { return InMainWindow(info.window) && info.window->IsShownOnScreen(); }))
+            << f.film << ": a new film shows in the main window";
         MovingPicture moving;
-        ASSERT_TRUE(PumpEvents(60000, std::ref(moving))) << film << " in the docked pane: " << moving.Seen();
-        for (const char* step : {"floated", "docked again"}) {
+        EXPECT_TRUE(PumpEvents(60000, std::ref(moving)))
+            << f.film << " in the docked pane: " << moving.Seen() << "; windows not the program's: " << ForeignWindows();
+        EXPECT_EQ(ForeignWindows(), "") << f.film;
+        for (const bool toFloat : f.floats) {
+            const char* step = toFloat ? "floated" : "docked again";
             const int64_t before = PlayerTime();
-            const bool toFloat = step[0] == 'f';
             // What the pane manager does when the learner drags the caption away, and when the
             // learner drops the frame on the main window's edge.
             if (toFloat)
@@ -187,12 +196,12 @@ TEST(PlayerPaneFloatGui, TheVideoFollowsItsPaneFloatingAndDockedAgain) {
                 return InMainWindow(info.window) != toFloat && info.window->IsShownOnScreen();
             })) << step;
             EXPECT_TRUE(PumpEvents(60000, std::ref(moving)))
-                << film << ", pane " << step << ": no moving picture; " << moving.Seen()
+                << f.film << ", pane " << step << ": no moving picture; " << moving.Seen()
                 << "; windows not the program's: " << ForeignWindows();
-            EXPECT_EQ(ForeignWindows(), "") << film << ", pane " << step;
-            EXPECT_TRUE(theApp.mediaPath == path && PlayerState() == 3) << film << ", pane " << step;
+            EXPECT_EQ(ForeignWindows(), "") << f.film << ", pane " << step;
+            EXPECT_TRUE(theApp.mediaPath == path && PlayerState() == 3) << f.film << ", pane " << step;
             EXPECT_TRUE(PumpEvents(60000, [&] { return PlayerTime() > before; }))
-                << film << ", pane " << step << ": the film does not go on from " << before << " ms";
+                << f.film << ", pane " << step << ": the film does not go on from " << before << " ms";
         }
     }
 }
