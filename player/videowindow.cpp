@@ -2,6 +2,7 @@
 
 #include <wx/dcclient.h>
 
+#include <X11/extensions/shape.h>
 #include <gdk/gdk.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
@@ -132,10 +133,13 @@ VideoWindowHandle CVideoArea::NewPictureWindow() {
     XSetWindowAttributes attributes{};
     attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
     attributes.override_redirect = True;  // no window manager takes it while it is set aside
-    // No events of its own: clicks on the video pass through to the area, and on to the player.
     const Window picture = XCreateWindow(display, placedIn_ ? placedIn_ : DefaultRootWindow(display), 0, 0,
                                          (unsigned)std::max(1, size.x), (unsigned)std::max(1, size.y), 0, CopyFromParent,
                                          InputOutput, CopyFromParent, CWBackPixel | CWOverrideRedirect, &attributes);
+    // The mouse goes through it, and through libvlc's window in it, to the area as if they were
+    // not there: the toolkit reported no pointer moves over them, and the full-screen control bar,
+    // which comes with the mouse, never came.
+    if (picture) XShapeCombineRectangles(display, picture, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
     XFlush(display);
     if (picture) pictures_.push_back((VideoWindowHandle)picture);
     return (VideoWindowHandle)picture;
