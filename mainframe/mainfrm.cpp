@@ -140,6 +140,9 @@ int CMainFrame::OnCreate() {
     deferredTimer_.Start(50);
     // The reading view takes dropped files for the window (its own drop target takes only text).
     view_->SetDropTarget(new FileDropToFrame(this));
+    // A floating pane is a window of its own: a film dropped on it (the floating video) is the
+    // window's too.
+    paneManager.onFloatingFrameMade = [this](wxWindow* floating) { floating->SetDropTarget(new FileDropToFrame(this)); };
     Bind(wxEVT_SIZE, &CMainFrame::OnSize, this);
     Bind(wxEVT_ACTIVATE, &CMainFrame::OnActivate, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);

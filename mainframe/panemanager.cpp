@@ -201,5 +201,6 @@ wxRect CPaneManager::DividerScreenRect(wxWindow* pane) const {
 wxAuiFloatingFrame* CPaneManager::CreateFloatingFrame(wxWindow* parent, const wxAuiPaneInfo& pane) {
     wxAuiFloatingFrame* frame = wxAuiManager::CreateFloatingFrame(parent, pane);
     AskForIdleEvents(frame);  // a floating pane's move ends in idle time (docking it again)
+    if (onFloatingFrameMade) onFloatingFrameMade(frame);
     return frame;
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <wx/aui/framemanager.h>
 
+#include <functional>
 #include <map>
 
 #include "mainframe/panelayout.h"
@@ -30,6 +31,8 @@ public:
     wxRect DividerScreenRect(wxWindow* pane) const;
     // While off, the view keeps only a strip beside the docks (the player alone in a small window).
     void SetViewKeepsShare(bool keeps) { viewKeepsShare_ = keeps; }
+    // Called with each window made for a floating pane (the frame gives it its drop target).
+    std::function<void(wxWindow*)> onFloatingFrameMade;
 
 private:
     wxAuiDockInfo* DockOf(wxWindow* pane);
