@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/talvex.h"
+#include "dragfilm.h"
 #include "guitest.h"
 #include "mainframe/mainfrm.h"
 #include "platform/file.h"
@@ -135,8 +136,8 @@ std::string ForeignWindows() {
 bool InMainWindow(wxWindow* pane) { return wxGetTopLevelParent(pane) == g_frame; }
 }  // namespace
 
-// A film is played, its pane floated, docked again and floated again; the next film, dropped
-// while the pane floats, brings the pane back into the main window, and its pane is floated and
+// A film is played, its pane floated, docked again and floated again; the next film, dragged onto
+// the floating pane, brings the pane back into the main window, and its pane is floated and
 // docked again. After each step the picture moves in the pane, the same film plays on, and no
 // window of the video's own comes up.
 TEST(PlayerPaneFloatGui, TheVideoFollowsItsPaneFloatingAndDockedAgain) {
@@ -171,7 +172,15 @@ TEST(PlayerPaneFloatGui, TheVideoFollowsItsPaneFloatingAndDockedAgain) {
     } films[] = {{first, {true, false, true}}, {second, {true, false}}};
     for (const auto& f : films) {
         const CString path = f.film.c_str();
-        Drop(g_frame, path);
+        wxAuiPaneInfo& pane = g_frame->paneManager.GetPane(kPlayerPaneName);
+        if (pane.IsOk() && pane.IsFloating()) {
+            // Dragged onto the floating video, as a learner drops the next film where the film is.
+            const wxRect video = pane.window->GetScreenRect();
+            ASSERT_TRUE(DragFilmOnto(path, video.GetPosition() + video.GetSize() / 2))
+                << f.film << ": the floating pane refused the film";
+        } else {
+            Drop(g_frame, path);
+        }
         ASSERT_TRUE(PumpEvents(60000, [&] { return theApp.mediaPath == path && PlayerState() == 3 && PlayerTime() > 500; }))
             << f.film << " does not play";
         wxAuiPaneInfo& info = g_frame->paneManager.GetPane(kPlayerPaneName);
