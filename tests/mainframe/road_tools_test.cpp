@@ -30,7 +30,7 @@ std::string Script(const std::string& name, const std::string& body) {
     return path;
 }
 
-std::string WaitForProbe(int minLength, int ms = 10000) {
+std::string WaitForProbe(int minLength, int ms = 60000) {
     std::string out;
     for (int waited = 0; waited < ms; waited += 50) {
         out = theApp.ReadProbeOutput().str();
@@ -38,6 +38,25 @@ std::string WaitForProbe(int minLength, int ms = 10000) {
         usleep(50000);
     }
     return out;
+}
+
+// Waits for a file to hold exactly `content`. A redirection makes the file, empty, before anything
+// is written into it, so that it exists says nothing yet about what it holds.
+bool WaitForContent(const CString& path, const std::string& content) {
+    std::string held;
+    for (int i = 0; i < 1200; ++i) {
+        if (ReadWholeFile(path, held) && held == content) return true;
+        usleep(50000);
+    }
+    return false;
+}
+
+bool WaitForProbeToPrint(const std::string& part) {
+    for (int i = 0; i < 1200; ++i) {
+        if (theApp.ReadProbeOutput().str().find(part) != std::string::npos) return true;
+        usleep(50000);
+    }
+    return false;
 }
 
 bool RunOk(const std::string& commandLine) {
@@ -119,7 +138,7 @@ TEST(RoadTools, ClosingEndsTheToolsAndTheirReaders) {
     theApp.StartSpeechRecognizer();
     theApp.ffmpegPath = Script("hangingprobe.sh", "echo probing\nexec sleep 600\n").c_str();
     theApp.StartMediaProbe("film.mkv");
-    for (int i = 0; i < 200 && theApp.ReadRecognizerOutput().IsEmpty(); ++i) usleep(50000);
+    for (int i = 0; i < 1200 && theApp.ReadRecognizerOutput().IsEmpty(); ++i) usleep(50000);
     WaitForProbe(8);
     EXPECT_EQ(theApp.GetRecognizerState(), 1);
     theApp.StopToolReaders();
@@ -177,7 +196,7 @@ TEST_F(RoadExtraction, EnglishStreamOfAMatroskaVideoJoinsTheCandidates) {
     EXPECT_TRUE(host.Running(2310));
     // The probe runs in real time; the watch ticks on the fake clock once it has printed.
     std::string listing;
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < 1200; ++i) {
         listing = theApp.ReadProbeOutput().str();
         if (listing.find("Subtitle:", listing.find("Subtitle:") + 1) != std::string::npos &&
             !theApp.IsProcessRunning("ffmpeg"))
@@ -230,15 +249,20 @@ TEST_F(RoadExtraction, ANewSearchEndsTheExtractionOfThePreviousMedia) {
     WriteFileAtomically(first.c_str(), "not really a video");
     FakeHost host;
     theApp.mediaPath = first.c_str();
-    host.logic.MatchSubtitleForMedia(theApp.mediaPath);
-    for (int i = 0; i < 30 && !host.Running(2320); ++i) {
-        usleep(100000);
-        host.Advance(1000);
-    }
-    ASSERT_TRUE(host.Running(2320));
+    // The tools run in real time and the watches tick on the fake clock: each watch is let run only
+    // once the tool has done what it does, or a slow start under load would pass for a tool that
+    // printed nothing (the probe's watch gives up) or wrote nothing (its watches count unchanged).
+    const auto startExtraction = [&] {
+        host.logic.MatchSubtitleForMedia(theApp.mediaPath);
+        ASSERT_TRUE(host.Running(2310));
+        ASSERT_TRUE(WaitForProbeToPrint("Subtitle: subrip\n"));
+        for (int i = 0; i < 10 && !host.Running(2320); ++i) host.Advance(1000);
+        ASSERT_TRUE(host.Running(2320));
+        ASSERT_TRUE(WaitForContent(host.logic.extractedSubtitlePath, "partial\n"));
+    };
+    startExtraction();
+    if (HasFatalFailure()) return;
     CString partial = host.logic.extractedSubtitlePath;
-    for (int i = 0; i < 50 && !PathFileExists(partial); ++i) usleep(50000);
-    ASSERT_TRUE(PathFileExists(partial));
     EXPECT_TRUE(theApp.IsProcessRunning("slowconv"));
 
     // It never finishes: after 100 unchanged watches the converter is ended and the step fails.
@@ -253,14 +277,9 @@ TEST_F(RoadExtraction, ANewSearchEndsTheExtractionOfThePreviousMedia) {
     EXPECT_EQ(notice, CString("提取字幕失败！"));
 
     // Again, and this time a new search ends it.
-    host.logic.MatchSubtitleForMedia(theApp.mediaPath);
-    for (int i = 0; i < 30 && !host.Running(2320); ++i) {
-        usleep(100000);
-        host.Advance(1000);
-    }
-    ASSERT_TRUE(host.Running(2320));
-    for (int i = 0; i < 50 && !PathFileExists(partial); ++i) usleep(50000);
-    ASSERT_TRUE(PathFileExists(partial));
+    startExtraction();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(host.logic.extractedSubtitlePath, partial);
     std::string second = folder + "Second.mp4";
     WriteFileAtomically(second.c_str(), "x");
     theApp.mediaPath = second.c_str();
