@@ -31,7 +31,17 @@ void PlayerInput::OnLeftDoubleClick(int screenY) {
 }
 
 void PlayerInput::OnMouseMove(int screenY) {
-    if (theApp.screenHeight - screenY < kBarZone && host_.IsFullscreen()) host_.ShowFullscreenControlBar();
+    if (theApp.screenHeight - screenY >= kBarZone || !host_.IsFullscreen()) return;
+    // The bar stays while the cursor rests at the foot of the screen. The cursor's once-a-second
+    // sample keeps it there, but the idle second may run out before that sample: the move itself
+    // starts the idle seconds again and counts as shown, so a hide already on its way finds the
+    // bar wanted and the cursor comes back with it.
+    countdown = kIdleSeconds;
+    if (theApp.fullscreenBarShown == 0) {
+        theApp.fullscreenBarShown = 1;
+        host_.PostCursorMessage();
+    }
+    host_.ShowFullscreenControlBar();
 }
 
 bool PlayerInput::OnKey(PlayerKey key) {

@@ -25,6 +25,7 @@
 #include "cloud/panhtmlview.h"
 #include "cloud/playfrompanpane.h"
 #include "core/talvex.h"
+#include "fullscreenbar.h"
 #include "guitest.h"
 #include "library/playlistpane.h"
 #include "mainframe/mainfrm.h"
@@ -354,6 +355,16 @@ TEST(FrameLearnerInputGui, InFullScreenEachKeyActsOnceAfterTheBarWent) {
     ASSERT_NE(dlg, nullptr);
     ASSERT_TRUE(PumpEvents(60000, [&] { return dlg->VideoArea()->IsShownOnScreen(); }));
     PumpEvents(2000);  // past the film's first seconds, so a jump back has room
+    // Whatever fails on the way, the cases after this one find the window out of full screen and
+    // the film at its own speed.
+    struct LeaveFullScreen {
+        CPlayerDlg* dlg;
+        ~LeaveFullScreen() {
+            if (theApp.playerFullscreen || g_frame->IsFullScreen()) dlg->Input().OnKey(PlayerKey::Escape);
+            PumpEvents(60000, [] { return theApp.playerFullscreen == 0 && !g_frame->IsFullScreen(); });
+            dlg->Player().SetRate(1.0f);
+        }
+    } leave{dlg};
     // Full screen by a double click on the video.
     const wxPoint middle = Centre(dlg->VideoArea()->GetScreenRect());
     ClickAt(middle, 2);
@@ -361,9 +372,8 @@ TEST(FrameLearnerInputGui, InFullScreenEachKeyActsOnceAfterTheBarWent) {
     ASSERT_TRUE(SettlesAt(3)) << "the double click toggled playback";
     // The pointer at the foot of the screen brings the bar, whose seek bar takes the keys; resting
     // elsewhere, the pointer lets the bar go after a few seconds.
+    ASSERT_TRUE(BringFullScreenBar(dlg, theApp.screenWidth, theApp.screenHeight)) << "no bar at the foot of the screen";
     wxUIActionSimulator sim;
-    sim.MouseMove(theApp.screenWidth / 2, theApp.screenHeight - 20);
-    ASSERT_TRUE(PumpEvents(60000, [&] { return dlg->SeekBar()->IsShown(); })) << "no bar at the foot of the screen";
     sim.MouseMove(middle);
     ASSERT_TRUE(PumpEvents(60000, [&] { return !dlg->SeekBar()->IsShown(); })) << "the bar stays";
     PumpEvents(300);
@@ -372,9 +382,14 @@ TEST(FrameLearnerInputGui, InFullScreenEachKeyActsOnceAfterTheBarWent) {
     EXPECT_TRUE(SettlesAt(4)) << "Space did not pause (or toggled twice)";
     PressKey(WXK_SPACE);
     EXPECT_TRUE(SettlesAt(3)) << "Space did not resume (or toggled twice)";
+    // Played at a tenth of its speed, the film cannot cover a jump's distance by itself within the
+    // wait: only the key takes it there.
+    ASSERT_EQ(dlg->Player().SetRate(0.1f), 0);
     const int64_t before = PlayerTime();
     PressKey(WXK_RIGHT);
-    EXPECT_TRUE(PumpEvents(3000, [&] { return PlayerTime() >= before + 8000; })) << "Right did not jump forward";
+    EXPECT_TRUE(PumpEvents(60000, [&] { return PlayerTime() >= before + 8000; })) << "Right did not jump forward";
+    PumpEvents(1200);
+    EXPECT_LT(PlayerTime(), before + 15000) << "Right jumped twice";
     const int64_t ahead = PlayerTime();
     PressKey(WXK_LEFT);
     EXPECT_TRUE(PumpEvents(60000, [&] { return PlayerTime() <= ahead - 7000; })) << "Left did not jump back";

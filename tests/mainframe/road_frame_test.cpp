@@ -749,12 +749,11 @@ TEST_F(RoadFrame, StreamListIsParsedAndTheEnglishStreamExtracted) {
     EXPECT_NE(host.logic.extractionCommand.Find("-map 0:s:1 \""), -1);
     EXPECT_TRUE(host.Running(2320));
     EXPECT_EQ(FakeHost::TakeNotice(), "3:" + std::string(CString("正在从视频中提取字幕，请稍等......").str()) + ":10");
-    // ffmpeg finds no such file and ends: given up without waiting 100 ticks. A loaded machine can
-    // take seconds to start ffmpeg at all, so the wait is generous (it ends as soon as ffmpeg does).
-    for (int i = 0; i < 90 && host.Running(2320); ++i) {
-        usleep(200000);
-        host.Advance(10000);
-    }
+    // ffmpeg finds no such file and ends: the next watch gives up without waiting 100 ticks. It runs
+    // in real time (seconds on a loaded machine), the watch on the fake clock once it has ended.
+    for (int i = 0; i < 600 && theApp.IsProcessRunning("ffmpeg"); ++i) usleep(100000);
+    ASSERT_FALSE(theApp.IsProcessRunning("ffmpeg"));
+    host.Advance(10000);
     EXPECT_FALSE(host.Running(2320));
     EXPECT_EQ(FakeHost::TakeNotice(), "1:" + std::string(CString("提取字幕失败！").str()) + ":10");
 }

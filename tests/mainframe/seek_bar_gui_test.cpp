@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/talvex.h"
+#include "fullscreenbar.h"
 #include "guitest.h"
 #include "mainframe/mainfrm.h"
 #include "platform/file.h"
@@ -72,8 +73,7 @@ TEST(SeekBarGui, AClickSeeksAPausedFilmAndItsPictureShowsTheNewPlace) {
 
     // The pointer at the foot of the screen brings the bar (the picture above it is made smaller)
     // and keeps it; a click at three quarters of the bar.
-    sim.MouseMove(theApp.screenWidth / 2, theApp.screenHeight - 20);
-    ASSERT_TRUE(PumpEvents(60000, [&] { return dlg->SeekBar()->IsShownOnScreen(); })) << "no bar at the foot of the screen";
+    ASSERT_TRUE(BringFullScreenBar(dlg, theApp.screenWidth, theApp.screenHeight)) << "no bar at the foot of the screen";
     PumpEvents(1500);  // the paused picture is drawn at its new size
     const wxRect picture(0, 0, theApp.screenWidth, theApp.screenHeight - 120);
     GdkPixbuf* before = Grab(picture);
@@ -100,8 +100,7 @@ TEST(SeekBarGui, AClickSeeksAPausedFilmAndItsPictureShowsTheNewPlace) {
     // Playing, a click seeks too.
     g_frame->OnMediaPlay();
     ASSERT_TRUE(PumpEvents(60000, [] { return PlayerState() == 3; }));
-    sim.MouseMove(theApp.screenWidth / 2, theApp.screenHeight - 20);
-    ASSERT_TRUE(PumpEvents(60000, [&] { return dlg->SeekBar()->IsShownOnScreen(); }));
+    ASSERT_TRUE(BringFullScreenBar(dlg, theApp.screenWidth, theApp.screenHeight));
     sim.MouseMove(bar.x + bar.width / 4, bar.y + bar.height / 2);
     PumpEvents(300);
     sim.MouseClick();

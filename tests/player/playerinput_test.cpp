@@ -27,7 +27,16 @@ struct FakeHost : PlayerInputHost {
     void StartTimer(UINT id, UINT ms) override { timers[id] = ms; }
     void StopTimer(UINT id) override { timers.erase(id); }
     void PostCommand(const CString& word) override { posts.push_back(word.str()); }
-    void PostCursorMessage() override { ++cursorMessages; }
+    void PostCursorMessage() override {
+        ++cursorMessages;
+        ++cursorMessagesWaiting;
+    }
+    // The main window takes the posted cursor messages: with the bar not wanted it hides it.
+    void DeliverCursorMessages() {
+        for (; cursorMessagesWaiting > 0; --cursorMessagesWaiting)
+            if (theApp.fullscreenBarShown == 0) HideControlBar();
+    }
+    int cursorMessagesWaiting = 0;
     void Forward10s() override { ++forwards; }
     void Back10s() override { ++backs; }
     // Runs timer id if it is running (as the window's timer would fire).
@@ -166,6 +175,48 @@ TEST_F(PlayerInputTest, BarAndCursorHideAfterSixIdleSecondsAndComeBackOnAMoveOfT
         input.OnCursorTimer(659, 760);
     }
     EXPECT_EQ(theApp.fullscreenBarShown, 1);
+}
+
+// The pointer reaches the foot of the screen in the second the idle countdown runs out, before the
+// cursor's next sample: the bar it brought stays, however the hide tick, the move and the posted
+// cursor message fall, and the cursor shows with it.
+TEST_F(PlayerInputTest, ThePointerArrivingAtTheFootAsTheIdleSecondsRunOutKeepsTheBar) {
+    enum Step { Move, Tick, Deliver };
+    const std::vector<Step> orders[] = {
+        {Move, Tick, Deliver}, {Tick, Move, Deliver}, {Tick, Deliver, Move}, {Move, Deliver, Tick, Deliver}};
+    int n = 0;
+    for (const std::vector<Step>& order : orders) {
+        SCOPED_TRACE(++n);
+        host = FakeHost();
+        host.fullscreen = true;
+        theApp.fullscreenBarShown = 1;
+        input.previousX = 640;
+        input.previousY = 400;  // the last sample: the middle of the screen
+        input.countdown = 0;    // the next tick is the sixth idle second
+        for (Step step : order) {
+            if (step == Move) input.OnMouseMove(780);
+            if (step == Tick) input.OnTimer(PlayerInput::kBarTimer);
+            if (step == Deliver) host.DeliverCursorMessages();
+        }
+        EXPECT_TRUE(host.barShown) << "the bar went with the pointer at the foot";
+        EXPECT_EQ(theApp.fullscreenBarShown, 1) << "the cursor stays hidden over the bar";
+        // Parked there, the bar never goes.
+        for (int s = 0; s < 20; ++s) {
+            input.OnTimer(PlayerInput::kBarTimer);
+            input.OnCursorTimer(640, 780);
+            host.DeliverCursorMessages();
+        }
+        EXPECT_TRUE(host.barShown);
+        EXPECT_EQ(theApp.fullscreenBarShown, 1);
+    }
+    // Away from the foot a move brings nothing, and the idle seconds run on.
+    host = FakeHost();
+    host.fullscreen = true;
+    input.countdown = 0;
+    input.OnMouseMove(600);
+    EXPECT_FALSE(host.barShown);
+    input.OnTimer(PlayerInput::kBarTimer);
+    EXPECT_EQ(theApp.fullscreenBarShown, 0);
 }
 
 TEST_F(PlayerInputTest, FullScreenFromCompactModeComesBackNormal) {
