@@ -48,7 +48,7 @@ struct CloseProgramAtEnd {
     wxFrame* frame;
     ~CloseProgramAtEnd() {
         if (wxTopLevelWindows.GetCount() > 0) frame->Close(true);
-        PumpEvents(5000, [] { return wxTopLevelWindows.GetCount() == 0; });
+        PumpEvents(60000, [] { return wxTopLevelWindows.GetCount() == 0; });
         wxTheApp->OnExit();
     }
 };

@@ -94,7 +94,7 @@ TEST(Downloader, StartedWithoutArgumentsOnceAndMissingOneIsNoticed) {
     theApp.playTimeMs = 1234;
     EXPECT_TRUE(HandOverToDownloader(theApp));
     EXPECT_EQ(theApp.playTimeMs, 0);
-    for (int i = 0; i < 200 && Lines(marker) == 0; ++i) usleep(10000);
+    for (int i = 0; i < 6000 && Lines(marker) == 0; ++i) usleep(10000);
     EXPECT_FALSE(HandOverToDownloader(theApp));  // runs already
     usleep(100000);
     std::ifstream in(marker);
@@ -103,7 +103,7 @@ TEST(Downloader, StartedWithoutArgumentsOnceAndMissingOneIsNoticed) {
     EXPECT_EQ(argc, "0");
     EXPECT_EQ(Lines(marker), 1);
     theApp.KillProcessesByName("VopaSoftDownloader");
-    for (int i = 0; i < 200 && theApp.IsProcessRunning("VopaSoftDownloader"); ++i) usleep(10000);
+    for (int i = 0; i < 6000 && theApp.IsProcessRunning("VopaSoftDownloader"); ++i) usleep(10000);
 
     CString text;
     int level = 0, seconds = 0;

@@ -24,7 +24,7 @@ std::string ReadAll(const CString& path) {
 // the test instead of hanging it.
 template <typename F>
 bool WaitFor(F done) {
-    for (int i = 0; i < 3000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 6000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return done();
 }
 

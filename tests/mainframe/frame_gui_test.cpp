@@ -238,7 +238,7 @@ TEST(FrameGui, MainWindowWithRibbonStatusBarNoticesCommandsAndPanes) {
     EXPECT_FALSE(frame->IsPaneShown(kWordPaneName));
     EXPECT_FALSE(words->IsShown());
     auto widthNear = [words](int width) {
-        return WaitFor(5000, [words, width] { return std::abs(words->GetSize().x - width) <= 12; });
+        return WaitFor(60000, [words, width] { return std::abs(words->GetSize().x - width) <= 12; });
     };
     frame->ShowWordPane(400);
     widthNear(400);

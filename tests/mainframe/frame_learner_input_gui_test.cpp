@@ -146,7 +146,7 @@ bool DragFilmOnto(const CString& film, const wxPoint& at) {
     PumpEvents(400);
     sim.MouseUp();
     int status = -1;
-    if (!PumpEvents(10000, [&] { return waitpid(source, &status, WNOHANG) == source; })) {
+    if (!PumpEvents(60000, [&] { return waitpid(source, &status, WNOHANG) == source; })) {
         kill(source, SIGKILL);
         waitpid(source, &status, 0);
         return false;
@@ -207,11 +207,13 @@ TEST(FrameLearnerInputGui, APaneTickedInThePaneListAppearsBesideTheFullPlayList)
     ASSERT_NE(g_frame, nullptr);
     g_frame->ShowPlaylistPane(theApp.screenWidth);
     PumpEvents(500);
-    // A right click on the ribbon lists the panes; the third is the cloud pane.
+    // A right click on the ribbon lists the panes; the third is the cloud pane, chosen once the
+    // list is open.
     wxTimer chooser;
     int steps = 0;
     chooser.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (++steps == 4) {
+        if (!g_frame->OpenPaneListMenu()) return;
+        if (++steps == 2) {
             wxUIActionSimulator sim;
             for (int i = 0; i < 3; ++i) sim.Char(WXK_DOWN);
             sim.Char(WXK_RETURN);

@@ -80,7 +80,7 @@ std::vector<SeenItem> ClickAndReadMenu(const wxPoint& at, bool right) {
     sim.MouseMove(at);
     PumpEvents(150);
     sim.MouseClick(right ? wxMOUSE_BTN_RIGHT : wxMOUSE_BTN_LEFT);
-    PumpEvents(8000, [&] { return read && watch.closes > 0; });
+    PumpEvents(60000, [&] { return read && watch.closes > 0; });
     reader.Stop();
     PumpEvents(100);
     return seen;

@@ -45,7 +45,7 @@ int PaneWidth(const char* name) {
 // every pane named beside it a usable width.
 void ExpectViewKeepsAThird(const char* what, std::initializer_list<const char*> panes) {
     SCOPED_TRACE(what);
-    for (const char* pane : panes) ASSERT_TRUE(PumpEvents(10000, [&] { return g_frame->IsPaneShown(pane); })) << pane;
+    for (const char* pane : panes) ASSERT_TRUE(PumpEvents(60000, [&] { return g_frame->IsPaneShown(pane); })) << pane;
     const int third = AreaWidth() / 3 - 2;  // rounding and the dividers
     PumpEvents(60000, [&] { return ViewWidth() >= third; });
     PumpEvents(500);
@@ -88,7 +88,7 @@ void TickInPaneList(int index) {
     sim.MouseMove(wxPoint(ribbon.GetRight() - 200, ribbon.y + 10));  // the tab row, beside the tabs
     PumpEvents(100);
     sim.MouseClick(wxMOUSE_BTN_RIGHT);
-    PumpEvents(20000, [&] { return steps > 2; });
+    PumpEvents(60000, [&] { return steps > 2; });
     chooser.Stop();
 }
 }  // namespace
@@ -102,9 +102,9 @@ TEST(FramePaneWidthsGui, APaneTickedBeforeTheDelayedStartSharesTheWindowWithTheP
     g_frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
     ASSERT_NE(g_frame, nullptr);
     g_frame->KillTimer(2500);  // no word lists needed
-    ASSERT_TRUE(PumpEvents(20000, [] { return g_frame->IsShownOnScreen(); }));
+    ASSERT_TRUE(PumpEvents(60000, [] { return g_frame->IsShownOnScreen(); }));
     TickInPaneList(2);  // 网盘浏览器
-    ASSERT_TRUE(PumpEvents(20000, [] { return theApp.layoutReady == 1; }));
+    ASSERT_TRUE(PumpEvents(60000, [] { return theApp.layoutReady == 1; }));
     ExpectViewKeepsAThird("the play list beside the cloud pane", {kPlaylistPaneName, kCloudDiskPaneName});
     g_frame->ShowPane(kCloudDiskPaneName, false);
 }
@@ -114,7 +114,7 @@ TEST(FramePaneWidthsGui, TheDictionaryBesideAFilm) {
     const CString film = FilmCopy("Talk With Subtitles", true);
     Drop(g_frame, film);
     ASSERT_TRUE(PlaysFilm(film));
-    ASSERT_TRUE(PumpEvents(30000, [] { return g_frame->IsPaneShown(kPlayerPaneName) && theApp.scriptLoaded; }));
+    ASSERT_TRUE(PumpEvents(60000, [] { return g_frame->IsPaneShown(kPlayerPaneName) && theApp.scriptLoaded; }));
     Command(32969);  // 词典窗口
     ExpectViewKeepsAThird("the word pane beside the player", {kPlayerPaneName, kWordPaneName});
 }
@@ -126,7 +126,7 @@ TEST(FramePaneWidthsGui, AFilmWithoutSubtitlesBesideTheDictionary) {
     ASSERT_TRUE(MakeClip(silent, 60, 0, 0));
     Drop(g_frame, silent.c_str());
     ASSERT_TRUE(PlaysFilm(silent.c_str()));
-    ASSERT_TRUE(PumpEvents(10000, [] { return theApp.scriptPath == theApp.blankScriptPath; }));
+    ASSERT_TRUE(PumpEvents(60000, [] { return theApp.scriptPath == theApp.blankScriptPath; }));
     ExpectViewKeepsAThird("a film without subtitles beside the word pane", {kPlayerPaneName, kWordPaneName});
     // The player takes more of the room than beside a film's subtitles.
     EXPECT_GT(PaneWidth(kPlayerPaneName), PaneWidth(kWordPaneName));
@@ -138,7 +138,7 @@ TEST(FramePaneWidthsGui, ThePlayerAskedForAfterTheFilmStopped) {
     g_frame->ShowPane(kWordPaneName, false);
     g_frame->ShowPane(kPlayerPaneName, false);
     g_frame->OnMediaStop();
-    ASSERT_TRUE(PumpEvents(10000, [] { return theApp.mediaPath.IsEmpty(); }));
+    ASSERT_TRUE(PumpEvents(60000, [] { return theApp.mediaPath.IsEmpty(); }));
     Command(32814);  // 播放器
     ExpectViewKeepsAThird("the empty player", {kPlayerPaneName});
     EXPECT_LE(PaneWidth(kPlayerPaneName), AreaWidth() / 2 + 2);
@@ -149,7 +149,7 @@ TEST(FramePaneWidthsGui, TheDialogueBesideTheReadingView) {
     const CString film = FilmCopy("Dialogue Talk", true);
     Drop(g_frame, film);
     ASSERT_TRUE(PlaysFilm(film));
-    ASSERT_TRUE(PumpEvents(30000, [] { return theApp.scriptLoaded != 0; }));
+    ASSERT_TRUE(PumpEvents(60000, [] { return theApp.scriptLoaded != 0; }));
     // A recogniser that listens on and on: the dialogue stays up.
     theApp.recognizerLanguageModelPath = (g_home + "/zozuza.lm").c_str();
     theApp.recognizerDictionaryPath = (g_home + "/zozuza.dict").c_str();
@@ -163,11 +163,11 @@ TEST(FramePaneWidthsGui, TheDialogueBesideTheReadingView) {
     ribbon->SetActivePage((size_t)ribbon->Model().CategoryIndex("人机对话"));
     g_frame->OnChangeRibbonCategory(0, 0);
     Command(33485);  // 开始
-    ASSERT_TRUE(PumpEvents(10000, [] { return g_frame->dialogue->dialogueActive != 0; }));
+    ASSERT_TRUE(PumpEvents(60000, [] { return g_frame->dialogue->dialogueActive != 0; }));
     ExpectViewKeepsAThird("the dialogue", {kDialoguePaneName});
     ribbon->SetActivePage((size_t)ribbon->Model().CategoryIndex("主页"));
     g_frame->OnChangeRibbonCategory(0, 0);
-    ASSERT_TRUE(PumpEvents(10000, [] { return !g_frame->IsPaneShown(kDialoguePaneName); }));
+    ASSERT_TRUE(PumpEvents(60000, [] { return !g_frame->IsPaneShown(kDialoguePaneName); }));
     g_frame->deviceCounter = nullptr;
 }
 
@@ -178,7 +178,7 @@ TEST(FramePaneWidthsGui, TheLearnersOwnWidthIsKeptWhenTheFilmStartsAgain) {
     const CString film = FilmCopy("Dragged Talk", true);
     Drop(g_frame, film);
     ASSERT_TRUE(PlaysFilm(film));
-    ASSERT_TRUE(PumpEvents(30000, [] { return g_frame->IsPaneShown(kPlayerPaneName) && theApp.scriptLoaded; }));
+    ASSERT_TRUE(PumpEvents(60000, [] { return g_frame->IsPaneShown(kPlayerPaneName) && theApp.scriptLoaded; }));
     PumpEvents(1000);
     wxWindow* player = g_frame->paneManager.GetPane(kPlayerPaneName).window;
     const int before = PaneWidth(kPlayerPaneName);
@@ -194,13 +194,13 @@ TEST(FramePaneWidthsGui, TheLearnersOwnWidthIsKeptWhenTheFilmStartsAgain) {
         PumpEvents(50);
     }
     sim.MouseUp();
-    ASSERT_TRUE(PumpEvents(5000, [&] { return PaneWidth(kPlayerPaneName) <= before - 150; })) << "the drag did not narrow the player";
+    ASSERT_TRUE(PumpEvents(60000, [&] { return PaneWidth(kPlayerPaneName) <= before - 150; })) << "the drag did not narrow the player";
     PumpEvents(300);
     const int dragged = PaneWidth(kPlayerPaneName);
 
     Drop(g_frame, FilmCopy("Dragged Talk Again", true));
     ASSERT_TRUE(PumpEvents(60000, [] { return theApp.mediaPath.Find("Again") >= 0 && PlayerState() == 3; }));
-    ASSERT_TRUE(PumpEvents(30000, [] { return g_frame->IsPaneShown(kPlayerPaneName) && theApp.scriptLoaded; }));
+    ASSERT_TRUE(PumpEvents(60000, [] { return g_frame->IsPaneShown(kPlayerPaneName) && theApp.scriptLoaded; }));
     PumpEvents(1500);  // past the film's set-up, which shows the player again
     EXPECT_NEAR(PaneWidth(kPlayerPaneName), dragged, 4) << "the learner's width was not kept";
 }

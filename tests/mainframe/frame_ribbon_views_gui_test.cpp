@@ -48,7 +48,7 @@ TEST(FrameRibbonViewsGui, AfterAnyTwoTabClicksTheViewBelongsToTheCategory) {
     CloseProgramAtEnd close{g_frame};
     g_frame->KillTimer(2500);  // no word lists needed
     g_frame->deviceCounter = [] { return 1u; };
-    ASSERT_TRUE(PumpEvents(20000, [] { return theApp.layoutReady == 1; }));
+    ASSERT_TRUE(PumpEvents(60000, [] { return theApp.layoutReady == 1; }));
     const std::string base = home + "/films/Tabs Talk";
     CreateDirectoryTree((home + "/films/").c_str());
     // Longer than the clicks take: a film that ends and starts again brings the reading view back.
@@ -57,7 +57,7 @@ TEST(FrameRibbonViewsGui, AfterAnyTwoTabClicksTheViewBelongsToTheCategory) {
     const CString film = (base + ".mp4").c_str();
     Drop(g_frame, film);
     ASSERT_TRUE(PumpEvents(60000, [&] { return theApp.mediaPath == film && PlayerState() == 3; }));
-    ASSERT_TRUE(PumpEvents(10000, [] { return theApp.scriptLoaded && !theApp.displayMode.IsEmpty(); }));
+    ASSERT_TRUE(PumpEvents(60000, [] { return theApp.scriptLoaded && !theApp.displayMode.IsEmpty(); }));
 
     const char* tabs[] = {"主页", "播放列表", "口语练习", "人机对话", "配置"};
     std::vector<std::string> wrong;

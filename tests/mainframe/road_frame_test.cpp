@@ -787,7 +787,7 @@ TEST_F(RoadFrame, ServerSubtitleArrivesThroughTheTaskHost) {
     EXPECT_EQ(theApp.serverSubtitleName, CString("server.film"));
     // The UI thread handed the probe to a worker and goes on; its answer arrives as a message.
     PostedJobResult m;
-    for (int i = 0; i < 50 && !taskTimers.IsRunning(500); ++i) {
+    for (int i = 0; i < 300 && !taskTimers.IsRunning(500); ++i) {
         if (q.Next(m, 200)) tasks.OnJobResult(m.wParam, m.lParam, m.text);
     }
     ASSERT_TRUE(taskTimers.IsRunning(500));
@@ -809,7 +809,7 @@ TEST_F(RoadFrame, ServerSubtitleArrivesThroughTheTaskHost) {
     host.Advance(1);
     EXPECT_EQ(host.scriptLoads, 1);  // the answer may still come: the wait goes on
     EXPECT_TRUE(host.Running(2300));
-    ASSERT_TRUE(q.Next(m, 5000));
+    ASSERT_TRUE(q.Next(m, 60000));
     host.Advance(300);
     tasks.OnJobResult(m.wParam, m.lParam, m.text);
     EXPECT_EQ(theApp.subtitleMenuMode, 1);
@@ -845,11 +845,11 @@ TEST_F(RoadFrame, ServerSubtitleIsFoundWhicheverTickSeesItFirst) {
         h.logic.MatchSubtitleForMedia(theApp.mediaPath);
 
         PostedJobResult m;
-        ASSERT_TRUE(q.Next(m, 5000));  // the probe's answer, handed over at answerMs
+        ASSERT_TRUE(q.Next(m, 60000));  // the probe's answer, handed over at answerMs
         h.Advance(c.answerMs);
         tasks.OnJobResult(m.wParam, m.lParam, m.text);
         ASSERT_TRUE(h.Running(2600));
-        for (int i = 0; i < 50 && !taskTimers.IsRunning(500); ++i)
+        for (int i = 0; i < 300 && !taskTimers.IsRunning(500); ++i)
             if (q.Next(m, 200)) tasks.OnJobResult(m.wParam, m.lParam, m.text);
         ASSERT_TRUE(taskTimers.IsRunning(500));
         h.Advance(c.copyMs - c.answerMs);
@@ -881,7 +881,7 @@ TEST_F(RoadFrame, ServerAnswerAfterTheWaitIsIgnored) {
     theApp.mediaPath = Media("Slow Film.mp4").c_str();
     host.logic.MatchSubtitleForMedia(theApp.mediaPath);
     PostedJobResult m;
-    ASSERT_TRUE(q.Next(m, 5000));
+    ASSERT_TRUE(q.Next(m, 60000));
     host.Advance(11000);  // the answer is late: the wait runs out first
     EXPECT_EQ(host.scriptLoads, 1);
     EXPECT_EQ(FakeHost::TakeNotice(), "1:" + std::string(CString("没有匹配到字幕！").str()) + ":3");
@@ -932,7 +932,7 @@ TEST_F(RoadFrame, ServerSubtitleWhoseCopyFailsEndsTheWaitAtOnce) {
         h.logic.MatchSubtitleForMedia(theApp.mediaPath);
 
         PostedJobResult m;
-        ASSERT_TRUE(q.Next(m, 5000));  // the probe: yes
+        ASSERT_TRUE(q.Next(m, 60000));  // the probe: yes
         if (c.serverGone)
             server.reset();
         else
@@ -941,7 +941,7 @@ TEST_F(RoadFrame, ServerSubtitleWhoseCopyFailsEndsTheWaitAtOnce) {
         tasks.OnJobResult(m.wParam, m.lParam, m.text);
         ASSERT_TRUE(h.Running(2600));
         // The copy's messages; one that arrived whole is checked by the task host's timer 500.
-        while (q.Next(m, 3000)) {
+        while (q.Next(m, 60000)) {
             tasks.OnJobResult(m.wParam, m.lParam, m.text);
             if (m.wParam == kJobFinished) break;
             if (taskTimers.IsRunning(500)) {

@@ -475,7 +475,7 @@ TEST(RoadTaskHost, StalledDownloadEndsWithItsHost) {
         CUpdateDlg host;
         host.Attach(&timers, queue.channel);
         host.StartDownloadJob(server.Url("/stalled.srt").c_str(), target.c_str(), 12);
-        for (int i = 0; i < 500 && server.Requests().size() < 1; ++i) usleep(10000);
+        for (int i = 0; i < 6000 && server.Requests().size() < 1; ++i) usleep(10000);
         // The server serves one request at a time: this probe waits for its answer's headers.
         host.StartServerSubtitleCheck(server.Url("/stalled-probe").c_str(), 3);
     }

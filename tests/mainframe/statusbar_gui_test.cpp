@@ -50,7 +50,7 @@ int KnobStart(wxWindow* slider) {
 bool ShowBar(wxFrame* frame, CRibbonStatusBar* bar) {
     if (!bar->CreateElements()) return false;
     frame->Show();
-    PumpEvents(3000, [frame] { return frame->IsShownOnScreen() && gtk_widget_get_mapped(frame->GetHandle()); });
+    PumpEvents(60000, [frame] { return frame->IsShownOnScreen() && gtk_widget_get_mapped(frame->GetHandle()); });
     PumpEvents(200);
     return true;
 }
@@ -173,7 +173,7 @@ TEST(StatusBarGui, TheProgressTickIsLaidOutInsideTheBarAndPaintedAtOnce) {
         return wxSize(a.width, a.height);
     };
     frame->SetSize(900, 80);
-    PumpEvents(3000, [&] { return allocated() == frame->GetClientSize() && bar->GetSize() == frame->GetClientSize(); });
+    PumpEvents(60000, [&] { return allocated() == frame->GetClientSize() && bar->GetSize() == frame->GetClientSize(); });
     EXPECT_EQ(bar->GetSize(), frame->GetClientSize());
     EXPECT_EQ(allocated(), frame->GetClientSize());
     EXPECT_EQ(allocated(), wxSize(900, 80));

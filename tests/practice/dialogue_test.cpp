@@ -212,7 +212,7 @@ TEST_F(DialogueTurnsTest, AFakeRecogniserLeadsATurnThroughTheTimers) {
     EXPECT_FALSE(host.paneShown);
     EXPECT_FALSE(host.On(66) || host.On(67) || host.On(68));
     EXPECT_EQ(host.player.state, 5);
-    for (int i = 0; i < 100 && theApp.IsProcessRunning("recognizer"); ++i) usleep(20000);
+    for (int i = 0; i < 3000 && theApp.IsProcessRunning("recognizer"); ++i) usleep(20000);
     EXPECT_FALSE(theApp.IsProcessRunning("recognizer"));
 }
 

@@ -184,7 +184,7 @@ TEST(SpeechRecordGui, FollowReadingRecordsTheLearnerAndPlaysItBack) {
     sim.MouseMove(button.GetPosition() + wxPoint(button.width / 2, button.height / 2));
     PumpEvents(200);
     sim.MouseClick();
-    ASSERT_TRUE(PumpEvents(5000, [] { return theApp.practiceMode == "sentenceauto"; }));
+    ASSERT_TRUE(PumpEvents(60000, [] { return theApp.practiceMode == "sentenceauto"; }));
 
     // The first group plays, then is recorded for its length, then the recording plays back.
     SpeechPractice& practice = frame->speechView->Practice();

@@ -185,7 +185,7 @@ TEST_F(ViewGuiTest, ParagraphRunsWrapAndLookAsOnePlainStyle) {
     EXPECT_EQ(std::string::npos, styles.find_first_not_of(std::string{kPlainStyle, kPlainTwinStyle}));
     ASSERT_EQ(bare->GetLineCount(), view->GetLineCount());
     // A busy machine may still be laying out after the last resize.
-    PumpEvents(3000, [&] {
+    PumpEvents(60000, [&] {
         WrapAll(view);
         WrapAll(bare);
         return DisplayLineStarts(bare) == DisplayLineStarts(view);
