@@ -543,8 +543,8 @@ TEST(FrameLearnerInputGui, AFilmWithoutSubtitlesLeavesNoLineOfTheLastFilmOnTheDe
     DropFilm(silent);
     ASSERT_TRUE(PlaysFilm(silent));
     ASSERT_TRUE(PumpEvents(60000, [] { return theApp.scriptPath == theApp.blankScriptPath; }));
-    PumpEvents(1000);
-    EXPECT_EQ(g_frame->lyricsWindow->TextUtf8(), "");
+    EXPECT_TRUE(PumpEvents(60000, [] { return g_frame->lyricsWindow->TextUtf8().empty(); }))
+        << "the line of the film before stays: " << g_frame->lyricsWindow->TextUtf8();
 }
 
 // A film dropped while the speaking practice is shown brings back the reading view, and the ribbon
@@ -579,8 +579,7 @@ TEST(FrameLearnerInputGui, AFilmDroppedDuringTheSpeakingPracticeBringsTheRibbonH
             << "the sentence list refused the film";
         ASSERT_TRUE(PlaysFilm(f.path));
         ASSERT_TRUE(PumpEvents(60000, [] { return g_frame->GetActiveView()->IsShown(); }));
-        PumpEvents(500);
-        EXPECT_FALSE(g_frame->speechView->IsShown());
+        EXPECT_TRUE(PumpEvents(60000, [] { return !g_frame->speechView->IsShown(); }));
         EXPECT_EQ(ribbon->GetActiveCategoryName(), "主页");
         EXPECT_EQ(theApp.ribbonCategory, 1);
         EXPECT_EQ(theApp.currentViewClass, "CTalvexView");

@@ -84,8 +84,8 @@ TEST(FrameLookupGui, TheWordPaneShowsTheWordLookedUpInTheReadingView) {
 
     // The word pane open, a double click in the reading view: the popup and the pane show "walk".
     g_frame->ShowWordPane(g_frame->GetClientSize().x / 3);
+    ASSERT_TRUE(PumpEvents(60000, [] { return g_frame->IsPaneShown(kWordPaneName); }));
     PumpEvents(500);
-    ASSERT_TRUE(g_frame->IsPaneShown(kWordPaneName));
     CDetailWordPane* pane = CDetailWordPane::Get();
     ASSERT_NE(pane, nullptr);
     DoubleClick("walk", 1);
@@ -106,8 +106,8 @@ TEST(FrameLookupGui, TheWordPaneShowsTheWordLookedUpInTheReadingView) {
         if (popupRect.Contains(away)) away = wxPoint(viewRect.GetRight() - 10, viewRect.y + 10);
         wxUIActionSimulator().MouseMove(away);
         view->SetFocus();
+        ASSERT_TRUE(PumpEvents(60000, [&] { return wxWindow::FindFocus() == view; }));
         PumpEvents(300);
-        ASSERT_EQ(wxWindow::FindFocus(), view);
     }
     wxUIActionSimulator().Char(WXK_ESCAPE);
     EXPECT_TRUE(PumpEvents(60000, [] { return !theApp.lookupPopup->IsShown(); })) << "Escape in the main window left the popup";
@@ -131,7 +131,7 @@ TEST(FrameLookupGui, TheWordPaneShowsTheWordLookedUpInTheReadingView) {
     wxUIActionSimulator().Char(WXK_ESCAPE);
     ASSERT_TRUE(PumpEvents(60000, [] { return !theApp.lookupPopup->IsShown(); }));
     g_frame->ShowPane(kWordPaneName, true);
-    PumpEvents(300);
+    PumpEvents(60000, [&] { return pane->Combo()->GetValue() == "here"; });
     EXPECT_EQ(pane->Combo()->GetValue(), "here");
     EXPECT_TRUE(pane->EntryView()->IsShownOnScreen());
     EXPECT_TRUE(PaneHolds(u8"这儿")) << pane->EntryView()->ToText();
