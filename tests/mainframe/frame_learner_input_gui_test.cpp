@@ -374,7 +374,8 @@ TEST(FrameLearnerInputGui, InFullScreenEachKeyActsOnceAfterTheBarWent) {
     ASSERT_TRUE(SettlesAt(3)) << "the double click toggled playback";
     // The pointer at the foot of the screen brings the bar, whose seek bar takes the keys; resting
     // elsewhere, the pointer lets the bar go after a few seconds.
-    ASSERT_TRUE(BringFullScreenBar(dlg, theApp.screenWidth, theApp.screenHeight)) << "no bar at the foot of the screen";
+    ASSERT_TRUE(BringFullScreenBar(dlg, theApp.screenWidth, theApp.screenHeight))
+        << "no bar at the foot of the screen: " << DescribeFullScreen(dlg);
     wxUIActionSimulator sim;
     sim.MouseMove(middle);
     ASSERT_TRUE(PumpEvents(60000, [&] { return !dlg->SeekBar()->IsShown(); })) << "the bar stays";

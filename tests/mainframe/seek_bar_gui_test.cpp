@@ -73,7 +73,8 @@ TEST(SeekBarGui, AClickSeeksAPausedFilmAndItsPictureShowsTheNewPlace) {
 
     // The pointer at the foot of the screen brings the bar (the picture above it is made smaller)
     // and keeps it; a click at three quarters of the bar.
-    ASSERT_TRUE(BringFullScreenBar(dlg, theApp.screenWidth, theApp.screenHeight)) << "no bar at the foot of the screen";
+    ASSERT_TRUE(BringFullScreenBar(dlg, theApp.screenWidth, theApp.screenHeight))
+        << "no bar at the foot of the screen: " << DescribeFullScreen(dlg);
     PumpEvents(1500);  // the paused picture is drawn at its new size
     const wxRect picture(0, 0, theApp.screenWidth, theApp.screenHeight - 120);
     GdkPixbuf* before = Grab(picture);

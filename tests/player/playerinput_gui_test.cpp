@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "core/talvex.h"
+#include "fullscreenbar.h"
 #include "guitest.h"
 #include "mediaclips.h"
 #include "playerpanefixture.h"
@@ -118,6 +119,31 @@ TEST_F(PlayerInputWindowTest, DoubleClickIntoFullScreenBarWithTheMouseAndBack) {
     EXPECT_EQ(dlg->Player().GetState(), 3) << "still playing";
     PumpEvents(60000, [&] { return dlg->VideoArea()->GetSize() == EvenWidth(dlg->GetClientSize()); });
     EXPECT_EQ(dlg->VideoArea()->GetSize(), EvenWidth(dlg->GetClientSize()));
+}
+
+// A film opened while another plays draws into a window of its own inside the video area while the
+// other ends: the mouse over that film still brings the full-screen bar.
+TEST_F(PlayerInputWindowTest, TheBarComesWithTheMouseOverAFilmThatTookAnothersPlace) {
+    dlg->OpenMedia(theApp.ToUtf8(theApp.mediaPath));
+    ASSERT_EQ(dlg->Player().Play(), 0);
+    ASSERT_TRUE(PumpEvents(60000, [&] { return dlg->Player().GetState() == 3 && dlg->Player().GetTime() > 300; }));
+    ASSERT_NE(dlg->VideoArea()->AttachedWindow(), GetVideoWindowHandle(dlg->VideoArea()))
+        << "the film draws into the area's own window: nothing here for this test";
+    struct LeaveFullScreen {
+        CPlayerDlg* dlg;
+        wxFrame* frame;
+        ~LeaveFullScreen() {
+            if (dlg->IsFullscreen()) dlg->Input().OnKey(PlayerKey::Escape);
+            PumpEvents(60000, [this] { return !frame->IsFullScreen(); });
+        }
+    } leave{dlg, frame};
+    const wxPoint c = VideoCentre();
+    XDo({"mousemove", std::to_string(c.x), std::to_string(c.y)});
+    PumpEvents(300);
+    XDo({"click", "--repeat", "2", "--delay", "80", "1"});
+    ASSERT_TRUE(PumpEvents(60000, [&] { return theApp.playerFullscreen == 1 && frame->IsFullScreen(); }))
+        << "a double click on the film enters full screen";
+    EXPECT_TRUE(BringFullScreenBar(dlg, 1280, 800)) << "no bar with the mouse: " << DescribeFullScreen(dlg);
 }
 
 TEST_F(PlayerInputWindowTest, MenuTrackItemsSwitchTheSubtitleOnTheVideo) {
