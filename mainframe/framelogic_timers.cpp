@@ -112,7 +112,9 @@ bool FrameLogic::OnTimer300() {
     if (StopUnplayableFilm(player, time)) return true;
     const bool starting = time >= 1 && time <= 1999;
     if (starting) ApplyVolumeEverywhere(theApp.playerVolume);
-    if (theApp.mediaLengthMs > 500 && time > 500 && theApp.mediaLengthMs - time < 600) {
+    // libvlc can end a media with its clock short of the length it gave; its end counts too.
+    const bool ended = player && player->GetState() == 6;
+    if (theApp.mediaLengthMs > 500 && time > 500 && (theApp.mediaLengthMs - time < 600 || ended)) {
         host_.PlayNextAtFilmEnd();
         return true;
     }

@@ -161,6 +161,21 @@ TEST_F(RoadFrame, ProgressTimerShowsTimesSentenceCounterAndEndsTheMedia) {
     host.logic.OnTimer300();
     EXPECT_EQ(host.nextInQueue, 1);
 
+    // libvlc may end a media before its clock reached the last 600 ms of the length it gave (an MP3
+    // played without a sound device ended at 58.4 s of 60 s): its end is the media's end all the same.
+    host.player.length = 60000;
+    for (int state : {3, 4}) {
+        host.player.state = state;
+        host.player.time = 58400;
+        host.logic.OnTimer300();
+    }
+    EXPECT_EQ(host.nextInQueue, 1) << "playing or paused short of the end";
+    host.player.state = 6;
+    host.logic.OnTimer300();
+    EXPECT_EQ(host.nextInQueue, 2) << "ended short of the length";
+    host.nextInQueue = 1;
+    host.player.state = 3;
+
     host.player.length = 400;  // a media shorter than 500 ms never moves the queue on
     for (int t : {100, 300, 399}) {
         host.player.time = t;
