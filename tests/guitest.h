@@ -12,14 +12,7 @@
 #include <string>
 #include <thread>
 
-// A folder of this test program's own, made empty: process ids come round again, and a folder an
-// earlier run left under the same id would hand this run that run's profile and settings.
-inline std::string FreshTestFolder(const std::string& prefix) {
-    const std::string folder = prefix + std::to_string((long)getpid());
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    return folder;
-}
+#include "freshfolder.h"
 
 // Processes pending events for about ms milliseconds, or until done() is true.
 inline bool PumpEvents(int ms, const std::function<bool()>& done = nullptr) {

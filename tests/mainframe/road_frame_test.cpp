@@ -11,6 +11,7 @@
 #include "scriptview/chooserrows.h"
 #include "mainframe/webserver.h"
 #include "platform/file.h"
+#include "freshfolder.h"
 #include "road_fakehost.h"
 #include "road_jobqueue.h"
 #include "road_testserver.h"
@@ -52,8 +53,7 @@ std::string ServedScript(const std::string& dir) {
 class RoadFrame : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = "/tmp/talvex-road-frame-" + std::to_string((long)getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+        dir = FreshTestFolder("/tmp/talvex-road-frame-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-") + "/";
         CreateDirectoryTree((dir + "Temp/Subs/").c_str());
         CreateDirectoryTree((dir + "media/").c_str());
         CTalvexApp& a = theApp;

@@ -16,13 +16,14 @@
 #include "platform/file.h"
 #include "platform/http.h"
 #include "road_jobqueue.h"
+#include "freshfolder.h"
 #include "road_testserver.h"
 
 namespace {
 
 std::string Folder() {
     static std::string dir = [] {
-        std::string d = "/tmp/talvex-road-http-" + std::to_string((long)getpid()) + "/";
+        std::string d = FreshTestFolder("/tmp/talvex-road-http-") + "/";
         CreateDirectoryTree(d.c_str());
         return d;
     }();

@@ -7,6 +7,7 @@
 
 #include "core/talvex.h"
 #include "core/toolrunner.h"
+#include "freshfolder.h"
 #include "platform/file.h"
 #include "platform/process.h"
 #include "road_fakehost.h"
@@ -16,7 +17,7 @@ namespace {
 
 std::string Dir() {
     static std::string d = [] {
-        std::string p = "/tmp/talvex-road-tools-" + std::to_string((long)getpid()) + "/";
+        std::string p = FreshTestFolder("/tmp/talvex-road-tools-") + "/";
         CreateDirectoryTree(p.c_str());
         return p;
     }();
