@@ -173,6 +173,8 @@ int CMainFrame::OnCreate() {
 void CMainFrame::CreateLookupPopup() {
     if (theApp.lookupPopup) return;
     theApp.lookupPopup = new CMiniHtmlDlg(this);
+    // It lies over the reading view: a film dropped on it is the window's.
+    theApp.lookupPopup->SetDropTarget(new FileDropToFrame(this));
     lookupPopupWindow = theApp.lookupPopup;
     if (view_) view_->SetLookupService(lookupPopupWindow);
     if (bilingualView) bilingualView->SetLookupService(lookupPopupWindow);

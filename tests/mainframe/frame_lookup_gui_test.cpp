@@ -11,6 +11,7 @@
 #include "core/talvex.h"
 #include "dictionary/detailwordpane.h"
 #include "dictionary/minihtmldlg.h"
+#include "dragfilm.h"
 #include "guitest.h"
 #include "mainframe/mainfrm.h"
 #include "mainframe/pathsdefaults.h"
@@ -174,6 +175,19 @@ TEST(FrameLookupGui, EachLookUpOpensAtTheTopOfItsEntry) {
         })) << "the entry is too short to scroll";
     }
     popup->OnCloseButton();
+}
+
+// The popup lies over the reading view: a film dragged onto it is opened as on the window.
+TEST(FrameLookupGui, AFilmDroppedOnThePopupIsOpened) {
+    ASSERT_NE(g_frame, nullptr);
+    const CString film = (g_home + "/films/Next Film.mp4").c_str();
+    ASSERT_TRUE(CopyFile(TALVEX_BINARY_DIR "/CacheFolder/Sample Talk.mp4", film, FALSE));
+    DoubleClick("walk", 1);
+    CMiniHtmlDlg* popup = theApp.lookupPopup;
+    ASSERT_TRUE(PumpEvents(60000, [&] { return popup->IsShownOnScreen(); }));
+    const wxRect shown = popup->GetScreenRect();
+    ASSERT_TRUE(DragFilmOnto(film, shown.GetPosition() + shown.GetSize() / 2)) << "the popup refused the film";
+    EXPECT_TRUE(PumpEvents(60000, [&] { return theApp.mediaPath == film; }));
 }
 
 TEST(FrameLookupGui, Closes) {
