@@ -39,6 +39,23 @@ int ChangedPixels(GdkPixbuf* a, GdkPixbuf* b) {
 }
 
 GdkPixbuf* Grab(const wxRect& r) { return gdk_pixbuf_get_from_window(gdk_get_default_root_window(), r.x, r.y, r.width, r.height); }
+
+// Clicks the full-screen bar at a fraction of its width, with the bar shown under the pointer: on
+// a starved machine the bar's idle seconds can run out between bringing it and the click, which
+// then falls on the picture. The caller waits for what the click does.
+bool ClickSeekBarAt(CPlayerDlg* dlg, double fraction) {
+    wxUIActionSimulator sim;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        if (!BringFullScreenBar(dlg, theApp.screenWidth, theApp.screenHeight)) return false;
+        const wxRect bar = dlg->SeekBar()->GetScreenRect();
+        sim.MouseMove(bar.x + (int)(bar.width * fraction), bar.y + bar.height / 2);
+        PumpEvents(300);
+        if (!dlg->SeekBar()->IsShownOnScreen()) continue;
+        sim.MouseClick();
+        return true;
+    }
+    return false;
+}
 }  // namespace
 
 TEST(SeekBarGui, AClickSeeksAPausedFilmAndItsPictureShowsTheNewPlace) {
@@ -79,10 +96,7 @@ TEST(SeekBarGui, AClickSeeksAPausedFilmAndItsPictureShowsTheNewPlace) {
     const wxRect picture(0, 0, theApp.screenWidth, theApp.screenHeight - 120);
     GdkPixbuf* before = Grab(picture);
     ASSERT_NE(before, nullptr);
-    const wxRect bar = dlg->SeekBar()->GetScreenRect();
-    sim.MouseMove(bar.x + bar.width * 3 / 4, bar.y + bar.height / 2);
-    PumpEvents(300);
-    sim.MouseClick();
+    ASSERT_TRUE(ClickSeekBarAt(dlg, 0.75)) << "the bar went before the click, ten times";
     const int64_t length = theApp.mediaLengthMs;
     EXPECT_TRUE(PumpEvents(60000, [&] { return std::llabs(PlayerTime() - length * 3 / 4) < 5000; }))
         << "the paused film stayed at " << PlayerTime() << " ms (paused at " << pausedAt << ")";
@@ -101,10 +115,7 @@ TEST(SeekBarGui, AClickSeeksAPausedFilmAndItsPictureShowsTheNewPlace) {
     // Playing, a click seeks too.
     g_frame->OnMediaPlay();
     ASSERT_TRUE(PumpEvents(60000, [] { return PlayerState() == 3; }));
-    ASSERT_TRUE(BringFullScreenBar(dlg, theApp.screenWidth, theApp.screenHeight));
-    sim.MouseMove(bar.x + bar.width / 4, bar.y + bar.height / 2);
-    PumpEvents(300);
-    sim.MouseClick();
+    ASSERT_TRUE(ClickSeekBarAt(dlg, 0.25)) << "the bar went before the click, ten times";
     EXPECT_TRUE(PumpEvents(60000, [&] { return std::llabs(PlayerTime() - length / 4) < 5000; }))
         << "the film plays on at " << PlayerTime() << " ms";
     sim.Char(WXK_ESCAPE);
