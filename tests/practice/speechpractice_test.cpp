@@ -216,6 +216,12 @@ protected:
     FakeSpeechHost host;
     SpeechPractice practice{host};
 };
+// A recording's file and the length of sound its header gives.
+bool ReadRecording(const CString& path, std::string& bytes, uint32_t& dataBytes) {
+    if (!ReadWholeFile(path, bytes) || bytes.size() < 44u) return false;
+    std::memcpy(&dataBytes, &bytes[40], 4);
+    return true;
+}
 }  // namespace
 
 TEST_F(SpeechPracticeTest, AutomaticFollowReadingPractisesEveryGroupInTurn) {
@@ -580,10 +586,8 @@ TEST_F(SpeechPracticeTest, AGroupsRecordingHoldsTheGroupsLengthHoweverLateSoundO
         }
         ASSERT_FALSE(practice.IsRecordingOpen());
         std::string bytes;
-        ASSERT_TRUE(ReadWholeFile(theApp.tempRecordWavePath, bytes)) << "the recording is played back";
-        ASSERT_GE(bytes.size(), 44u);
         uint32_t dataBytes = 0;
-        std::memcpy(&dataBytes, &bytes[40], 4);
+        ASSERT_TRUE(ReadRecording(theApp.tempRecordWavePath, bytes, dataBytes)) << "the recording is played back";
         EXPECT_EQ(dataBytes, c.expected);
         EXPECT_EQ(bytes.size(), 44u + c.expected);
         practice.ExecuteCommand(33128);
@@ -741,10 +745,8 @@ TEST_F(SpeechPracticeTest, ARecordingWaitsForADeviceSlowToOpenWithoutHoldingUpTh
         for (int i = 0; i < 100 && practice.IsRecordingOpen(); ++i) host.Advance(practice, 10);
         ASSERT_FALSE(practice.IsRecordingOpen());
         std::string bytes;
-        ASSERT_TRUE(ReadWholeFile(theApp.programFolder + "AppData/Temp/" + c.file, bytes));
-        ASSERT_GE(bytes.size(), 44u);
         uint32_t dataBytes = 0;
-        std::memcpy(&dataBytes, &bytes[40], 4);
+        ASSERT_TRUE(ReadRecording(theApp.programFolder + "AppData/Temp/" + c.file, bytes, dataBytes));
         EXPECT_EQ(dataBytes, c.expected);
         EXPECT_EQ(bytes.size(), 44u + c.expected);
         practice.ExecuteCommand(33128);
